@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts marvuta with the 9th-class sample grade sheet.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+sample="examples/9-клас.xlsx"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Дисплея немає: вікно програми не відкрити (спробуйте xvfb-run ./run.sh)."
+    if build/marvuta print --help >/dev/null 2>&1; then
+        out="$PWD/out/9-клас.pdf"
+        mkdir -p out
+        build/marvuta print "$sample" --out "$out" --side spread
+        echo "Розвороти додатків зразкової відомості записано у $out"
+    fi
+    exit 0
+fi
+if [ -f "$sample" ]; then
+    exec build/marvuta "$sample"
+fi
+exec build/marvuta

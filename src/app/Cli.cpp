@@ -1,0 +1,55 @@
+#include "app/Cli.h"
+
+#include "app/MainWindow.h"
+#include "ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kUsage =
+    "Використання:\n"
+    "  marvuta [ВІДОМІСТЬ | МАКЕТ.blf]   відкрити вікно програми (файл — як перетягнутий)\n"
+    "  marvuta check ВІДОМІСТЬ [--json]  імпортувати оціночну відомість і показати її дані\n"
+    "  marvuta --help                    ця довідка\n"
+    "  marvuta --version                 версія програми\n";
+
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+int RunWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString());
+    InstallUkrainianTranslation(app);
+    QtPrompts prompts;
+    TMainF window(prompts);
+    window.showMaximized();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int RunMarvuta(int argc, char** argv) {
+    if (argc >= 2) {
+        const char* first = argv[1];
+        if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(first, "--version") == 0) {
+            std::puts(MARVUTA_VERSION);
+            return 0;
+        }
+    }
+    if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta --help.\n",
+                   stderr);
+        return 1;
+    }
+    return RunWindow(argc, argv);
+}

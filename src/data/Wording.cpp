@@ -1,0 +1,82 @@
+#include "data/Wording.h"
+
+namespace Wording {
+
+namespace {
+
+std::vector<MarkWordEntry> BuildMarkWords() {
+    static const char* const numbers[] = {"один",   "два",  "три",     "чотири", "п'ять",       "шість",
+                                          "сім",    "вісім", "дев'ять", "десять", "одинадцять", "дванадцять"};
+    std::vector<MarkWordEntry> words;
+    for (const char* suffix : {"", ".", "_"})
+        for (int n = 1; n <= 12; ++n)
+            words.emplace_back(QString::number(n) + QLatin1String(suffix), QString::fromUtf8(numbers[n - 1]));
+    static const char* const codes[][2] = {
+        {"на", "не атестован"},      {"зв", "звільнен"},          {"зв.", "звільнен"},
+        {"зар", "зараховано"},       {"зар.", "зараховано"},      {"зарах", "зараховано"},
+        {"зарах.", "зараховано"},    {"звільн", "звільнен"},      {"звільн.", "звільнен"},
+    };
+    for (const auto& code : codes)
+        words.emplace_back(QString::fromUtf8(code[0]), QString::fromUtf8(code[1]));
+    return words;
+}
+
+} // namespace
+
+const std::vector<MarkWordEntry>& MarkWords() {
+    static const std::vector<MarkWordEntry> words = BuildMarkWords();
+    return words;
+}
+
+QString MarkWordValue(const QString& mark) {
+    const QString key = mark.trimmed();
+    if (key.contains(QLatin1Char('=')))
+        return {};
+    for (const auto& [name, value] : MarkWords())
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QString WithExemptionEnding(const QString& word, bool isFemale) {
+    if (word == QStringLiteral("звільнен") || word == QStringLiteral("не атестован"))
+        return word + (isFemale ? QStringLiteral("а") : QStringLiteral("ий"));
+    return word;
+}
+
+QString MarkInWords(const QString& mark, bool isFemale) {
+    const QString value = MarkWordValue(mark);
+    if (value.isEmpty())
+        return mark;
+    return WithExemptionEnding(value, isFemale);
+}
+
+const QStringList& MonthNames() {
+    static const QStringList names = {
+        QStringLiteral(" "),       QStringLiteral("січня"),   QStringLiteral("лютого"),
+        QStringLiteral("березня"), QStringLiteral("квітня"),  QStringLiteral("травня"),
+        QStringLiteral("червня"),  QStringLiteral("липня"),   QStringLiteral("серпня"),
+        QStringLiteral("вересня"), QStringLiteral("жовтня"),  QStringLiteral("листопада"),
+        QStringLiteral("грудня"),
+    };
+    return names;
+}
+
+QString GenderEnding(Stem stem, bool isFemale) {
+    switch (stem) {
+    case Stem::Proishov:
+        return isFemale ? QStringLiteral("ла") : QStringLiteral("ов");
+    case Stem::Nagorodzhen9:
+    case Stem::MedalNagorodzhen:
+    case Stem::Nagorodzhen11:
+        return isFemale ? QStringLiteral("а") : QStringLiteral("ий");
+    case Stem::Zakinchy:
+    case Stem::Zdobu:
+    case Stem::Zasvoi:
+    case Stem::Oderzha:
+        break;
+    }
+    return isFemale ? QStringLiteral("ла") : QStringLiteral("в");
+}
+
+} // namespace Wording

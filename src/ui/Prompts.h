@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box, question and file dialog of the program goes through this interface, so
+// tests answer them without a modal dialog ever showing.
+class Prompts {
+public:
+    enum class Icon { Error, Warning, Question, Information };
+    enum class Answer { Yes, No, Cancel, Ok };
+    enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+
+    virtual ~Prompts() = default;
+
+    virtual void message(QWidget* parent, Icon icon, const QString& text) = 0;
+    virtual Answer ask(QWidget* parent, Icon icon, const QString& text, Buttons buttons) = 0;
+    // Empty when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                 const QString& suggested) = 0;
+
+    static QString Caption() { return QStringLiteral("Марвута 2023"); }
+};

@@ -1,0 +1,68 @@
+#include "data/TextUtils.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace TextUtils;
+
+TEST(TextUtils, ReplaceAll) {
+    EXPECT_EQ(ReplaceAll("Нечуй_Левицька Марія", "_", " "), "Нечуй Левицька Марія");
+    EXPECT_EQ(ReplaceAll("aaaa", "aa", "b"), "bb");       // left to right, no overlap
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");         // empty search leaves the text
+    EXPECT_EQ(ReplaceAll("aXa", "x", "y"), "aXa");        // case-sensitive
+}
+
+TEST(TextUtils, HeadBeforeAndTailAfter) {
+    struct Case {
+        const char* sep;
+        const char* text;
+        const char* head;
+        const char* tail;
+        const char* consumed;
+    } cases[] = {
+        {" ", "Іваненко Петро Іванович", "Іваненко", "Петро Іванович", "Петро Іванович"},
+        {" ", "Іваненко", "Іваненко", "", ""},
+        {"*", "Українська*література", "Українська", "література", "література"},
+        {"*", "Фізика", "Фізика", "", ""},
+        {"*", "*Фізика", "", "Фізика", "Фізика"},
+        {"*", "Фізика*", "Фізика", "", ""},
+        {"-", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        QString s = QString::fromUtf8(c.text);
+        EXPECT_EQ(HeadBefore(c.sep, s, false), QString::fromUtf8(c.head)) << c.text;
+        EXPECT_EQ(s, QString::fromUtf8(c.text)) << "without consume the text stays";
+        EXPECT_EQ(TailAfter(c.sep, s), QString::fromUtf8(c.tail)) << c.text;
+        EXPECT_EQ(HeadBefore(c.sep, s, true), QString::fromUtf8(c.head)) << c.text;
+        EXPECT_EQ(s, QString::fromUtf8(c.consumed)) << c.text;
+    }
+}
+
+TEST(TextUtils, DigitsToInt) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"11-й", 11}, {"", 9}, {"клас", 9}, {"9 клас", 9}, {"11-Б", 11}, {"-11", 11},
+        {"1 1", 11}, {"0011", 11}, {"2147483647", 2147483647}, {"2147483648", 9},
+        {"99999999999999999999", 9}, {"１１", 9}, // full-width digits are not decimal digits here
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DigitsToInt(QString::fromUtf8(c.text), 9), c.value) << c.text;
+}
+
+TEST(TextUtils, StrToFloatAnySepReadsEitherSeparator) {
+    const QLocale saved;
+    for (const char* name : {"uk_UA", "en_US"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("37.5", -1), 37.5) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("37,5", -1), 37.5) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("22", -1), 22.0) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep(" 10,5 ", -1), 10.5) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("abc", -1), -1) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("", 7), 7) << name;
+        EXPECT_DOUBLE_EQ(StrToFloatAnySep("1.2.3", -1), -1) << name;
+    }
+    QLocale::setDefault(saved);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/Prompts.h"
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+// Records every prompt and answers from a script; an unscripted question is answered Cancel and
+// an unscripted file dialog is cancelled.
+class FakePrompts : public Prompts {
+public:
+    struct Asked {
+        enum class Kind { Message, Question, OpenFile, SaveFile } kind;
+        Icon icon = Icon::Information;
+        QString text;
+        QString filter;
+    };
+
+    std::vector<Asked> asked;
+    std::deque<Answer> answers;
+    std::deque<QString> fileNames;
+
+    void message(QWidget*, Icon icon, const QString& text) override {
+        asked.push_back({Asked::Kind::Message, icon, text, {}});
+    }
+    Answer ask(QWidget*, Icon icon, const QString& text, Buttons) override {
+        asked.push_back({Asked::Kind::Question, icon, text, {}});
+        return pop(answers, Answer::Cancel);
+    }
+    QString openFileName(QWidget*, const QString& caption, const QString& filter) override {
+        asked.push_back({Asked::Kind::OpenFile, Icon::Information, caption, filter});
+        return pop(fileNames, QString());
+    }
+    QString saveFileName(QWidget*, const QString& caption, const QString& filter, const QString&) override {
+        asked.push_back({Asked::Kind::SaveFile, Icon::Information, caption, filter});
+        return pop(fileNames, QString());
+    }
+
+    std::vector<QString> messages() const {
+        std::vector<QString> texts;
+        for (const auto& a : asked)
+            if (a.kind == Asked::Kind::Message)
+                texts.push_back(a.text);
+        return texts;
+    }
+    QString lastMessage() const {
+        const auto texts = messages();
+        return texts.empty() ? QString() : texts.back();
+    }
+
+private:
+    template <typename T>
+    static T pop(std::deque<T>& queue, T fallback) {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
