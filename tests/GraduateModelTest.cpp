@@ -18,9 +18,8 @@ TEST(ClassMode, Transitions) {
         TClassMode switched;
         TClassMode clicked;
     } cases[] = {
-        {cm9, false, cm11, cm9},      {cm9, true, cm11_Old, cm9},
-        {cm11, false, cm9, cm11_Old}, {cm11, true, cm9, cm11_Old},
-        {cm11_Old, true, cm9, cm11},  {cm11_Old, false, cm9, cm11},
+        {cm9, false, cm11, cm9},     {cm9, true, cm11_Old, cm9},  {cm11, false, cm9, cm11_Old},
+        {cm11, true, cm9, cm11_Old}, {cm11_Old, true, cm9, cm11}, {cm11_Old, false, cm9, cm11},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Switched(c.from, c.oldBlank), c.switched) << NameOf(c.from) << c.oldBlank;
@@ -51,8 +50,8 @@ TEST(Pupil, GenderCell) {
         bool female;
         bool missing;
     } cases[] = {
-        {"ж", true, false},  {"Ж", true, false},  {" ж", true, false}, {"ж ", true, false},
-        {"ч", false, false}, {"жін", false, false}, {"", false, true}, {"  ", false, true},
+        {"ж", true, false},  {"Ж", true, false},    {" ж", true, false}, {"ж ", true, false},
+        {"ч", false, false}, {"жін", false, false}, {"", false, true},   {"  ", false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsFemaleGenderCell(QString::fromUtf8(c.cell)), c.female) << c.cell;

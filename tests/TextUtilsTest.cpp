@@ -8,9 +8,9 @@ using namespace TextUtils;
 
 TEST(TextUtils, ReplaceAll) {
     EXPECT_EQ(ReplaceAll("Нечуй_Левицька Марія", "_", " "), "Нечуй Левицька Марія");
-    EXPECT_EQ(ReplaceAll("aaaa", "aa", "b"), "bb");       // left to right, no overlap
-    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");         // empty search leaves the text
-    EXPECT_EQ(ReplaceAll("aXa", "x", "y"), "aXa");        // case-sensitive
+    EXPECT_EQ(ReplaceAll("aaaa", "aa", "b"), "bb"); // left to right, no overlap
+    EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");   // empty search leaves the text
+    EXPECT_EQ(ReplaceAll("aXa", "x", "y"), "aXa");  // case-sensitive
 }
 
 TEST(TextUtils, HeadBeforeAndTailAfter) {
@@ -44,9 +44,18 @@ TEST(TextUtils, DigitsToInt) {
         const char* text;
         int value;
     } cases[] = {
-        {"11-й", 11}, {"", 9}, {"клас", 9}, {"9 клас", 9}, {"11-Б", 11}, {"-11", 11},
-        {"1 1", 11}, {"0011", 11}, {"2147483647", 2147483647}, {"2147483648", 9},
-        {"99999999999999999999", 9}, {"１１", 9}, // full-width digits are not decimal digits here
+        {"11-й", 11},
+        {"", 9},
+        {"клас", 9},
+        {"9 клас", 9},
+        {"11-Б", 11},
+        {"-11", 11},
+        {"1 1", 11},
+        {"0011", 11},
+        {"2147483647", 2147483647},
+        {"2147483648", 9},
+        {"99999999999999999999", 9},
+        {"１１", 9}, // full-width digits are not decimal digits here
     };
     for (const auto& c : cases)
         EXPECT_EQ(DigitsToInt(QString::fromUtf8(c.text), 9), c.value) << c.text;

@@ -22,15 +22,26 @@ TEST(MarkWords, MarkInWordsPrintsWordsOrTheMarkUnchanged) {
         bool female;
         const char* printed;
     } cases[] = {
-        {"10", false, "десять"}, {"10.", false, "десять"}, {"10_", true, "десять"},
-        {"зв", false, "звільнений"}, {"ЗВ", true, "звільнена"}, {"Зв.", true, "звільнена"},
-        {"на", false, "не атестований"}, {"НА", true, "не атестована"}, {"зар.", true, "зараховано"},
+        {"10", false, "десять"},
+        {"10.", false, "десять"},
+        {"10_", true, "десять"},
+        {"зв", false, "звільнений"},
+        {"ЗВ", true, "звільнена"},
+        {"Зв.", true, "звільнена"},
+        {"на", false, "не атестований"},
+        {"НА", true, "не атестована"},
+        {"зар.", true, "зараховано"},
         {"ЗАРАХ", false, "зараховано"},
         // blanks around the cell text are ignored
-        {"10 ", false, "десять"}, {" зв ", true, "звільнена"},
+        {"10 ", false, "десять"},
+        {" зв ", true, "звільнена"},
         // anything else prints as typed
-        {"1.0", false, "1.0"}, {"н/а", false, "н/а"}, {"10 (десять)", false, "10 (десять)"},
-        {"10=", false, "10="}, {"", false, ""}, {"13", false, "13"},
+        {"1.0", false, "1.0"},
+        {"н/а", false, "н/а"},
+        {"10 (десять)", false, "10 (десять)"},
+        {"10=", false, "10="},
+        {"", false, ""},
+        {"13", false, "13"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MarkInWords(QString::fromUtf8(c.mark), c.female), QString::fromUtf8(c.printed)) << c.mark;

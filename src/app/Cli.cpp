@@ -4,6 +4,7 @@
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,6 +29,8 @@ int RunWindow(int argc, char** argv) {
     InstallUkrainianTranslation(app);
     QtPrompts prompts;
     TMainF window(prompts);
+    // Without a window manager "maximized" is only a wish; the screen's size makes it so anyway.
+    window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
     return QApplication::exec();
 }
@@ -47,7 +50,8 @@ int RunMarvuta(int argc, char** argv) {
         }
     }
     if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta --help.\n",
+        std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta "
+                   "--help.\n",
                    stderr);
         return 1;
     }

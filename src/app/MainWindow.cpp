@@ -1,67 +1,387 @@
 #include "app/MainWindow.h"
 
+#include "app/BannerMenu.h"
 #include "app/Captions.h"
+#include "app/Commands.h"
+#include "app/DropDecision.h"
+#include "app/HelpTexts.h"
+#include "app/PreviewPanel.h"
+#include "app/Ribbon.h"
+#include "app/WaitPanel.h"
 #include "ui/Prompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kTemplateFileName = "Шаблон вiдомостi.xlt"; // both i are Latin
+
+// The class button shows the class number as its picture.
+QIcon NumberIcon(int number) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font;
+    font.setPixelSize(number > 9 ? 20 : 24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 70, 140));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
+    return QIcon(pixmap);
+}
+
+QLabel* HelpLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: blue;"));
+    return label;
+}
+
+} // namespace
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("MainF"));
+    ProgramFolder = QCoreApplication::applicationDirPath();
+    OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setAcceptDrops(true);
     UpdateCaption();
-    createControls();
+    createCommands();
+    createMenus();
+    createRibbon();
+    createCentre();
+    createStatusBar();
+    waitPanel_ = new WaitPanel(this);
+    connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
+    disableUnwiredCommands();
+    UpdateCommandStates();
 }
 
 TMainF::~TMainF() = default;
 
-void TMainF::createControls() {
-    acSetClass_ = new QAction(QStringLiteral("Поточний клас"), this);
-    acSetClass_->setObjectName(QStringLiteral("acSetClass"));
-    acSetClass_->setData(9);
-    connect(acSetClass_, &QAction::triggered, this, [this] {
+void TMainF::createCommands() {
+    commands_ = CreateCommands(this);
+    for (QAction* action : std::as_const(commands_))
+        addAction(action); // shortcuts work wherever the focus is
+
+    connect(command("acSetClass"), &QAction::triggered, this, [this] {
         SwitchClass();
         redrawBlank();
         redrawData();
     });
-    addAction(acSetClass_);
+    command("acSetClass")->setData(9);
+    command("acSetClass")->setIcon(NumberIcon(9));
+    connect(command("acOpenTemplate"), &QAction::triggered, this, &TMainF::OpenTemplate);
+    wired_ << QStringLiteral("acSetClass") << QStringLiteral("acOpenTemplate");
 
-    acSaveBlankSettings_ = new QAction(QStringLiteral("Зберегти зміни макету"), this);
-    acSaveBlankSettings_->setObjectName(QStringLiteral("acSaveBlankSettings"));
-    acSaveBlankSettings_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    acSaveBlankSettings_->setEnabled(false);
-    addAction(acSaveBlankSettings_);
+    mAllowDopBottomRow_ = new QAction(QStringLiteral("Використовувати місце знизу лівої сторінки"), this);
+    mAllowDopBottomRow_->setObjectName(QStringLiteral("mAllowDopBottomRow"));
+    mAllowDopBottomRow_->setCheckable(true);
+    mAllowDopTopRow_ = new QAction(QStringLiteral("Використовувати місце зверху правої сторінки"), this);
+    mAllowDopTopRow_->setObjectName(QStringLiteral("mAllowDopTopRow"));
+    mAllowDopTopRow_->setCheckable(true);
+    for (QAction* extraRow : {mAllowDopBottomRow_, mAllowDopTopRow_})
+        connect(extraRow, &QAction::toggled, this, [this] { redrawData(); });
+}
 
-    lbPupils_ = new QListWidget(this);
-    lbPupils_->setObjectName(QStringLiteral("lbPupils"));
-    connect(lbPupils_, &QListWidget::itemClicked, this, [this] { onPupilClicked(); });
-    setCentralWidget(lbPupils_);
+void TMainF::createMenus() {
+    mainMenu_ = new BannerMenu(Prompts::Caption(), this);
+    mainMenu_->setObjectName(QStringLiteral("MainMenu"));
+    mainMenu_->setToolTipsVisible(true);
+    mainMenu_->addAction(command("acSharedData"));
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(command("acOpenTemplate"));
+    mainMenu_->addAction(command("acImportFromExcel"));
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(command("acBlankSettings"));
+    mainMenu_->addAction(command("acSaveBlankAs"));
+    mainMenu_->addAction(command("acOpenBlank"));
+    mainMenu_->addAction(command("acRestoreDefaultBlank"));
+    QMenu* printSub = mainMenu_->addMenu(QStringLiteral("Друк"));
+    printSub->addAction(command("acPrint"));
+    printSub->addAction(command("acSelectPrinter"));
+    mainMenu_->addAction(command("acAdaptToPrinter"));
+    mainMenu_->addSeparator();
+    mainMenu_->addAction(command("acHelp"));
+    mainMenu_->addAction(command("acCheckUpdate"));
+    mainMenu_->addAction(command("acShowAbout"));
+    mainMenu_->addSeparator();
+    QAction* exit = mainMenu_->addAction(QStringLiteral("Вихід"));
+    exit->setObjectName(QStringLiteral("mExit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    cbOldBlank_ = new QCheckBox(QStringLiteral("Бланки\nвзірця\nдо 2013 р."), this);
+    mainPopupMenu_ = new QMenu(this);
+    mainPopupMenu_->setObjectName(QStringLiteral("MainPopupMenu"));
+    mainPopupMenu_->addAction(command("acUndo"));
+    mainPopupMenu_->addSeparator();
+    mainPopupMenu_->addAction(command("acSideSwitch"));
+    mainPopupMenu_->addSeparator();
+    mainPopupMenu_->addAction(mAllowDopBottomRow_);
+    mainPopupMenu_->addAction(mAllowDopTopRow_);
+    mainPopupMenu_->addSeparator();
+    mainPopupMenu_->addAction(command("acShowDpaFreeGenderEnding"));
+    mainPopupMenu_->addSeparator();
+    mainPopupMenu_->addAction(command("ac2RowsAvg"));
+
+    backPopupMenu_ = new QMenu(this);
+    backPopupMenu_->setObjectName(QStringLiteral("BackPopupMenu"));
+    backPopupMenu_->addAction(command("acShowMedalGenderEnding"));
+    backPopupMenu_->addSeparator();
+    backPopupMenu_->addAction(command("acSideSwitch"));
+
+    printMenu_ = new QMenu(this);
+    printMenu_->setObjectName(QStringLiteral("PrintMenu"));
+    printMenu_->addAction(command("acPrint"));
+    printMenu_->addAction(command("acSelectPrinter"));
+    printMenu_->setDefaultAction(command("acPrint"));
+}
+
+void TMainF::createRibbon() {
+    ribbon_ = new Ribbon(this);
+    auto* menuButton = new QToolButton(ribbon_);
+    menuButton->setObjectName(QStringLiteral("btnMainMenu"));
+    menuButton->setText(QStringLiteral("Меню"));
+    menuButton->setMenu(mainMenu_);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    ribbon_->setCornerWidget(menuButton);
+
+    QWidget* data = ribbon_->addTab(QStringLiteral("tshData"), QStringLiteral("Дані"));
+    ribbon_->addButton(data, command("acSharedData"))->setObjectName(QStringLiteral("btnSharedData"));
+    ribbon_->addDivider(data);
+    ribbon_->addButton(data, command("acOpenTemplate"), true);
+    ribbon_->addButton(data, command("acImportFromExcel"), true);
+    ribbon_->addDivider(data);
+    ribbon_->finishPage(data);
+
+    QWidget* view = ribbon_->addTab(QStringLiteral("tshView"), QStringLiteral("Вигляд"));
+    ribbon_->addButton(view, command("acBlankAppearance"));
+    ribbon_->addButton(view, command("acSideSwitch"));
+    ribbon_->addButton(view, command("acSetClass"));
+    ribbon_->finishPage(view);
+
+    QWidget* maket = ribbon_->addTab(QStringLiteral("tshMaket"), QStringLiteral("Макет"));
+    ribbon_->addButton(maket, command("acBlankSettings"));
+    cbOldBlank_ = new QCheckBox(QStringLiteral("Бланки\nвзірця\nдо 2013 р."));
     cbOldBlank_->setObjectName(QStringLiteral("cbOldBlank"));
+    QFont bold = cbOldBlank_->font();
+    bold.setBold(true);
+    cbOldBlank_->setFont(bold);
+    cbOldBlank_->setToolTip(HintToToolTip(QStringLiteral(
+        "<b>Бланки взірця до 2013 р.</b><p><p>Відмітьте, якщо для 11-го класу використовуються<br>"
+        "бланки додатків старого взірця (до 2013 року)")));
     connect(cbOldBlank_, &QCheckBox::clicked, this, [this] { onOldBlankClicked(); });
+    ribbon_->addWidget(maket, cbOldBlank_);
+    ribbon_->addDivider(maket);
+    QToolButton* undo = ribbon_->addButton(maket, command("acUndo"));
+    undo->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    ribbon_->addButton(maket, command("acOpenBlank"));
+    ribbon_->addButton(maket, command("acSaveBlankSettings"));
+    ribbon_->addButton(maket, command("acRestoreDefaultBlank"));
+    ribbon_->addDivider(maket);
+    QToolButton* fonts = ribbon_->addButton(maket, command("acFonts"));
+    fonts->setObjectName(QStringLiteral("btnFonts"));
+    lblModified_ = new QLabel(QStringLiteral("Зміни не збережені !"));
+    lblModified_->setObjectName(QStringLiteral("lblModified"));
+    lblModified_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblModified_->setToolTip(QStringLiteral("Зберегти зміни макету"));
+    lblModified_->setCursor(Qt::PointingHandCursor);
+    lblModified_->hide();
+    ribbon_->addWidget(maket, lblModified_);
+    ribbon_->finishPage(maket);
 
+    QWidget* print = ribbon_->addTab(QStringLiteral("tshPrint"), QStringLiteral("Друк"));
+    cbAutoNext_ = new QCheckBox(QStringLiteral("Автоперехід\nпісля\nдруку"));
+    cbAutoNext_->setObjectName(QStringLiteral("cbAutoNext"));
+    cbAutoNext_->setChecked(true);
+    cbAutoNext_->setToolTip(HintToToolTip(QStringLiteral(
+        "<b>Автоперехід після друку</b><p><p>Автоматичний перехід після відправлення на друк<br>до "
+        "наступного в списку випускника")));
+    ribbon_->addWidget(print, cbAutoNext_);
+    for (const char* name : {"acPrint", "acSelectPrinter"}) {
+        QToolButton* button = ribbon_->addButton(print, command(QString::fromLatin1(name)), true);
+        button->setMenu(printMenu_);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    QToolButton* partial = ribbon_->addButton(print, command("acShowPartialPrintPanel"));
+    partial->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
+    ribbon_->finishPage(print);
+
+    QWidget* help = ribbon_->addTab(QStringLiteral("tshHelp"), QStringLiteral("Допомога"));
+    ribbon_->addButton(help, command("acHelp"));
+    auto* updates = new QGroupBox(QStringLiteral("Доступні оновлення"));
+    auto* updatesRow = new QHBoxLayout(updates);
+    auto* info = new QLabel(updates);
+    info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    info->setToolTip(
+        HintToToolTip(QStringLiteral("Для коректного заповнення додатків<br><u>напередодні</u> роздрукування "
+                                     "<b>обов'язково перевірте наявність "
+                                     "нової версії</b> програми<br>та за необхідності <b>оновіть</b> її.")));
+    updatesRow->addWidget(info);
+    cbAutoCheckUpdate_ = new QCheckBox(QStringLiteral("Перевіряти автоматично"), updates);
+    cbAutoCheckUpdate_->setObjectName(QStringLiteral("cbAutoCheckUpdate"));
+    cbAutoCheckUpdate_->setToolTip(HintToToolTip(QStringLiteral(
+        "Перевіряти наявність нової версії <b>при кожному старті програми (рекомендується)</b><p>"
+        "(Необхідно активне підключення до Інтернету)")));
+    updatesRow->addWidget(cbAutoCheckUpdate_);
+    auto* checkNow = new QToolButton(updates);
+    checkNow->setDefaultAction(command("acCheckUpdate"));
+    checkNow->setText(QStringLiteral("Перевірити зараз..."));
+    updatesRow->addWidget(checkNow);
+    ribbon_->addWidget(help, updates);
+    ribbon_->addButton(help, command("acShowAbout"));
+    ribbon_->finishPage(help);
+
+    setMenuWidget(ribbon_);
+}
+
+void TMainF::createCentre() {
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+
+    lbPupils_ = new QListWidget(centre);
+    lbPupils_->setObjectName(QStringLiteral("lbPupils"));
+    lbPupils_->setFixedWidth(201);
+    lbPupils_->setToolTip(HintToToolTip(
+        QStringLiteral("<b>Список випускників</b>,<br>що імпортовано з оціночної відомості MS Excel")));
+    connect(lbPupils_, &QListWidget::currentRowChanged, this, [this] { onPupilSelected(); });
+    row->addWidget(lbPupils_);
+
+    sScrollBox_ = new QScrollArea(centre);
+    sScrollBox_->setObjectName(QStringLiteral("sScrollBox"));
+    sScrollBox_->setBackgroundRole(QPalette::Dark);
+    auto* canvas = new QWidget;
+    panelPreview_ = new PreviewPanel(sScrollBox_, canvas);
+    panelPreview_->setGeometry(2, 2, 2000, 3000);
+    canvas->resize(2004, 3004);
+    sScrollBox_->setWidget(canvas);
+    panelPreview_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(panelPreview_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = command("acSideSwitch")->isChecked() ? backPopupMenu_ : mainPopupMenu_;
+        menu->popup(panelPreview_->mapToGlobal(at));
+    });
+    row->addWidget(sScrollBox_, 1);
+
+    auto* helpPanel = new QWidget(centre);
+    helpPanel->setObjectName(QStringLiteral("HelpPanel"));
+    helpPanel->setFixedWidth(231);
+    auto* helpColumn = new QVBoxLayout(helpPanel);
+    lblHelp1_ = HelpLabel(QStringLiteral("lblHelp1"), helpPanel);
+    lblHelp1_->setText(HelpTexts::BeforeFirstHelp());
+    lblHelp2_ = HelpLabel(QStringLiteral("lblHelp2"), helpPanel);
+    lblHelp2_->setText(HelpTexts::BlankNote());
+    auto* helpButton = new QToolButton(helpPanel);
+    helpButton->setObjectName(QStringLiteral("btnHelp"));
+    helpButton->setDefaultAction(command("acHelp"));
+    helpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    helpColumn->addWidget(lblHelp1_);
+    helpColumn->addStretch();
+    helpColumn->addWidget(lblHelp2_);
+    helpColumn->addWidget(helpButton, 0, Qt::AlignRight);
+    row->addWidget(helpPanel);
+
+    setCentralWidget(centre);
+}
+
+void TMainF::createStatusBar() {
     sStatusBar_ = new QStatusBar(this);
     sStatusBar_->setObjectName(QStringLiteral("sStatusBar"));
-    for (int width : {100, 100, 250, 300, 120, 400}) {
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    sStatusBar_->setFont(font);
+    const struct {
+        int width;
+        Qt::Alignment align;
+    } panels[] = {{100, Qt::AlignCenter}, {100, Qt::AlignLeft},   {250, Qt::AlignCenter},
+                  {300, Qt::AlignLeft},   {120, Qt::AlignCenter}, {400, Qt::AlignRight}};
+    for (const auto& spec : panels) {
         auto* panel = new QLabel(sStatusBar_);
-        panel->setMinimumWidth(width);
+        panel->setFixedWidth(spec.width);
+        panel->setAlignment(spec.align | Qt::AlignVCenter);
         sStatusBar_->addWidget(panel);
         statusPanels_.append(panel);
     }
-    setStatusBar(sStatusBar_);
+    // The side switch lies over the first panel.
+    toggleSwitch_ = new QCheckBox(QStringLiteral("с. 2-3"), statusPanels_[0]);
+    toggleSwitch_->setObjectName(QStringLiteral("ToggleSwitch1"));
+    QAction* side = command("acSideSwitch");
+    connect(toggleSwitch_, &QCheckBox::clicked, side, [side] { side->trigger(); });
+    connect(side, &QAction::toggled, this, [this](bool on) {
+        toggleSwitch_->setChecked(on);
+        toggleSwitch_->setText(on ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3"));
+    });
+    connect(side, &QAction::changed, this, [this, side] { toggleSwitch_->setEnabled(side->isEnabled()); });
 
-    cbShowAvg9_ = new QCheckBox(QStringLiteral("Показувати середній бал (9 кл.)"), this);
+    zoomTrackBar_ = new QSlider(Qt::Horizontal, sStatusBar_);
+    zoomTrackBar_->setObjectName(QStringLiteral("ZoomTrackBar"));
+    zoomTrackBar_->setRange(15, 150);
+    zoomTrackBar_->setValue(100);
+    zoomTrackBar_->setFixedWidth(150);
+    zoomTrackBar_->hide();
+    cbShowAvg9_ = new QCheckBox(QStringLiteral("Показувати середній бал (9 кл.)"), sStatusBar_);
     cbShowAvg9_->setObjectName(QStringLiteral("cbShowAvg9"));
-    cbShowAvg9_->hide();
-    cbShowAvg12_ = new QCheckBox(QStringLiteral("Показувати середній бал (11 кл.)"), this);
+    cbShowAvg12_ = new QCheckBox(QStringLiteral("Показувати середній бал (11 кл.)"), sStatusBar_);
     cbShowAvg12_->setObjectName(QStringLiteral("cbShowAvg12"));
-    cbShowAvg12_->hide();
+    cbShowAvg200_ = new QCheckBox(QStringLiteral("Показувати 200-бальну шкалу"), sStatusBar_);
+    cbShowAvg200_->setObjectName(QStringLiteral("cbShowAvg200"));
+    sStatusBar_->addPermanentWidget(zoomTrackBar_);
+    for (QCheckBox* box : {cbShowAvg9_, cbShowAvg12_, cbShowAvg200_}) {
+        box->hide();
+        sStatusBar_->addPermanentWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this] {
+            UpdateCommandStates();
+            if (!StartupInProgress)
+                redrawData();
+        });
+    }
+    setStatusBar(sStatusBar_);
+}
+
+void TMainF::disableUnwiredCommands() {
+    for (const auto& spec : CommandTable()) {
+        const QString name = QString::fromUtf8(spec.name);
+        if (!wired_.contains(name))
+            command(name)->setEnabled(false);
+    }
+    cbAutoCheckUpdate_->setEnabled(wired_.contains(QStringLiteral("acCheckUpdate")));
+}
+
+void TMainF::UpdateCommandStates() {
+    if (wired_.contains(QStringLiteral("acPrint"))) {
+        command("acPrint")->setEnabled(lbPupils_->count() > 0);
+        command("acSelectPrinter")->setEnabled(command("acPrint")->isEnabled());
+    }
+    cbShowAvg200_->setVisible(cbShowAvg12_->isChecked() && ClassModes::Is11(classMode_));
 }
 
 const TPupil* TMainF::SelectedPupil() const {
@@ -71,22 +391,29 @@ const TPupil* TMainF::SelectedPupil() const {
     return &sheet_.Pupils[static_cast<size_t>(index)];
 }
 
-int TMainF::SelectedIndex() const { return lbPupils_->currentRow(); }
+int TMainF::SelectedIndex() const {
+    return lbPupils_->currentRow();
+}
 
-void TMainF::UpdateCaption() { setWindowTitle(Captions::MainWindow(LastFileName, ImportedWorkbookPath)); }
+void TMainF::UpdateCaption() {
+    setWindowTitle(Captions::MainWindow(LastFileName, ImportedWorkbookPath));
+}
 
 void TMainF::SwitchClass() {
     classMode_ = ClassModes::Switched(classMode_, cbOldBlank_->isChecked());
     const int tag = ClassModes::ClassNumberOf(classMode_);
-    acSetClass_->setData(tag);
+    QAction* setClass = command("acSetClass");
+    setClass->setData(tag);
+    setClass->setIcon(NumberIcon(tag));
     cbShowAvg9_->setVisible(tag == 9);
     cbShowAvg12_->setVisible(tag == 11);
     statusPanels_[1]->setText(QStringLiteral("%1-й клас").arg(tag));
+    UpdateCommandStates();
 }
 
 void TMainF::SetClassMode(TClassMode mode) {
-    // The switch flips, so start from the opposite mode: this keeps the button, the average box
-    // and the status panel in step exactly as a click would.
+    // The switch flips, so start from the opposite class: the button, the average box and the
+    // status panel then follow exactly as a click would set them.
     classMode_ = ClassModes::Is11(mode) ? cm9 : cm11;
     SwitchClass();
     classMode_ = mode;
@@ -100,19 +427,27 @@ void TMainF::onOldBlankClicked() {
 
 void TMainF::SetGradeSheet(GradeSheet sheet) {
     sheet_ = std::move(sheet);
-    lbPupils_->clear();
-    for (const auto& pupil : sheet_.Pupils)
-        lbPupils_->addItem(pupil.FIO);
+    {
+        const QSignalBlocker blocker(lbPupils_);
+        lbPupils_->clear();
+        for (const auto& pupil : sheet_.Pupils)
+            lbPupils_->addItem(pupil.FIO);
+    }
     if (!sheet_.Pupils.empty())
         SelectPupil(0);
+    else
+        onPupilSelected();
+    UpdateCommandStates();
 }
 
 void TMainF::SelectPupil(int index) {
-    lbPupils_->setCurrentRow(index);
-    onPupilClicked();
+    if (lbPupils_->currentRow() == index)
+        onPupilSelected(); // the same row selected again still redraws, as a click does
+    else
+        lbPupils_->setCurrentRow(index);
 }
 
-void TMainF::onPupilClicked() {
+void TMainF::onPupilSelected() {
     redrawBlank();
     redrawData();
     Q_EMIT pupilSelected(SelectedIndex());
@@ -122,7 +457,62 @@ void TMainF::redrawBlank() {}
 
 void TMainF::redrawData() {}
 
-QString TMainF::StatusPanelText(int panel) const { return statusPanels_.value(panel)->text(); }
+void TMainF::ShowHelp(const QStringList& texts) {
+    helpText_ = HelpTexts::Joined(texts);
+    lblHelp1_->setText(ToDisplayLines(helpText_));
+}
+
+void TMainF::ShowWaitPanel(bool visible, const QString& status) {
+    waitPanel_->showStatus(visible, status);
+}
+
+QString TMainF::StatusPanelText(int panel) const {
+    return statusPanels_.value(panel)->text();
+}
+
+void TMainF::OpenTemplate() {
+    const QString path = QDir(ProgramFolder).filePath(QString::fromUtf8(kTemplateFileName));
+    if (!QFileInfo::exists(path)) {
+        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Файл шаблону не знайдений!"));
+        return;
+    }
+    if (!OpenUrl(QUrl::fromLocalFile(path)))
+        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Не вдалося відкрити шаблон!"));
+}
+
+void TMainF::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainF::dropEvent(QDropEvent* event) {
+    const QString path = FirstDroppedFile(event->mimeData()->urls());
+    event->acceptProposedAction();
+    OpenDroppedFile(path);
+}
+
+void TMainF::OpenDroppedFile(const QString& path) {
+    try {
+        switch (DecideDrop(path)) {
+        case DropAction::Nothing:
+            return;
+        case DropAction::ImportSheet:
+            importGradeSheet(path);
+            return;
+        case DropAction::LoadLayout:
+            prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Oops! ((("));
+            return;
+        case DropAction::NotRecognised:
+            prompts_.message(this, Prompts::Icon::Error,
+                             QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка"));
+            return;
+        }
+    } catch (...) {
+        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Oops! ((("));
+    }
+}
+
+void TMainF::importGradeSheet(const QString&) {}
 
 void TMainF::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -133,18 +523,21 @@ void TMainF::showEvent(QShowEvent* event) {
 }
 
 void TMainF::deferredStartup() {
+    ShowHelp(HelpTexts::NoPupils());
     cbShowAvg9_->show();
     StartupInProgress = false;
 }
 
 void TMainF::closeEvent(QCloseEvent* event) {
-    if (acSaveBlankSettings_->isEnabled()) {
-        switch (prompts_.ask(this, Prompts::Icon::Question, QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
+    QAction* save = command("acSaveBlankSettings");
+    if (save->isEnabled()) {
+        switch (prompts_.ask(this, Prompts::Icon::Question,
+                             QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
                              Prompts::Buttons::YesNoCancel)) {
         case Prompts::Answer::Yes:
-            acSaveBlankSettings_->trigger();
+            save->trigger();
             // A save that failed leaves the layout modified: stay open rather than lose it.
-            if (acSaveBlankSettings_->isEnabled()) {
+            if (save->isEnabled()) {
                 event->ignore();
                 return;
             }

@@ -3,15 +3,26 @@
 #include "data/ClassMode.h"
 #include "data/GradeSheet.h"
 
+#include <QHash>
 #include <QMainWindow>
-#include <QPointer>
+#include <QUrl>
 
+#include <functional>
+
+class BannerMenu;
+class PreviewPanel;
 class Prompts;
 class QAction;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QScrollArea;
+class QSlider;
 class QStatusBar;
+class QToolButton;
+class Ribbon;
+class WaitPanel;
 
 // The main window: owns the program's state for the whole run and wires the commands to the
 // classes that do the work.
@@ -36,13 +47,29 @@ public:
 
     void UpdateCaption();
     void SwitchClass();
-    // Sets the mode an import or a test asks for, through SwitchClass as the window does.
+    // Sets the mode an import asks for, through SwitchClass as the window does.
     void SetClassMode(TClassMode mode);
     // Replaces the graduates, fills the list and selects the first graduate.
     void SetGradeSheet(GradeSheet sheet);
     void SelectPupil(int index);
 
+    void ShowHelp(const QStringList& texts);
+    void ShowWaitPanel(bool visible, const QString& status);
+    // Enables and shows what follows from the state; run after every change of that state.
+    void UpdateCommandStates();
+
+    // Opens a file as if it had been dropped onto the window.
+    void OpenDroppedFile(const QString& path);
+    void OpenTemplate();
+
+    QAction* command(const QString& name) const { return commands_.value(name); }
     QString StatusPanelText(int panel) const;
+    QString HelpText() const { return helpText_; }
+
+    // Where the template is looked for: the executable's folder unless a test says otherwise.
+    QString ProgramFolder;
+    // Hands a file to the desktop; tests replace it.
+    std::function<bool(const QUrl&)> OpenUrl;
 
 Q_SIGNALS:
     // Emitted after a graduate was selected and the preview redrawn.
@@ -51,26 +78,53 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    void createControls();
+    void createCommands();
+    void createMenus();
+    void createRibbon();
+    void createCentre();
+    void createStatusBar();
+    void disableUnwiredCommands();
     void deferredStartup();
-    void onPupilClicked();
+    void onPupilSelected();
     void onOldBlankClicked();
     void redrawBlank();
     void redrawData();
+    void importGradeSheet(const QString& path);
 
     Prompts& prompts_;
     GradeSheet sheet_;
     TClassMode classMode_ = cm9;
     bool shownOnce_ = false;
+    QString helpText_;
+    QHash<QString, QAction*> commands_;
+    QSet<QString> wired_;
 
+    Ribbon* ribbon_ = nullptr;
+    BannerMenu* mainMenu_ = nullptr;
+    QMenu* mainPopupMenu_ = nullptr;
+    QMenu* backPopupMenu_ = nullptr;
+    QMenu* printMenu_ = nullptr;
     QListWidget* lbPupils_ = nullptr;
+    QLabel* lblHelp1_ = nullptr;
+    QLabel* lblHelp2_ = nullptr;
+    QScrollArea* sScrollBox_ = nullptr;
+    PreviewPanel* panelPreview_ = nullptr;
     QStatusBar* sStatusBar_ = nullptr;
     QList<QLabel*> statusPanels_;
-    QAction* acSetClass_ = nullptr;
-    QAction* acSaveBlankSettings_ = nullptr;
+    QCheckBox* toggleSwitch_ = nullptr;
     QCheckBox* cbOldBlank_ = nullptr;
+    QCheckBox* cbAutoNext_ = nullptr;
+    QCheckBox* cbAutoCheckUpdate_ = nullptr;
     QCheckBox* cbShowAvg9_ = nullptr;
     QCheckBox* cbShowAvg12_ = nullptr;
+    QCheckBox* cbShowAvg200_ = nullptr;
+    QSlider* zoomTrackBar_ = nullptr;
+    QLabel* lblModified_ = nullptr;
+    WaitPanel* waitPanel_ = nullptr;
+    QAction* mAllowDopBottomRow_ = nullptr;
+    QAction* mAllowDopTopRow_ = nullptr;
 };

@@ -28,9 +28,13 @@ TClassMode ForImportedClass(int classNumber, bool oldBlankTicked, TClassMode cur
     return current;
 }
 
-int ClassNumberOf(TClassMode mode) { return mode == cm9 ? 9 : 11; }
+int ClassNumberOf(TClassMode mode) {
+    return mode == cm9 ? 9 : 11;
+}
 
-bool Is11(TClassMode mode) { return mode != cm9; }
+bool Is11(TClassMode mode) {
+    return mode != cm9;
+}
 
 const char* NameOf(TClassMode mode) {
     switch (mode) {

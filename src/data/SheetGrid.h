@@ -35,8 +35,8 @@ public:
         std::vector<QString> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns));
         for (int r = 1; r <= std::min(rows, rows_); ++r)
             for (int c = 1; c <= std::min(columns, columns_); ++c)
-                cells[static_cast<size_t>(r - 1) * static_cast<size_t>(columns) + static_cast<size_t>(c - 1)] =
-                    std::move(cells_[index(r, c)]);
+                cells[static_cast<size_t>(r - 1) * static_cast<size_t>(columns) +
+                      static_cast<size_t>(c - 1)] = std::move(cells_[index(r, c)]);
         cells_ = std::move(cells);
         rows_ = rows;
         columns_ = columns;

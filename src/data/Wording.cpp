@@ -5,16 +5,16 @@ namespace Wording {
 namespace {
 
 std::vector<MarkWordEntry> BuildMarkWords() {
-    static const char* const numbers[] = {"один",   "два",  "три",     "чотири", "п'ять",       "шість",
-                                          "сім",    "вісім", "дев'ять", "десять", "одинадцять", "дванадцять"};
+    static const char* const numbers[] = {"один", "два",   "три",     "чотири", "п'ять",      "шість",
+                                          "сім",  "вісім", "дев'ять", "десять", "одинадцять", "дванадцять"};
     std::vector<MarkWordEntry> words;
     for (const char* suffix : {"", ".", "_"})
         for (int n = 1; n <= 12; ++n)
             words.emplace_back(QString::number(n) + QLatin1String(suffix), QString::fromUtf8(numbers[n - 1]));
     static const char* const codes[][2] = {
-        {"на", "не атестован"},      {"зв", "звільнен"},          {"зв.", "звільнен"},
-        {"зар", "зараховано"},       {"зар.", "зараховано"},      {"зарах", "зараховано"},
-        {"зарах.", "зараховано"},    {"звільн", "звільнен"},      {"звільн.", "звільнен"},
+        {"на", "не атестован"},   {"зв", "звільнен"},     {"зв.", "звільнен"},
+        {"зар", "зараховано"},    {"зар.", "зараховано"}, {"зарах", "зараховано"},
+        {"зарах.", "зараховано"}, {"звільн", "звільнен"}, {"звільн.", "звільнен"},
     };
     for (const auto& code : codes)
         words.emplace_back(QString::fromUtf8(code[0]), QString::fromUtf8(code[1]));
@@ -53,10 +53,10 @@ QString MarkInWords(const QString& mark, bool isFemale) {
 
 const QStringList& MonthNames() {
     static const QStringList names = {
-        QStringLiteral(" "),       QStringLiteral("січня"),   QStringLiteral("лютого"),
-        QStringLiteral("березня"), QStringLiteral("квітня"),  QStringLiteral("травня"),
-        QStringLiteral("червня"),  QStringLiteral("липня"),   QStringLiteral("серпня"),
-        QStringLiteral("вересня"), QStringLiteral("жовтня"),  QStringLiteral("листопада"),
+        QStringLiteral(" "),       QStringLiteral("січня"),  QStringLiteral("лютого"),
+        QStringLiteral("березня"), QStringLiteral("квітня"), QStringLiteral("травня"),
+        QStringLiteral("червня"),  QStringLiteral("липня"),  QStringLiteral("серпня"),
+        QStringLiteral("вересня"), QStringLiteral("жовтня"), QStringLiteral("листопада"),
         QStringLiteral("грудня"),
     };
     return names;

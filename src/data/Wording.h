@@ -30,14 +30,14 @@ const QStringList& MonthNames();
 
 // The word stems of the blank that the program completes with an ending printed on its own line.
 enum class Stem {
-    Zakinchy,          // "закінчи"
-    Zdobu,             // "здобу"
-    Proishov,          // "Пройш"
-    Zasvoi,            // "Успішно засвої"
-    Oderzha,           // "За високі досягнення у навчанні одержа"
-    Nagorodzhen9,      // "нагороджен", 9th class
-    MedalNagorodzhen,  // "навчанні нагороджен", 11th class medal
-    Nagorodzhen11,     // "нагороджен", 11th class
+    Zakinchy,         // "закінчи"
+    Zdobu,            // "здобу"
+    Proishov,         // "Пройш"
+    Zasvoi,           // "Успішно засвої"
+    Oderzha,          // "За високі досягнення у навчанні одержа"
+    Nagorodzhen9,     // "нагороджен", 9th class
+    MedalNagorodzhen, // "навчанні нагороджен", 11th class medal
+    Nagorodzhen11,    // "нагороджен", 11th class
 };
 
 QString GenderEnding(Stem stem, bool isFemale);

@@ -1,0 +1,110 @@
+#include "app/Commands.h"
+
+#include <QAction>
+
+const std::vector<CommandSpec>& CommandTable() {
+    static const std::vector<CommandSpec> table = {
+        {"acImportFromExcel", "Імпортувати оціночну відомість...", "Ctrl+O", false, false, true,
+         "<b>Імпортувати оціночну відомість...</b><p><p>Завантаження даних випускників<br>з заповненої "
+         "оціночної "
+         "відомості MS Excel"},
+        {"acOpenTemplate", "Створити оціночну відомість...", "Ctrl+N", false, false, true,
+         "<b>Створити оціночну відомість...</b><p><p>Відкриття шаблону оціночної відомості MS Excel"},
+        {"acSharedData", "Спільні дані...", "", true, false, true,
+         "<b>Редагування спільних для всіх учнів даних...</b><p><p>З 2013 року назву навчального закладу "
+         "необхідно "
+         "вводити <b>окремо для 9-го та 11-го класів</b>:<p><p>для 9-го -- <b>у знахідному</b> "
+         "відмінку<br>(закінчив "
+         "<b>що?</b>)<p>для 11-го -- <b>у місцевому</b> відмінку<br>(здобув <b>у чому?</b>)<p><p>Тоді для "
+         "11-х "
+         "класів буде використовуватися назва у знахідному відмінку (як для 9-х класів)"},
+        {"acBlankAppearance", "Показати бланк", "", true, true, true,
+         "<b>Показати бланк</b><p><p>Показати або сховати сіру імітацію бланку"},
+        {"acSideSwitch", "Перегорнути додаток", "", true, false, true,
+         "<b>Перегорнути додаток</b><p><p>Розворот з оцінками (с. 2-3) або задня частина (с. 1-4)"},
+        {"acSetClass", "Поточний клас", "", false, false, true,
+         "<b>Поточний клас</b><p><p>Перемикання між 9-м та 11-м класом"},
+        {"acBlankSettings", "Налаштувати макет бланку...", "", false, false, true,
+         "<b>Відкриття діалогового вікна для налаштування макету бланку...</b><p><p>У цьому вікні також "
+         "можна "
+         "зберегти налаштування до файлу<br>або завантажити попередньо збережені налаштування"},
+        {"acUndo", "Скасувати", "Ctrl+Z", false, false, false, "Скасувати останню зміну макета"},
+        {"acOpenBlank", "Відкрити макет...", "", false, false, true,
+         "<b>Відкрити макет...</b><p><p>Відкриття раніш збереженого макету бланка"},
+        {"acSaveBlankSettings", "Зберегти зміни макету", "Ctrl+S", false, false, false,
+         "<b>Зберегти зміни макету</b><p><p>Якщо необхідно зберегти зміни під іншим ім'ям,<br>виберіть в "
+         "меню пункт "
+         "\"Зберегти макет як...\""},
+        {"acSaveBlankAs", "Зберегти макет як...", "", false, false, false,
+         "<b>Зберегти макет як...</b><p><p>Вибір розташування та імені файла<br>для збереження змін макету"},
+        {"acRestoreDefaultBlank", "Відновити налаштування макету за замовчуванням", "", false, false, true,
+         "Відновити налаштування макету за замовчуванням"},
+        {"acFonts", "Шрифти...", "", false, false, true,
+         "<b>Налаштування шрифтів...</b><p><p>Крім отримання бажаного зовнішнього вигляду,<br>це може бути "
+         "корисно, "
+         "якщо, наприклад,<br>дуже довга назва навчального закладу<br>не вміщується до бланку."},
+        {"acPrint", "Друк на поточний принтер", "Ctrl+P", false, false, false,
+         "<b>Виведення <u>на поточний</u> принтер</b><p><p>На принтер буде выведено<br><u>показану на даний "
+         "момент "
+         "сторінку</u><br>з даними виділеного зліва випускника"},
+        {"acSelectPrinter", "Друк із вибором принтера...", "Ctrl+Alt+P", false, false, false,
+         "<b>Друк після діалогу вибору принтера</b>"},
+        {"acShowPartialPrintPanel", "Частковий друк...", "", true, false, true,
+         "<b>Частковий друк...</b><br><br>"},
+        {"acPrintSeriaNumb", "Серію та № свідоцтва", "", true, true, true,
+         "<b>Друкувати серію та № свідоцтва</b><br>"},
+        {"acPrintFIO", "П.І.Б.", "", true, true, true,
+         "<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"},
+        {"acPrintSchoolName", "Назву навч. закладу та рік закінчення", "", true, true, true,
+         "<b>Друкувати назву навчального закладу та рік закнчення</b><br>"},
+        {"acPrintMarks", "Підсумкові оцінки", "", true, true, true,
+         "<b>Друкувати підсумкові оцінки</b><br>Друкувати підсумкові оцінки та назви предметів"},
+        {"acPrintDPAMarks", "Оцінки за ДПА", "", true, true, true,
+         "<b>Друкувати оцінки за ДПА</b><br>Друкувати оцінки за ДПА та назви предметів"},
+        {"acPrintFacults", "Факультативи", "", true, true, true,
+         "<b>Друкувати факультативи</b><br>Друкувати факультативи"},
+        {"acPrintAwards", "Нагороди", "", true, true, true,
+         "<b>Друкувати нагороди</b><br>Друкувати нагороди (Медаль, Похвальна грамота тощо)"},
+        {"acPrintChief", "Прізвище керівника", "", true, true, true,
+         "<b>Друкувати прізвище керівника</b><br>Друкувати прізвище керівника закладу освіти"},
+        {"acPrintDateRegNum", "Реєстр. № та дату видачі", "", true, true, true,
+         "<b>Друкувати реєстр. № та дату видачі</b><br>Друкувати реєстраційний номер та дату видачі "
+         "документа"},
+        {"acAdaptToPrinter", "Підлаштування до принтера...", "", true, false, true,
+         "<b>Підлаштування до принтера</b><p><p>Коригування похибок принтера<br>за допомогою роздрукування "
+         "тестової "
+         "розмітки"},
+        {"acHelp", "Допомога...", "F1", false, false, true,
+         "<b>Довідка в Інтернеті...</b><p><p>Перехід до довідкового розділу<br>на сайті програми."},
+        {"acCheckUpdate", "Перевірити доступні оновлення зараз...", "", false, false, true,
+         "Перевірити наявність нової версії зараз!<p>Необхідно підключення до Інтернету"},
+        {"acShowAbout", "Про програму...", "", false, false, true, "Про програму..."},
+        {"ac2RowsAvg", "Середній бал у два рядка", "", true, false, true, "Середній бал у два рядка"},
+        {"acShowDpaFreeGenderEnding", "Друкувати закінчення за статтю, коли звільнено від ДПА", "", true,
+         true, true, "Друкувати закінчення за статтю, коли звільнено від ДПА"},
+        {"acShowMedalGenderEnding", "Друкувати закінчення за статтю, коли є дані про нагородження", "", true,
+         true, true, "Друкувати закінчення за статтю, коли є дані про нагородження"},
+    };
+    return table;
+}
+
+QString HintToToolTip(const QString& hint) {
+    return QStringLiteral("<qt>") + hint + QStringLiteral("</qt>");
+}
+
+QHash<QString, QAction*> CreateCommands(QObject* owner) {
+    QHash<QString, QAction*> commands;
+    for (const auto& spec : CommandTable()) {
+        auto* action = new QAction(QString::fromUtf8(spec.caption), owner);
+        const QString name = QString::fromUtf8(spec.name);
+        action->setObjectName(name);
+        if (*spec.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        action->setCheckable(spec.checkable);
+        action->setChecked(spec.checkedAtStart);
+        action->setEnabled(spec.enabledAtStart);
+        action->setToolTip(HintToToolTip(QString::fromUtf8(spec.hint)));
+        commands.insert(name, action);
+    }
+    return commands;
+}
