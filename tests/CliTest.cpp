@@ -4,13 +4,13 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int exitCode;
     QString out;
     QString err;
 };
 
-Run RunMarvuta(const QStringList& args) {
+CliRun RunMarvuta(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(MARVUTA_BINARY), args);
     process.waitForFinished(30000);
@@ -21,10 +21,10 @@ Run RunMarvuta(const QStringList& args) {
 } // namespace
 
 TEST(Cli, VersionAndHelp) {
-    const Run version = RunMarvuta({"--version"});
+    const CliRun version = RunMarvuta({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "11.1\n");
-    const Run help = RunMarvuta({"--help"});
+    const CliRun help = RunMarvuta({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("marvuta check")) << help.out.toStdString();
 }
