@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// An INI text as people and the older program write it: [Section], Key=Value, ";" comments.
+// Sections and keys keep their order and letter case, and whatever the program does not know
+// survives a load and a save unchanged.
+class IniFile {
+public:
+    // Parses the text; never fails (a line that is neither a section, a key nor a comment is kept
+    // as is and ignored).
+    static IniFile Parse(const QString& text);
+    // Reads a file of at most `maxBytes`; nullopt with a Ukrainian message when it cannot be read.
+    static std::optional<IniFile> Load(const QString& path, QString* error,
+                                       qint64 maxBytes = 4 * 1024 * 1024);
+
+    bool hasSection(const QString& section) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    // Keys compare without letter case, as INI readers on the other platform do.
+    QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    QString toText() const;
+    // Writes atomically: a failed save leaves the previous file as it was.
+    bool save(const QString& path, QString* error) const;
+
+private:
+    struct Line {
+        QString key; // empty for a comment or an unparsed line
+        QString value;
+        QString raw;
+    };
+    struct Section {
+        QString name;
+        std::vector<Line> lines;
+    };
+    Section* find(const QString& name);
+    const Section* find(const QString& name) const;
+
+    std::vector<Section> sections_; // the first has an empty name: lines before any section
+};
