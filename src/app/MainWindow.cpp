@@ -7,6 +7,7 @@
 #include "app/HelpTexts.h"
 #include "app/PreviewPanel.h"
 #include "app/Ribbon.h"
+#include "app/SharedDataPanel.h"
 #include "app/WaitPanel.h"
 #include "ui/Prompts.h"
 #include "ui/QtPrompts.h"
@@ -77,6 +78,7 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createRibbon();
     createCentre();
     createStatusBar();
+    createSharedDataPanel();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
     disableUnwiredCommands();
@@ -310,6 +312,53 @@ void TMainF::createCentre() {
     row->addWidget(helpPanel);
 
     setCentralWidget(centre);
+}
+
+void TMainF::createSharedDataPanel() {
+    sharedPanel_ = new SharedDataPanel(this);
+    sharedPanel_->load(shared_);
+    connect(command("acSharedData"), &QAction::toggled, this, &TMainF::onSharedDataToggled);
+    connect(sharedPanel_, &SharedDataPanel::cancelClicked, command("acSharedData"), &QAction::trigger);
+    connect(sharedPanel_, &SharedDataPanel::okClicked, this, &TMainF::onSharedDataOk);
+    connect(sharedPanel_, &SharedDataPanel::directorEdited, this, [this](const QString& text) {
+        shared_.Director = text; // the back side shows the head of school as it is typed
+        redrawData();
+    });
+    wired_ << QStringLiteral("acSharedData");
+}
+
+void TMainF::SetSharedData(const SharedSchoolData& data) {
+    shared_ = data;
+    sharedPanel_->load(shared_);
+    redrawData();
+}
+
+void TMainF::onSharedDataToggled(bool open) {
+    if (open) {
+        directorAtOpen_ = shared_.Director;
+        const QPoint listTop = lbPupils_->mapTo(this, QPoint(0, 0));
+        sharedPanel_->move(10, listTop.y());
+        sharedPanel_->showPanel(true);
+        return;
+    }
+    // Closed without OK: every box returns to what it held when the panel opened.
+    shared_.Director = directorAtOpen_;
+    sharedPanel_->load(shared_);
+    sharedPanel_->showPanel(false);
+    redrawData();
+}
+
+void TMainF::onSharedDataOk() {
+    const SharedDataVerdict verdict = TakeSharedDataInput(sharedPanel_->input(), shared_);
+    if (!verdict.ok) {
+        prompts_.message(this, Prompts::Icon::Error, verdict.message);
+        sharedPanel_->focusOn(verdict.focus);
+        return;
+    }
+    ShowHelp(lbPupils_->count() == 0 ? HelpTexts::NoPupils() : HelpTexts::Pupils());
+    directorAtOpen_ = shared_.Director;
+    command("acSharedData")->setChecked(false);
+    redrawData();
 }
 
 void TMainF::createStatusBar() {

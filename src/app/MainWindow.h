@@ -2,6 +2,7 @@
 
 #include "data/ClassMode.h"
 #include "data/GradeSheet.h"
+#include "data/SharedSchoolData.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class QSlider;
 class QStatusBar;
 class QToolButton;
 class Ribbon;
+class SharedDataPanel;
 class WaitPanel;
 
 // The main window: owns the program's state for the whole run and wires the commands to the
@@ -62,6 +64,10 @@ public:
     void OpenDroppedFile(const QString& path);
     void OpenTemplate();
 
+    const SharedSchoolData& Shared() const { return shared_; }
+    // Replaces the shared data (start-up, a settings file) and shows them in the panel's boxes.
+    void SetSharedData(const SharedSchoolData& data);
+
     QAction* command(const QString& name) const { return commands_.value(name); }
     QString StatusPanelText(int panel) const;
     QString HelpText() const { return helpText_; }
@@ -94,9 +100,15 @@ private:
     void redrawBlank();
     void redrawData();
     void importGradeSheet(const QString& path);
+    void createSharedDataPanel();
+    void onSharedDataToggled(bool open);
+    void onSharedDataOk();
 
     Prompts& prompts_;
     GradeSheet sheet_;
+    SharedSchoolData shared_;
+    QString directorAtOpen_;
+    SharedDataPanel* sharedPanel_ = nullptr;
     TClassMode classMode_ = cm9;
     bool shownOnce_ = false;
     QString helpText_;
