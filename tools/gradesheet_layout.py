@@ -130,7 +130,7 @@ class Layout:
 
     def column_kinds(self):
         """(column, kind) for every column; kind names the formatting the column wants."""
-        kinds = {1: "text", 2: "name", 3: "gender", 4: "text", 5: "text"}
+        kinds = {1: "regnum", 2: "name", 3: "gender", 4: "seria", 5: "number"}
         for c in range(FIRST_SUBJECT_COLUMN, self.s1):
             kinds[c] = "mark"
         kinds[self.s1] = "marker"

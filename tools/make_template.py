@@ -29,7 +29,9 @@ TEXT = "@"
 
 # Column widths in characters, and the heading style, by the kind of column.
 KINDS = {
-    "text": (14, HEADING),
+    "regnum": (14, HEADING),
+    "seria": (7, HEADING),
+    "number": (11, HEADING),
     "name": (34, HEADING),
     "gender": (7, HEADING),
     "mark": (5, ROTATED),
@@ -43,7 +45,9 @@ KINDS = {
 
 # The format of the cells a school types in, by kind: texts where a leading zero matters.
 DATA = {
-    "text": ("align: horiz centre;", TEXT),
+    "regnum": ("align: horiz centre;", TEXT),
+    "seria": ("align: horiz centre;", TEXT),
+    "number": ("align: horiz centre;", TEXT),
     "name": ("", TEXT),
     "gender": ("align: horiz centre;", TEXT),
     "mark": ("align: horiz centre;", "General"),
@@ -109,7 +113,7 @@ FILLED_PUPILS = [
     dict(reg="001", fio="Нечуй_Левицька Оксана Петрівна", gender="ж", seria="ВА", number="01234561",
          marks=[11, 12, 11, 12, 10, 12, 11, 11, 12, 10, 11, 12, 11, 10, 11, 12, 12, 11, 12],
          dpa=[12, 11, 11], avg12=11.3, avg200=189.5, facults=["Основи програмування", "Етика"],
-         get9="свідоцтво з відзнакою", award="Українська мова*Історія України"),
+         get9="свідоцтво з відзнакою", award="української мови*історії України"),
     dict(reg="002", fio="Бондаренко Андрій Іванович", gender="ч", seria="ВА", number="01234562",
          marks=[7, 8, 8, 6, 6, 8, 7, 9, 10, 6, 6, 8, 9, 7, 6, 10, 9, 8, "зв"],
          dpa=[7, "зв", 8], avg12=7.7, avg200=161, facults=["Основи програмування"]),
