@@ -1,0 +1,205 @@
+#include "data/GradeSheetImport.h"
+
+#include "data/TextUtils.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace GradeSheetImport {
+
+QString NoDataMessage() {
+    return QStringLiteral("Data is clear");
+}
+
+QString FormatMessage() {
+    return QStringLiteral("Файл пошкоджений або має невірний формат");
+}
+
+QString TooManySubjectsMessage() {
+    return QStringLiteral("Стандартний бланк не розрахований на таку кількість предметів.\r"
+                          "Можна задіяти нестандартні вільні місця на бланку через контекстне меню");
+}
+
+QString ClassMessage(const QString& classCell) {
+    return QStringLiteral("У клітинці B1 вказано клас «%1».\r"
+                          "Програма друкує додатки лише для 9 та 11 класів: вкажіть у B1 число 9 або 11.")
+        .arg(classCell);
+}
+
+QString GenderMissingMessage(const QStringList& names) {
+    QString text = QStringLiteral("Не вказано стать:\r\r");
+    for (const QString& name : names)
+        text += name + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace GradeSheetImport
+
+using namespace GradeSheetImport;
+
+namespace {
+
+// A cell of nothing but blanks counts as empty wherever the import decides something; the texts
+// it stores stay as typed.
+bool IsBlank(const QString& cell) {
+    return cell.trimmed().isEmpty();
+}
+
+bool IsMarker(const QString& cell) {
+    return cell.trimmed() == QStringLiteral("*");
+}
+
+// Columns of a graduate row counted from the second marker.
+enum AfterSecondMarker {
+    Average12Offset = 1,
+    Average200Offset = 2,
+    FirstFacultOffset = 4,
+    Get9Offset = 9,
+    Get11Offset = 10,
+    MedalOffset = 11,
+    AwardOffset = 12,
+};
+
+struct MarkerColumns {
+    int first;  // ends the subjects with final marks
+    int second; // ends the DPA subjects
+};
+
+// The first two markers from column F on. Only those two shape the layout; the third is only
+// counted, and markers left of F are no markers of the layout.
+std::optional<MarkerColumns> FindMarkers(const SheetGrid& grid) {
+    const int lastColumn = grid.columnCount();
+    int count = 0;
+    for (int c = 1; c <= lastColumn; ++c)
+        if (IsMarker(grid.cell(HeadingRow, c)))
+            ++count;
+    if (count != 3)
+        return std::nullopt;
+
+    std::vector<int> found;
+    for (int c = FirstSubjectColumn; c <= lastColumn && found.size() < 2; ++c)
+        if (IsMarker(grid.cell(HeadingRow, c)))
+            found.push_back(c);
+    if (found.size() < 2)
+        return std::nullopt;
+    return MarkerColumns{found[0], found[1]};
+}
+
+// Rows from 4 down to the row before the first empty name; all rows to the end of the used range
+// when every name is filled.
+int CountGraduateRows(const SheetGrid& grid) {
+    int row = FirstPupilRow;
+    while (row <= grid.rowCount() && !grid.cell(row, 2).isEmpty())
+        ++row;
+    return row - FirstPupilRow;
+}
+
+QStringList RowTexts(const SheetGrid& grid, int row, int firstColumn, int pastLastColumn) {
+    QStringList texts;
+    texts.reserve(pastLastColumn - firstColumn);
+    for (int c = firstColumn; c < pastLastColumn; ++c)
+        texts.append(grid.cell(row, c));
+    return texts;
+}
+
+TPupil ReadPupil(const SheetGrid& grid, int row, const MarkerColumns& markers, int classNumber) {
+    TPupil p;
+    p.RegNum = grid.cell(row, 1);
+    p.FIO = grid.cell(row, 2);
+    p.IsFemale = IsFemaleGenderCell(grid.cell(row, 3));
+    p.Seria = grid.cell(row, 4);
+    p.Number = grid.cell(row, 5);
+
+    p.Marks = RowTexts(grid, row, FirstSubjectColumn, markers.first);
+    p.SubjCount = 0;
+    for (const QString& mark : p.Marks)
+        if (!IsBlank(mark))
+            ++p.SubjCount;
+
+    p.DPA = RowTexts(grid, row, markers.first + 1, markers.second);
+    p.bDpaWasEmpty = std::all_of(p.DPA.cbegin(), p.DPA.cend(), IsBlank);
+    if (p.bDpaWasEmpty)
+        p.DPA.clear();
+
+    const int s2 = markers.second;
+    p.Average12 = grid.cell(row, s2 + Average12Offset);
+    p.Average200 = grid.cell(row, s2 + Average200Offset);
+    for (int slot = 0; slot < static_cast<int>(p.Facults.size()); ++slot)
+        p.Facults[slot] = grid.cell(row, s2 + FirstFacultOffset + slot);
+    p.Get = grid.cell(row, s2 + (classNumber == 11 ? Get11Offset : Get9Offset));
+    p.Medal = grid.cell(row, s2 + MedalOffset);
+    p.Award = grid.cell(row, s2 + AwardOffset);
+    return p;
+}
+
+ImportOutcome Failure(ImportProblem::Kind kind, const QString& message, TClassMode current) {
+    ImportOutcome out;
+    out.ending = ImportOutcome::Ending::Failed;
+    out.classMode = current;
+    out.classNumber = ClassModes::ClassNumberOf(current);
+    out.problems.push_back({kind, message});
+    return out;
+}
+
+} // namespace
+
+ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
+                               const std::function<bool()>& stopRequested,
+                               const std::function<void(int done, int total)>& progress) {
+    using Kind = ImportProblem::Kind;
+    if (grid.isEmpty())
+        return Failure(Kind::NoData, NoDataMessage(), current);
+
+    const std::optional<MarkerColumns> markers = FindMarkers(grid);
+    if (!markers)
+        return Failure(Kind::Format, FormatMessage(), current);
+
+    // Nothing but the 9th and the 11th class has a blank; guessing another class's blank would
+    // print a wrong document, so such a sheet is refused before anything changes.
+    const QString& classCell = grid.cell(ClassRow, ClassColumn);
+    const int classNumber = TextUtils::DigitsToInt(classCell, 9);
+    if (classNumber != 9 && classNumber != 11) {
+        ImportOutcome refused = Failure(Kind::Class, ClassMessage(classCell), current);
+        refused.classNumber = classNumber;
+        return refused;
+    }
+
+    ImportOutcome out;
+    out.classNumber = classNumber;
+    out.classMode = ClassModes::ForImportedClass(classNumber, oldBlankTicked, current);
+
+    GradeSheet& sheet = out.sheet;
+    sheet.Subjects = RowTexts(grid, HeadingRow, FirstSubjectColumn, markers->first);
+    sheet.DpaSubjects = RowTexts(grid, HeadingRow, markers->first + 1, markers->second);
+    sheet.HasDpaSubjects = !std::all_of(sheet.DpaSubjects.cbegin(), sheet.DpaSubjects.cend(), IsBlank);
+
+    out.graduateRows = CountGraduateRows(grid);
+    sheet.Pupils.reserve(out.graduateRows);
+    QStringList genderMissing;
+    for (int i = 0; i < out.graduateRows; ++i) {
+        if (stopRequested && stopRequested()) {
+            out.stopped = true;
+            break;
+        }
+        const int row = FirstPupilRow + i;
+        TPupil pupil = ReadPupil(grid, row, *markers, classNumber);
+        if (IsGenderCellEmpty(grid.cell(row, 3)))
+            genderMissing.append(pupil.FIO);
+        if (pupil.SubjCount > MaxStandardMarks)
+            out.tooManySubjects = true;
+        sheet.Pupils.push_back(std::move(pupil));
+        if (progress)
+            progress(i + 1, out.graduateRows);
+    }
+    out.pupilsRead = static_cast<int>(sheet.Pupils.size());
+
+    if (!genderMissing.isEmpty()) {
+        out.ending = ImportOutcome::Ending::GenderMissing;
+        out.problems.push_back({Kind::GenderMissing, GenderMissingMessage(genderMissing)});
+    } else {
+        out.ending = out.stopped ? ImportOutcome::Ending::Stopped : ImportOutcome::Ending::Success;
+    }
+    if (out.tooManySubjects)
+        out.problems.push_back({Kind::TooManySubjects, TooManySubjectsMessage()});
+    return out;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "data/ClassMode.h"
+#include "data/GradeSheet.h"
+#include "data/SheetGrid.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// One message of an import, in the words the window shows.
+struct ImportProblem {
+    enum class Kind {
+        NoData,          // the sheet holds no value at all
+        Format,          // row 3 does not carry the template's markers
+        Class,           // the class cell names neither the 9th nor the 11th class
+        GenderMissing,   // graduates whose gender cell is empty
+        TooManySubjects, // a graduate has more marks than the standard blank has rows for
+    };
+    Kind kind;
+    QString message;
+
+    // Shown with the warning icon; every other problem is an error.
+    bool isWarning() const { return kind == Kind::TooManySubjects; }
+};
+
+struct ImportOutcome {
+    // How the window ends the import. Failed: nothing may change, the previous sheet stays.
+    // Stopped: the user pressed Stop during the rows; the sheet holds the graduates read so far.
+    // GenderMissing: the sheet is usable, the message asks to correct the genders (also after a
+    // Stop, then with the graduates read so far). Success: the whole sheet.
+    enum class Ending { Failed, Stopped, GenderMissing, Success };
+
+    Ending ending = Ending::Failed;
+    GradeSheet sheet;
+    int classNumber = 9;
+    TClassMode classMode = cm9;
+    // Graduate rows found from row 4 down, and how many of them were read before a Stop.
+    // sheet.Pupils holds exactly the rows read.
+    int graduateRows = 0;
+    int pupilsRead = 0;
+    bool stopped = false;
+    // Some graduate has more marks than the standard blank holds; the window offers the extra
+    // mark rows after the messages.
+    bool tooManySubjects = false;
+    // In the order the window shows them: the failure or the gender message, then the warning.
+    std::vector<ImportProblem> problems;
+};
+
+namespace GradeSheetImport {
+
+// The standard blank has rows for this many marks.
+inline constexpr int MaxStandardMarks = 24;
+inline constexpr int ClassRow = 1;
+inline constexpr int ClassColumn = 2;
+inline constexpr int HeadingRow = 3;
+inline constexpr int FirstPupilRow = 4;
+inline constexpr int FirstSubjectColumn = 6;
+
+QString NoDataMessage();
+QString FormatMessage();
+QString TooManySubjectsMessage();
+QString ClassMessage(const QString& classCell);
+// "Не вказано стать:\r\r" and every name followed by "\r\n".
+QString GenderMissingMessage(const QStringList& names);
+
+} // namespace GradeSheetImport
+
+// Reads a grade sheet made from the template. `current` is the window's class mode, kept when the
+// import fails; `oldBlankTicked` decides between the two 11th-class blanks. `stopRequested` is
+// polled before each graduate row; `progress` hears of every row read.
+ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
+                               const std::function<bool()>& stopRequested = {},
+                               const std::function<void(int done, int total)>& progress = {});
