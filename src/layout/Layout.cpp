@@ -75,7 +75,7 @@ QString Text(const char* s) {
     return s ? QString::fromLatin1(s) : QString();
 }
 
-int IndexOf(const std::vector<TImgLine>& lines, QStringView key) {
+int IndexOf(const std::vector<TImgLine>& lines, QAnyStringView key) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].Key == key)
             return static_cast<int>(i);
@@ -124,23 +124,23 @@ Layout::Layout() : lines_(CreateLayoutLines()) {
     ApplySettings();
 }
 
-TImgLine* Layout::Find(QStringView key) {
+TImgLine* Layout::Find(QAnyStringView key) {
     const int at = IndexOf(lines_, key);
     return at < 0 ? nullptr : &lines_[at];
 }
 
-const TImgLine* Layout::Find(QStringView key) const {
+const TImgLine* Layout::Find(QAnyStringView key) const {
     return const_cast<Layout*>(this)->Find(key);
 }
 
-TImgLine& Layout::Line(QStringView key) {
+TImgLine& Layout::Line(QAnyStringView key) {
     TImgLine* line = Find(key);
     if (!line)
         throw std::out_of_range("no layout line " + key.toString().toStdString());
     return *line;
 }
 
-const TImgLine& Layout::Line(QStringView key) const {
+const TImgLine& Layout::Line(QAnyStringView key) const {
     return const_cast<Layout*>(this)->Line(key);
 }
 

@@ -3,7 +3,7 @@
 #include "layout/ImgLine.h"
 #include "layout/LayoutFields.h"
 
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <span>
 #include <vector>
@@ -33,11 +33,11 @@ public:
     std::span<const TImgLine> BackLines() const { return Lines().subspan(SpreadLineCount); }
 
     // Null for a key outside the catalogue.
-    TImgLine* Find(QStringView key);
-    const TImgLine* Find(QStringView key) const;
+    TImgLine* Find(QAnyStringView key);
+    const TImgLine* Find(QAnyStringView key) const;
     // The line with this key, which must be a catalogue key.
-    TImgLine& Line(QStringView key);
-    const TImgLine& Line(QStringView key) const;
+    TImgLine& Line(QAnyStringView key);
+    const TImgLine& Line(QAnyStringView key) const;
     // The master of a linked line, null for a plain one.
     const TImgLine* Master(const TImgLine& line) const;
 

@@ -10,7 +10,7 @@ MarkerSet::MarkerSet(Layout& layout, QWidget* parent) {
         markers_.push_back(new LineMarker(line, parent));
 }
 
-LineMarker* MarkerSet::Marker(QStringView key) const {
+LineMarker* MarkerSet::Marker(QAnyStringView key) const {
     for (LineMarker* marker : markers_)
         if (marker->Line().Key == key)
             return marker;
@@ -39,7 +39,7 @@ void MarkerSet::ShowBackMarkers(TClassMode mode, bool backShown, bool blankShown
             marker->setVisible(MarkerRules::BackMarkerVisible(marker->Line(), mode, backShown, blankShown));
 }
 
-void MarkerSet::SetMarkerVisible(QStringView key, bool visible) {
+void MarkerSet::SetMarkerVisible(QAnyStringView key, bool visible) {
     if (LineMarker* marker = Marker(key))
         marker->setVisible(visible);
 }

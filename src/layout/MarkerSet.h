@@ -2,7 +2,7 @@
 
 #include "data/ClassMode.h"
 
-#include <QStringView>
+#include <QAnyStringView>
 
 #include <vector>
 
@@ -18,7 +18,7 @@ public:
 
     const std::vector<LineMarker*>& Markers() const { return markers_; }
     // Null for a key outside the catalogue.
-    LineMarker* Marker(QStringView key) const;
+    LineMarker* Marker(QAnyStringView key) const;
 
     // A new preview scale: every spread marker, then every back-side one.
     void ReScale(double sx, double sy);
@@ -33,7 +33,7 @@ public:
     void ShowBackMarkers(TClassMode mode, bool backShown, bool blankShown);
     // What the data drawing decides after the passes (the extra school-name rows, the award
     // continuation rows).
-    void SetMarkerVisible(QStringView key, bool visible);
+    void SetMarkerVisible(QAnyStringView key, bool visible);
 
 private:
     std::vector<LineMarker*> markers_;
