@@ -38,8 +38,6 @@ public:
 
     void ResetToInitial();
 
-    bool operator==(const LayoutFields& other) const { return texts_ == other.texts_; }
-
 private:
     int indexOf(const QString& name) const;
 
