@@ -1,0 +1,43 @@
+#include "layout/LayoutNumbers.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+
+namespace LayoutNumbers {
+namespace {
+
+// std::to_chars writes the exact binary value rounded with ties to even, whatever the C locale
+// says; only the separator is then made the Qt locale's.
+QString WithLocaleSeparator(const char* begin, const char* end) {
+    QString text = QString::fromLatin1(begin, end - begin);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+} // namespace
+
+int RoundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+int ReadInt(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : fallback;
+}
+
+QString FormatGeneral(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return WithLocaleSeparator(buffer, result.ptr);
+}
+
+QString FormatFixed41(double value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    return WithLocaleSeparator(buffer, result.ptr).rightJustified(4, QLatin1Char(' '));
+}
+
+} // namespace LayoutNumbers

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// How layout values are rounded, read from text and written as text.
+namespace LayoutNumbers {
+
+// Halves go to the even neighbour, as everywhere in the layout and the drawing.
+int RoundHalfEven(double value);
+
+// A decimal integer, blanks around it allowed; `fallback` when the text is not one.
+int ReadInt(const QString& text, int fallback);
+
+// Y as the fields and layout files hold it: the general form with up to 15 significant digits
+// and the locale's decimal separator, so 22 gives "22", 21.8 gives "21,8" on a comma locale and
+// the sum of five 0.2 steps from 22 gives "23".
+QString FormatGeneral(double value);
+
+// Y as hints and the status bar show it: one decimal, at least four characters wide (padded
+// with blanks on the left), the locale's decimal separator.
+QString FormatFixed41(double value);
+
+} // namespace LayoutNumbers
