@@ -1,0 +1,304 @@
+#include "data/workbook/OdsReader.h"
+
+#include "data/workbook/CellText.h"
+#include "data/workbook/ReadFailure.h"
+#include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlUtils.h"
+#include "data/workbook/ZipArchive.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace workbook {
+
+namespace {
+
+constexpr QLatin1StringView kOffice("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+constexpr QLatin1StringView kTable("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+constexpr QLatin1StringView kText("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+constexpr QLatin1StringView kCalcExt("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+constexpr QLatin1StringView kConfig("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
+
+// Repeats past this are not a sheet but a damaged or hostile file; it keeps the running row and
+// column counters far from overflow.
+constexpr qint64 kMaxRepeat = 1LL << 30;
+// A cell's text can hold no more characters than this in the spreadsheet program.
+constexpr qint64 kMaxCellText = 32767;
+
+bool IsIn(const QXmlStreamReader& xml, QLatin1StringView ns, QStringView name) {
+    return xml.namespaceUri() == ns && xml.name() == name;
+}
+
+qint64 Repeat(const QXmlStreamAttributes& attrs, QLatin1StringView name) {
+    const QStringView text = attrs.value(kTable, name);
+    if (text.isEmpty())
+        return 1;
+    const qint64 n = ParseNonNegative(text, -1);
+    if (n < 1 || n > kMaxRepeat)
+        FailCorrupt();
+    return n;
+}
+
+// The name of the table the document was showing when saved; empty when the settings do not say.
+QString ActiveTableName(const ZipArchive& zip) {
+    const auto bytes = zip.read(QStringLiteral("settings.xml"));
+    if (!bytes)
+        return {};
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && IsIn(xml, kConfig, u"config-item") &&
+            xml.attributes().value(kConfig, QLatin1StringView("name")) == u"ActiveTable")
+            return xml.readElementText();
+    }
+    // Settings only steer the view; damaged ones fall back to the first table.
+    return {};
+}
+
+// The text a cell shows: its paragraphs joined by line breaks, spans and links flattened, spaces
+// and tabs expanded, comments and drawings left out.
+QString ReadCellText(QXmlStreamReader& xml) {
+    QString text;
+    int paragraphs = 0;
+    int depth = 1; // inside the cell
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const bool isText = xml.namespaceUri() == kText;
+            const auto name = xml.name();
+            if (depth == 1) {
+                if (isText && (name == u"p" || name == u"h")) {
+                    if (paragraphs++ > 0)
+                        text += QLatin1Char('\n');
+                    ++depth;
+                } else {
+                    xml.skipCurrentElement(); // annotations, drawings, detective marks
+                }
+            } else if (isText && name == u"s") {
+                const qint64 count = ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1);
+                text += QString(std::min(count, kMaxCellText), QLatin1Char(' '));
+                xml.skipCurrentElement();
+            } else if (isText && name == u"tab") {
+                text += QLatin1Char('\t');
+                xml.skipCurrentElement();
+            } else if (isText && name == u"line-break") {
+                text += QLatin1Char('\n');
+                xml.skipCurrentElement();
+            } else if (isText && (name == u"note" || name == u"ruby-text")) {
+                xml.skipCurrentElement();
+            } else if (xml.namespaceUri() == kOffice && name == u"annotation") {
+                xml.skipCurrentElement();
+            } else {
+                ++depth;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 1)
+                text += xml.text();
+            break;
+        default:
+            break;
+        }
+        if (text.size() > kMaxCellText)
+            text.truncate(kMaxCellText);
+    }
+    return text;
+}
+
+// "PT13H45M00S", "PT36H", "-PT1H", "P1DT2H" as milliseconds.
+qint64 DurationMsec(QStringView text) {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(-)?P(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+(?:\.\d+)?)S)?)?$)"));
+    if (text.size() > 64)
+        FailCorrupt();
+    const auto m = re.match(text.trimmed().toString());
+    if (!m.hasMatch())
+        FailCorrupt();
+    const double seconds = m.capturedView(2).toDouble() * 86400 + m.capturedView(3).toDouble() * 3600 +
+                           m.capturedView(4).toDouble() * 60 + m.capturedView(5).toDouble();
+    if (!(seconds < 1e12))
+        FailCorrupt();
+    const qint64 ms = std::llround(seconds * 1000);
+    return m.capturedView(1).isEmpty() ? ms : -ms;
+}
+
+QString DateValueText(QStringView value) {
+    const QString text = value.trimmed().toString();
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (!d.isValid())
+            FailCorrupt();
+        dt = QDateTime(d, QTime(0, 0));
+    }
+    const QDate d = dt.date();
+    return DateTimeText(d.year(), d.month(), d.day(), dt.time().msecsSinceStartOfDay(), false);
+}
+
+struct CellValue {
+    bool hasValue = false;
+    QString text;
+};
+
+CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs) {
+    const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
+    const QStringView calcType = attrs.value(kCalcExt, QLatin1StringView("value-type"));
+    const bool hasStringValue = !attrs.value(kOffice, QLatin1StringView("string-value")).isNull();
+    const QString shown = ReadCellText(xml);
+    if (calcType == u"error")
+        return {true, shown};
+    if (type.isEmpty() || type == u"void")
+        return {!shown.isEmpty(), shown};
+    if (type == u"float" || type == u"percentage" || type == u"currency")
+        return {true, NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))};
+    if (type == u"date")
+        return {true, DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))};
+    if (type == u"time")
+        return {true, SerialDateText(static_cast<double>(DurationMsec(attrs.value(kOffice, QLatin1StringView("time-value")))) /
+                                         86400000.0,
+                                     false)};
+    if (type == u"boolean")
+        return {true, BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))};
+    if (type == u"string")
+        return {true, hasStringValue ? attrs.value(kOffice, QLatin1StringView("string-value")).toString() : shown};
+    FailCorrupt();
+}
+
+class TableReader {
+public:
+    explicit TableReader(SheetBuilder& sheet) : sheet_(sheet) {}
+
+    // Reads the table's element, the reader standing on its start.
+    void read(QXmlStreamReader& xml) {
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && IsIn(xml, kTable, u"table"))
+                return;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.namespaceUri() != kTable) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const auto name = xml.name();
+            if (name == u"table-column") {
+                width_ = std::min(width_ + Repeat(xml.attributes(), QLatin1StringView("number-columns-repeated")), kMaxRepeat);
+                xml.skipCurrentElement();
+            } else if (name == u"table-row") {
+                readRow(xml);
+            } else if (name == u"table-header-rows" || name == u"table-rows" || name == u"table-row-group" ||
+                       name == u"table-header-columns" || name == u"table-columns" ||
+                       name == u"table-column-group") {
+                continue; // groups only wrap rows and columns
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+
+private:
+    void readRow(QXmlStreamReader& xml) {
+        const qint64 rows = Repeat(xml.attributes(), QLatin1StringView("number-rows-repeated"));
+        qint64 column = 1;
+        while (xml.readNextStartElement()) {
+            const bool covered = IsIn(xml, kTable, u"covered-table-cell");
+            if (!covered && !IsIn(xml, kTable, u"table-cell")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            const auto attrs = xml.attributes();
+            const qint64 columns = Repeat(attrs, QLatin1StringView("number-columns-repeated"));
+            const QStringView style = attrs.value(kTable, QLatin1StringView("style-name"));
+            const CellValue value = covered ? (xml.skipCurrentElement(), CellValue{}) : ReadCellValue(xml, attrs);
+            if (value.hasValue)
+                sheet_.setValues(row_, column, rows, columns, value.text);
+            else if (covered || (!style.isEmpty() && style != u"Default"))
+                touchRun(row_ + rows - 1, column + columns - 1);
+            column += columns;
+            if (column > kMaxRepeat)
+                FailCorrupt();
+        }
+        row_ += rows;
+        if (row_ > kMaxRepeat)
+            FailCorrupt();
+    }
+
+    // A formatted run counts unless it reaches the sheet's edge, where whole-row and
+    // whole-column formats end.
+    void touchRun(qint64 lastRow, qint64 lastColumn) {
+        if (lastRow > kMaxRows || lastColumn > kMaxColumns || (width_ > 0 && lastColumn >= width_))
+            return;
+        sheet_.touch(lastRow, lastColumn);
+    }
+
+    SheetBuilder& sheet_;
+    qint64 row_ = 1;
+    qint64 width_ = 0;
+};
+
+// Reads the named table, or the first one when `name` is empty; false when there is no such table.
+bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
+    QXmlStreamReader xml(content);
+    bool found = false;
+    while (!xml.atEnd() && !found) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || !IsIn(xml, kTable, u"table"))
+            continue;
+        if (!name.isEmpty() && xml.attributes().value(kTable, QLatin1StringView("name")) != name) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        TableReader(sheet).read(xml);
+        found = true;
+    }
+    CheckXml(xml);
+    return found;
+}
+
+void CheckNotEncrypted(const ZipArchive& zip) {
+    const auto manifest = zip.read(QStringLiteral("META-INF/manifest.xml"));
+    if (!manifest)
+        return;
+    QXmlStreamReader xml(*manifest);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"encryption-data")
+            FailPassword();
+}
+
+} // namespace
+
+bool IsOdsPackage(const ZipArchive& zip) {
+    const auto mimetype = zip.read(QStringLiteral("mimetype"));
+    return mimetype &&
+           (*mimetype == "application/vnd.oasis.opendocument.spreadsheet" ||
+            *mimetype == "application/vnd.oasis.opendocument.spreadsheet-template") &&
+           zip.contains(QStringLiteral("content.xml"));
+}
+
+void ReadOds(const ZipArchive& zip, SheetBuilder& sheet) {
+    CheckNotEncrypted(zip);
+    const auto content = zip.read(QStringLiteral("content.xml"));
+    if (!content)
+        FailCorrupt();
+    const QString active = ActiveTableName(zip);
+    if (!active.isEmpty()) {
+        SheetBuilder named;
+        if (ReadTable(*content, active, named)) {
+            sheet = std::move(named);
+            return;
+        }
+    }
+    // A spreadsheet with no table at all is no spreadsheet.
+    if (!ReadTable(*content, QString(), sheet))
+        FailCorrupt();
+}
+
+qint64 ScanOdsBare(const ZipArchive& zip) {
+    const auto content = zip.read(QStringLiteral("content.xml"));
+    return content ? CountXmlTokens(*content) : -1;
+}
+
+} // namespace workbook

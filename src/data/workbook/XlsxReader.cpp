@@ -1,0 +1,403 @@
+#include "data/workbook/XlsxReader.h"
+
+#include "data/workbook/CellText.h"
+#include "data/workbook/ReadFailure.h"
+#include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlUtils.h"
+#include "data/workbook/ZipArchive.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <vector>
+
+namespace workbook {
+
+namespace {
+
+struct Relationship {
+    QString type;
+    QString part; // resolved to a name inside the package
+    bool external = false;
+};
+
+// The folder of a part, with its trailing slash ("xl/" for "xl/workbook.xml").
+QString FolderOf(const QString& part) { return part.left(part.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// A relationship's target as a part name: absolute targets ("/xl/worksheets/sheet1.xml") start at
+// the package root, others at the source part's folder.
+QString ResolveTarget(const QString& folder, const QString& target) {
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    const QString joined = decoded.startsWith(QLatin1Char('/')) ? decoded.mid(1) : folder + decoded;
+    QStringList parts;
+    for (const QString& piece : joined.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (piece == QLatin1String(".."))
+            if (parts.isEmpty())
+                FailCorrupt();
+            else
+                parts.removeLast();
+        else if (piece != QLatin1String("."))
+            parts.append(piece);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString RelsPartOf(const QString& part) {
+    const QString folder = FolderOf(part);
+    return folder + QStringLiteral("_rels/") + part.mid(folder.size()) + QStringLiteral(".rels");
+}
+
+QHash<QString, Relationship> ReadRelationships(const ZipArchive& zip, const QString& sourcePart) {
+    QHash<QString, Relationship> rels;
+    const auto bytes = zip.read(RelsPartOf(sourcePart));
+    if (!bytes)
+        return rels;
+    const QString folder = FolderOf(sourcePart);
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+            continue;
+        const auto attrs = xml.attributes();
+        Relationship rel;
+        rel.type = attrs.value(QLatin1StringView("Type")).toString();
+        rel.external = attrs.value(QLatin1StringView("TargetMode")) == u"External";
+        if (!rel.external)
+            rel.part = ResolveTarget(folder, attrs.value(QLatin1StringView("Target")).toString());
+        rels.insert(attrs.value(QLatin1StringView("Id")).toString(), rel);
+    }
+    CheckXml(xml);
+    return rels;
+}
+
+QString PartOfType(const QHash<QString, Relationship>& rels, QStringView typeSuffix) {
+    for (const Relationship& rel : rels)
+        if (!rel.external && rel.type.endsWith(typeSuffix))
+            return rel.part;
+    return {};
+}
+
+struct WorkbookInfo {
+    QString workbookPart;
+    QString sheetPart;       // empty when the active sheet holds no cells (a chart sheet)
+    QString sharedStringsPart;
+    QString stylesPart;
+    bool date1904 = false;
+};
+
+WorkbookInfo ReadWorkbookInfo(const ZipArchive& zip) {
+    WorkbookInfo info;
+    info.workbookPart = PartOfType(ReadRelationships(zip, QString()), u"/officeDocument");
+    if (info.workbookPart.isEmpty())
+        info.workbookPart = QStringLiteral("xl/workbook.xml");
+    const auto bytes = zip.read(info.workbookPart);
+    if (!bytes)
+        FailCorrupt();
+
+    qint64 activeTab = 0;
+    bool sawView = false;
+    QStringList sheetIds;
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == u"workbookPr") {
+            info.date1904 = IsXmlTrue(xml.attributes().value(QLatin1StringView("date1904")));
+        } else if (name == u"workbookView" && !sawView) {
+            // The first view is the one the program opens with.
+            sawView = true;
+            activeTab = ParseNonNegative(xml.attributes().value(QLatin1StringView("activeTab")), 0);
+        } else if (name == u"sheet") {
+            sheetIds.append(RelationshipId(xml.attributes()).toString());
+        }
+    }
+    CheckXml(xml);
+    if (sheetIds.isEmpty())
+        FailCorrupt();
+    if (activeTab >= sheetIds.size())
+        activeTab = 0;
+
+    const auto rels = ReadRelationships(zip, info.workbookPart);
+    const auto sheet = rels.constFind(sheetIds[activeTab]);
+    if (sheet == rels.constEnd() || sheet->external)
+        FailCorrupt();
+    if (sheet->type.endsWith(u"/worksheet"))
+        info.sheetPart = sheet->part;
+    info.sharedStringsPart = PartOfType(rels, u"/sharedStrings");
+    info.stylesPart = PartOfType(rels, u"/styles");
+    return info;
+}
+
+// Excel writes characters that XML cannot carry as _xHHHH_.
+QString DecodeEscapes(QString text) {
+    qsizetype at = text.indexOf(QLatin1String("_x"));
+    while (at >= 0) {
+        bool ok = false;
+        const ushort code = at + 7 <= text.size() && text[at + 6] == QLatin1Char('_')
+                                ? QStringView(text).mid(at + 2, 4).toUShort(&ok, 16)
+                                : 0;
+        if (ok) {
+            text.replace(at, 7, QChar(code));
+            at = text.indexOf(QLatin1String("_x"), at + 1);
+        } else {
+            at = text.indexOf(QLatin1String("_x"), at + 2);
+        }
+    }
+    return text;
+}
+
+// The text of a shared or inline string: the plain <t>, or its rich-text runs joined, without
+// the phonetic runs that only guide reading.
+QString ReadStringItem(QXmlStreamReader& xml) {
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"rPh") {
+                xml.skipCurrentElement();
+            } else if (xml.name() == u"t") {
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else {
+                ++depth;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text.contains(QLatin1String("_x")) ? DecodeEscapes(std::move(text)) : text;
+}
+
+std::vector<QString> ReadSharedStrings(const ZipArchive& zip, const QString& part) {
+    std::vector<QString> strings;
+    if (part.isEmpty())
+        return strings;
+    const auto bytes = zip.read(part);
+    if (!bytes)
+        return strings;
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            strings.push_back(ReadStringItem(xml));
+    }
+    CheckXml(xml);
+    return strings;
+}
+
+// For each cell format (the s attribute of a cell), whether it shows numbers as dates.
+std::vector<bool> ReadDateStyles(const ZipArchive& zip, const QString& part) {
+    std::vector<bool> isDate;
+    if (part.isEmpty())
+        return isDate;
+    const auto bytes = zip.read(part);
+    if (!bytes)
+        return isDate;
+    QHash<qint64, bool> customIsDate;
+    bool inCellXfs = false;
+    QXmlStreamReader xml(*bytes);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == u"numFmt") {
+            const auto attrs = xml.attributes();
+            customIsDate.insert(ParseNonNegative(attrs.value(QLatin1StringView("numFmtId")), -1),
+                                IsDateFormatCode(attrs.value(QLatin1StringView("formatCode"))));
+        } else if (name == u"cellXfs") {
+            inCellXfs = true;
+        } else if (name == u"xf" && inCellXfs) {
+            const qint64 id = ParseNonNegative(xml.attributes().value(QLatin1StringView("numFmtId")), 0);
+            const auto custom = customIsDate.constFind(id);
+            isDate.push_back(custom != customIsDate.constEnd() ? *custom : IsDateFormatId(id));
+        }
+    }
+    CheckXml(xml);
+    return isDate;
+}
+
+// "AB12" as column 28 and row 12. Letters beyond three or digits beyond seven are past any sheet.
+bool ParseCellRef(QStringView ref, qint64& row, qint64& column) {
+    qsizetype i = 0;
+    qint64 c = 0;
+    while (i < ref.size() && i < 4 && ref[i] >= u'A' && ref[i] <= u'Z')
+        c = c * 26 + (ref[i++].unicode() - u'A' + 1);
+    const qsizetype digitsFrom = i;
+    qint64 r = 0;
+    while (i < ref.size() && i - digitsFrom < 8 && ref[i] >= u'0' && ref[i] <= u'9')
+        r = r * 10 + (ref[i++].unicode() - u'0');
+    if (i != ref.size() || digitsFrom == 0 || i == digitsFrom)
+        return false;
+    row = r;
+    column = c;
+    return true;
+}
+
+QString IsoDateText(QStringView iso) {
+    // t="d" cells carry an ISO 8601 date, a date and time, or a time.
+    const QDateTime dt = QDateTime::fromString(iso.toString(), Qt::ISODateWithMs);
+    if (dt.isValid()) {
+        const QDate d = dt.date();
+        return DateTimeText(d.year(), d.month(), d.day(), dt.time().msecsSinceStartOfDay(), false);
+    }
+    const QDate d = QDate::fromString(iso.toString(), Qt::ISODate);
+    if (d.isValid())
+        return DateTimeText(d.year(), d.month(), d.day(), 0, false);
+    const QTime t = QTime::fromString(iso.toString(), Qt::ISODateWithMs);
+    if (t.isValid())
+        return DateTimeText(0, 0, 0, t.msecsSinceStartOfDay(), true);
+    FailCorrupt();
+}
+
+struct SheetContext {
+    const std::vector<QString>& strings;
+    const std::vector<bool>& dateStyles;
+    bool date1904;
+};
+
+void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
+    const auto attrs = xml.attributes();
+    const QStringView type = attrs.value(QLatin1StringView("t"));
+    const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
+    bool hasValue = false;
+    QString raw;
+    QString inlineText;
+    bool hasInline = false;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == u"v") {
+                raw = xml.readElementText();
+                hasValue = true;
+            } else if (xml.name() == u"is") {
+                inlineText = ReadStringItem(xml);
+                hasInline = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    CheckXml(xml);
+
+    if (type == u"inlineStr") {
+        if (hasInline || hasValue)
+            sheet.setValue(row, column, hasInline ? inlineText : raw);
+        else if (style != 0)
+            sheet.touch(row, column);
+        return;
+    }
+    if (!hasValue || (raw.isEmpty() && type != u"str")) {
+        if (style != 0)
+            sheet.touch(row, column);
+        return;
+    }
+    if (type == u"s") {
+        const qint64 index = ParseNonNegative(raw, -1);
+        if (index < 0 || static_cast<quint64>(index) >= ctx.strings.size())
+            FailCorrupt();
+        sheet.setValue(row, column, ctx.strings[static_cast<size_t>(index)]);
+    } else if (type == u"str" || type == u"e") {
+        sheet.setValue(row, column, raw);
+    } else if (type == u"b") {
+        const QString t = raw.trimmed();
+        if (t == QLatin1String("1") || t == QLatin1String("true"))
+            sheet.setValue(row, column, BoolText(true));
+        else if (t == QLatin1String("0") || t == QLatin1String("false"))
+            sheet.setValue(row, column, BoolText(false));
+        else
+            FailCorrupt();
+    } else if (type == u"d") {
+        sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
+    } else if (type.isEmpty() || type == u"n") {
+        const double value = ParseXmlDouble(raw);
+        const bool isDate = static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
+        sheet.setValue(row, column, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
+    } else {
+        FailCorrupt();
+    }
+}
+
+void ReadWorksheet(const QByteArray& bytes, const SheetContext& ctx, SheetBuilder& sheet) {
+    QXmlStreamReader xml(bytes);
+    qint64 row = 0;
+    qint64 column = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == u"row") {
+            // Rows and cells without an address follow the previous one.
+            const QStringView r = xml.attributes().value(QLatin1StringView("r"));
+            row = r.isEmpty() ? row + 1 : ParseNonNegative(r, -1);
+            if (row < 1)
+                FailCorrupt();
+            column = 0;
+        } else if (name == u"c") {
+            const QStringView ref = xml.attributes().value(QLatin1StringView("r"));
+            if (ref.isEmpty()) {
+                ++column;
+            } else {
+                qint64 refRow = 0;
+                if (!ParseCellRef(ref, refRow, column) || column < 1 || refRow < 1)
+                    FailCorrupt();
+                row = refRow;
+            }
+            if (row < 1)
+                FailCorrupt();
+            ReadCell(xml, ctx, row, column, sheet);
+        } else if (name == u"sheetData") {
+            continue;
+        } else if (name != u"worksheet") {
+            xml.skipCurrentElement();
+        }
+    }
+    CheckXml(xml);
+}
+
+} // namespace
+
+bool IsXlsxPackage(const ZipArchive& zip) {
+    const QString part = PartOfType(ReadRelationships(zip, QString()), u"/officeDocument");
+    return zip.contains(part.isEmpty() ? QStringLiteral("xl/workbook.xml") : part);
+}
+
+void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
+    const WorkbookInfo info = ReadWorkbookInfo(zip);
+    if (info.sheetPart.isEmpty())
+        return;
+    const auto bytes = zip.read(info.sheetPart);
+    if (!bytes)
+        FailCorrupt();
+    const std::vector<QString> strings = ReadSharedStrings(zip, info.sharedStringsPart);
+    const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
+    ReadWorksheet(*bytes, SheetContext{strings, dateStyles, info.date1904}, sheet);
+}
+
+qint64 ScanXlsxBare(const ZipArchive& zip) {
+    const WorkbookInfo info = ReadWorkbookInfo(zip);
+    qint64 tokens = 0;
+    for (const QString& part : {info.sharedStringsPart, info.stylesPart, info.sheetPart}) {
+        if (part.isEmpty())
+            continue;
+        if (const auto bytes = zip.read(part))
+            tokens += CountXmlTokens(*bytes);
+    }
+    return tokens;
+}
+
+} // namespace workbook

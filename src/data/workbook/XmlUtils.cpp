@@ -1,0 +1,66 @@
+#include "data/workbook/XmlUtils.h"
+
+#include "data/workbook/ReadFailure.h"
+
+#include <QXmlStreamReader>
+
+#include <charconv>
+#include <cmath>
+
+namespace workbook {
+
+void CheckXml(const QXmlStreamReader& xml) {
+    if (xml.hasError())
+        FailCorrupt();
+}
+
+qint64 ParseNonNegative(QStringView text, qint64 fallback) {
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 12)
+        return fallback;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return fallback;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+double ParseXmlDouble(QStringView text) {
+    text = text.trimmed();
+    char buf[64];
+    if (text.isEmpty() || text.size() >= static_cast<qsizetype>(sizeof buf))
+        FailCorrupt();
+    qsizetype n = 0;
+    for (QChar c : text) {
+        if (c.unicode() > 127)
+            FailCorrupt();
+        buf[n++] = static_cast<char>(c.unicode());
+    }
+    const char* begin = buf[0] == '+' ? buf + 1 : buf;
+    double value = 0;
+    const auto res = std::from_chars(begin, buf + n, value);
+    if (res.ec != std::errc() || res.ptr != buf + n || !std::isfinite(value))
+        FailCorrupt();
+    return value;
+}
+
+QStringView RelationshipId(const QXmlStreamAttributes& attrs) {
+    for (const QXmlStreamAttribute& a : attrs)
+        if (a.name() == u"id" && a.namespaceUri().endsWith(u"/relationships"))
+            return a.value();
+    return {};
+}
+
+qint64 CountXmlTokens(const QByteArray& bytes) {
+    QXmlStreamReader xml(bytes);
+    qint64 tokens = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        ++tokens;
+    }
+    return xml.hasError() ? -1 : tokens;
+}
+
+} // namespace workbook
