@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/CheckCommand.h"
 #include "app/MainWindow.h"
 #include "ui/QtPrompts.h"
 
@@ -29,6 +30,9 @@ int RunWindow(int argc, char** argv) {
     InstallUkrainianTranslation(app);
     QtPrompts prompts;
     TMainF window(prompts);
+    const QStringList args = QApplication::arguments();
+    if (args.size() >= 2)
+        window.OpenAfterStartup(args.at(1));
     // Without a window manager "maximized" is only a wish; the screen's size makes it so anyway.
     window.setGeometry(window.screen()->availableGeometry());
     window.showMaximized();
@@ -48,6 +52,16 @@ int RunMarvuta(int argc, char** argv) {
             std::puts(MARVUTA_VERSION);
             return 0;
         }
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) {
+        // Subcommands need no display.
+        if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QStringList args = QApplication::arguments().mid(2);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return RunCheckCommand(args, out, err);
     }
     if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta "

@@ -9,6 +9,8 @@
 #include "app/Ribbon.h"
 #include "app/SharedDataPanel.h"
 #include "app/WaitPanel.h"
+#include "data/GradeSheetImport.h"
+#include "data/WorkbookReader.h"
 #include "ui/Prompts.h"
 #include "ui/QtPrompts.h"
 
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -100,7 +103,16 @@ void TMainF::createCommands() {
     command("acSetClass")->setData(9);
     command("acSetClass")->setIcon(NumberIcon(9));
     connect(command("acOpenTemplate"), &QAction::triggered, this, &TMainF::OpenTemplate);
-    wired_ << QStringLiteral("acSetClass") << QStringLiteral("acOpenTemplate");
+    connect(command("acImportFromExcel"), &QAction::triggered, this, [this] {
+        const QString path =
+            prompts_.openFileName(this, command("acImportFromExcel")->text(),
+                                  QStringLiteral("Файли MS Excel (*.xls *.xlsx);;Електронні таблиці (*.xls "
+                                                 "*.xlsx *.xlsm *.xlt *.xltx *.ods)"));
+        if (!path.isEmpty())
+            importGradeSheet(path);
+    });
+    wired_ << QStringLiteral("acSetClass") << QStringLiteral("acOpenTemplate")
+           << QStringLiteral("acImportFromExcel");
 
     mAllowDopBottomRow_ = new QAction(QStringLiteral("Використовувати місце знизу лівої сторінки"), this);
     mAllowDopBottomRow_->setObjectName(QStringLiteral("mAllowDopBottomRow"));
@@ -515,6 +527,10 @@ void TMainF::ShowWaitPanel(bool visible, const QString& status) {
     waitPanel_->showStatus(visible, status);
 }
 
+QString TMainF::CurrentTab() const {
+    return ribbon_->currentTabName();
+}
+
 QString TMainF::StatusPanelText(int panel) const {
     return statusPanels_.value(panel)->text();
 }
@@ -561,7 +577,62 @@ void TMainF::OpenDroppedFile(const QString& path) {
     }
 }
 
-void TMainF::importGradeSheet(const QString&) {}
+void TMainF::ImportGradeSheetFile(const QString& path) {
+    importGradeSheet(path);
+}
+
+void TMainF::importGradeSheet(const QString& path) {
+    if (importing_)
+        return; // the wait panel lets events run; a second import meanwhile is not supported
+    importing_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
+    QCoreApplication::processEvents();
+
+    std::vector<ImportProblem> problems;
+    bool tooManySubjects = false;
+    QString readError;
+    const std::optional<SheetGrid> grid = ReadActiveSheet(path, &readError);
+    QCoreApplication::processEvents();
+    if (!grid) {
+        problems.push_back({ImportProblem::Kind::Format, readError});
+    } else if (!StopRequested) {
+        const ImportOutcome outcome = ImportGradeSheet(
+            *grid, cbOldBlank_->isChecked(), classMode_,
+            [this] {
+                QCoreApplication::processEvents();
+                return StopRequested;
+            },
+            [this](int done, int total) { waitPanel_->setProgress(done, total); });
+        problems = outcome.problems;
+        tooManySubjects = outcome.tooManySubjects;
+        if (outcome.ending != ImportOutcome::Ending::Failed) {
+            // Only a usable sheet replaces the previous one.
+            SetClassMode(outcome.classMode);
+            redrawBlank();
+            SetGradeSheet(outcome.sheet);
+            ImportedWorkbookPath = path;
+            const bool schoolComplete = !sharedPanel_->schoolBox(91)->text().isEmpty() &&
+                                        !sharedPanel_->schoolBox(92)->text().isEmpty() &&
+                                        !sharedPanel_->schoolBox(111)->text().isEmpty() &&
+                                        !sharedPanel_->schoolBox(112)->text().isEmpty();
+            ShowHelp(schoolComplete ? HelpTexts::Pupils() : HelpTexts::PupilsSchoolIncomplete());
+            if (outcome.ending != ImportOutcome::Ending::GenderMissing)
+                ribbon_->setCurrentTab(QStringLiteral("tshPrint"));
+        }
+    }
+
+    ShowWaitPanel(false, {});
+    StopRequested = false;
+    UpdateCaption();
+    QApplication::restoreOverrideCursor();
+    for (const ImportProblem& problem : problems)
+        prompts_.message(this, problem.isWarning() ? Prompts::Icon::Warning : Prompts::Icon::Error,
+                         problem.message);
+    importing_ = false;
+    if (tooManySubjects)
+        mainPopupMenu_->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
+}
 
 void TMainF::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -575,6 +646,8 @@ void TMainF::deferredStartup() {
     ShowHelp(HelpTexts::NoPupils());
     cbShowAvg9_->show();
     StartupInProgress = false;
+    if (!pendingFile_.isEmpty())
+        OpenDroppedFile(std::exchange(pendingFile_, QString()));
 }
 
 void TMainF::closeEvent(QCloseEvent* event) {

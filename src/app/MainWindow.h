@@ -62,7 +62,12 @@ public:
 
     // Opens a file as if it had been dropped onto the window.
     void OpenDroppedFile(const QString& path);
+    // A file named on the command line: opened as if dropped, once the start-up has run.
+    void OpenAfterStartup(const QString& path) { pendingFile_ = path; }
     void OpenTemplate();
+    void ImportGradeSheetFile(const QString& path);
+    QString CurrentTab() const;
+    QMenu* MainPopupMenu() const { return mainPopupMenu_; }
 
     const SharedSchoolData& Shared() const { return shared_; }
     // Replaces the shared data (start-up, a settings file) and shows them in the panel's boxes.
@@ -111,6 +116,8 @@ private:
     SharedDataPanel* sharedPanel_ = nullptr;
     TClassMode classMode_ = cm9;
     bool shownOnce_ = false;
+    bool importing_ = false;
+    QString pendingFile_;
     QString helpText_;
     QHash<QString, QAction*> commands_;
     QSet<QString> wired_;

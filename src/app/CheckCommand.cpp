@@ -1,0 +1,147 @@
+#include "app/CheckCommand.h"
+
+#include "data/ClassMode.h"
+#include "data/GradeSheetImport.h"
+#include "data/WorkbookReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+const char* KindName(ImportProblem::Kind kind) {
+    switch (kind) {
+    case ImportProblem::Kind::GenderMissing:
+        return "gender-missing";
+    case ImportProblem::Kind::TooManySubjects:
+        return "too-many-subjects";
+    case ImportProblem::Kind::Class:
+        return "class";
+    case ImportProblem::Kind::NoData:
+    case ImportProblem::Kind::Format:
+        break;
+    }
+    return "format";
+}
+
+QJsonArray ToJson(const QStringList& list) {
+    return QJsonArray::fromStringList(list);
+}
+
+QJsonObject ToJson(const TPupil& p) {
+    QJsonArray facults;
+    for (const QString& f : p.Facults)
+        facults.append(f);
+    return QJsonObject{
+        {"FIO", p.FIO},
+        {"IsFemale", p.IsFemale},
+        {"Seria", p.Seria},
+        {"Number", p.Number},
+        {"RegNum", p.RegNum},
+        {"Marks", ToJson(p.Marks)},
+        {"SubjCount", p.SubjCount},
+        {"DPA", ToJson(p.DPA)},
+        {"bDpaWasEmpty", p.bDpaWasEmpty},
+        {"Average12", p.Average12},
+        {"Average200", p.Average200},
+        {"Facults", facults},
+        {"Get", p.Get},
+        {"Medal", p.Medal},
+        {"Award", p.Award},
+    };
+}
+
+// The "\r" line breaks of the program's messages, as a terminal shows them.
+QString Lines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.trimmed();
+}
+
+QString Quoted(const QStringList& list) {
+    QStringList quoted;
+    for (const QString& s : list)
+        quoted << QStringLiteral("«%1»").arg(s);
+    return quoted.join(QStringLiteral(", "));
+}
+
+void PrintText(const ImportOutcome& outcome, QTextStream& out) {
+    const GradeSheet& sheet = outcome.sheet;
+    out << "Клас: " << outcome.classNumber << " (" << ClassModes::NameOf(outcome.classMode) << ")\n";
+    out << "Предмети (" << sheet.Subjects.size() << "): " << Quoted(sheet.Subjects) << "\n";
+    out << "Предмети ДПА (" << sheet.DpaSubjects.size() << "): " << Quoted(sheet.DpaSubjects)
+        << (sheet.HasDpaSubjects ? "" : " — назв немає") << "\n";
+    out << "Випускників: " << sheet.Pupils.size() << "\n";
+    int n = 0;
+    for (const TPupil& p : sheet.Pupils) {
+        out << "\n" << ++n << ". " << p.FIO << " (" << (p.IsFemale ? "ж" : "ч") << ")\n";
+        out << "   Серія і номер: «" << p.Seria << "» «" << p.Number << "»; реєстраційний номер: «"
+            << p.RegNum << "»\n";
+        out << "   Оцінки (" << p.SubjCount << "): " << Quoted(p.Marks) << "\n";
+        out << "   ДПА: " << (p.bDpaWasEmpty ? QStringLiteral("не заповнено") : Quoted(p.DPA)) << "\n";
+        out << "   Середній бал: «" << p.Average12 << "», за 200-бальною шкалою: «" << p.Average200 << "»\n";
+        out << "   Факультативи: " << Quoted(QStringList(p.Facults.begin(), p.Facults.end())) << "\n";
+        out << "   Отримав / досягнення: «" << p.Get << "»; медаль: «" << p.Medal << "»; грамота: «"
+            << p.Award << "»\n";
+    }
+}
+
+} // namespace
+
+int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString path;
+    bool json = false;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--json"))
+            json = true;
+        else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            err << "Невідомий параметр: " << arg << "\nВикористання: marvuta check ВІДОМІСТЬ [--json]\n";
+            return 2;
+        } else
+            path = arg;
+    }
+    if (path.isEmpty()) {
+        err << "Використання: marvuta check ВІДОМІСТЬ [--json]\n";
+        return 2;
+    }
+
+    QString readError;
+    const auto grid = ReadActiveSheet(path, &readError);
+    ImportOutcome outcome;
+    if (grid)
+        outcome = ImportGradeSheet(*grid, false, cm9);
+    else
+        outcome.problems.push_back({ImportProblem::Kind::Format, readError});
+    const bool imported = grid && outcome.ending != ImportOutcome::Ending::Failed;
+
+    if (json) {
+        QJsonObject root;
+        if (imported) {
+            QJsonArray pupils;
+            for (const TPupil& p : outcome.sheet.Pupils)
+                pupils.append(ToJson(p));
+            root = QJsonObject{{"class", outcome.classNumber},
+                               {"classMode", QString::fromLatin1(ClassModes::NameOf(outcome.classMode))},
+                               {"subjects", ToJson(outcome.sheet.Subjects)},
+                               {"dpaSubjects", ToJson(outcome.sheet.DpaSubjects)},
+                               {"hasDpaSubjects", outcome.sheet.HasDpaSubjects},
+                               {"pupils", pupils}};
+        }
+        QJsonArray problems;
+        for (const ImportProblem& problem : outcome.problems)
+            problems.append(QJsonObject{{"kind", QString::fromLatin1(KindName(problem.kind))},
+                                        {"message", problem.message}});
+        root.insert(QStringLiteral("problems"), problems);
+        out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    } else {
+        if (imported)
+            PrintText(outcome, out);
+        for (const ImportProblem& problem : outcome.problems)
+            (imported ? out : err) << "\n"
+                                   << (problem.isWarning() || imported ? "Увага: " : "Помилка: ")
+                                   << Lines(problem.message) << "\n";
+    }
+    return imported ? 0 : 1;
+}

@@ -1,0 +1,146 @@
+#include "app/HelpTexts.h"
+#include "app/MainWindow.h"
+#include "support/FakePrompts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
+const QString kEleventh = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx");
+
+struct Window {
+    FakePrompts prompts;
+    TMainF window{prompts};
+    Window() {
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    QListWidget* list() { return window.findChild<QListWidget*>("lbPupils"); }
+};
+
+} // namespace
+
+TEST(ImportWindow, SampleFillsTheListSelectsTheFirstAndShowsThePrintTab) {
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().toStdString();
+    ASSERT_EQ(w.list()->count(), 28);
+    EXPECT_EQ(w.window.SelectedIndex(), 0);
+    EXPECT_EQ(w.window.SelectedPupil()->FIO, w.list()->item(0)->text());
+    EXPECT_EQ(w.window.ClassMode(), cm9);
+    EXPECT_EQ(w.window.StatusPanelText(1), "9-й клас");
+    EXPECT_EQ(w.window.CurrentTab(), "tshPrint");
+    EXPECT_EQ(w.window.windowTitle(),
+              "Марвута 2023 11.1 - \"9-клас\" - Налаштування макету: \"За замовчуванням\"");
+    // No school name typed yet: the short help.
+    EXPECT_EQ(w.window.HelpText(), HelpTexts::Joined(HelpTexts::PupilsSchoolIncomplete()));
+    EXPECT_FALSE(w.window.StopRequested);
+    EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
+}
+
+TEST(ImportWindow, EleventhClassFollowsTheOldBlankBox) {
+    Window w;
+    w.window.ImportGradeSheetFile(kEleventh);
+    EXPECT_EQ(w.window.ClassMode(), cm11);
+    EXPECT_EQ(w.window.StatusPanelText(1), "11-й клас");
+    EXPECT_EQ(w.list()->count(), 24);
+}
+
+TEST(ImportWindow, AFailedImportChangesNothing) {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("зіпсований.xlsx");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 this is not a workbook");
+    file.close();
+
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    const QString caption = w.window.windowTitle();
+    w.window.command("acSetClass")->trigger(); // the user looks at the 11th class meanwhile
+    w.window.ImportGradeSheetFile(bad);
+    EXPECT_EQ(w.prompts.lastMessage(), "Файл пошкоджений або має невірний формат");
+    EXPECT_EQ(w.prompts.asked.back().icon, Prompts::Icon::Error);
+    EXPECT_EQ(w.list()->count(), 28);
+    EXPECT_EQ(w.window.Sheet().Pupils.size(), 28u);
+    EXPECT_EQ(w.window.ClassMode(), cm11);
+    EXPECT_EQ(w.window.windowTitle(), caption);
+    EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
+}
+
+TEST(ImportWindow, CommandAsksForTheFileAndCancelDoesNothing) {
+    Window w;
+    w.window.command("acImportFromExcel")->trigger(); // cancelled: no file name scripted
+    ASSERT_EQ(w.prompts.asked.size(), 1u);
+    EXPECT_TRUE(w.prompts.asked[0].filter.startsWith("Файли MS Excel (*.xls *.xlsx)"));
+    EXPECT_EQ(w.list()->count(), 0);
+    w.prompts.fileNames.push_back(kNinth);
+    w.window.command("acImportFromExcel")->trigger();
+    EXPECT_EQ(w.list()->count(), 28);
+}
+
+TEST(ImportWindow, StopDuringTheRowsKeepsWhatWasRead) {
+    Window w;
+    // The wait panel lets events run between rows; a click on Stop arrives as one of them.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] { w.window.StopRequested = true; });
+    stopper.start(0);
+    w.window.ImportGradeSheetFile(kNinth);
+    stopper.stop();
+    EXPECT_LT(w.list()->count(), 28);
+    EXPECT_FALSE(w.window.StopRequested); // cleared when the import ends
+}
+
+TEST(ImportWindow, DroppedSpreadsheetIsImported) {
+    Window w;
+    w.window.OpenDroppedFile(kEleventh);
+    EXPECT_EQ(w.list()->count(), 24);
+}
+
+TEST(CheckCommand, PrintsTheSheetAsJsonAndFailsOnABadFile) {
+    QProcess process;
+    process.start(QStringLiteral(MARVUTA_BINARY), {"check", kNinth, "--json"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(root["class"].toInt(), 9);
+    EXPECT_EQ(root["classMode"].toString(), "cm9");
+    EXPECT_TRUE(root["hasDpaSubjects"].toBool());
+    const QJsonArray pupils = root["pupils"].toArray();
+    ASSERT_EQ(pupils.size(), 28);
+    const QStringList keys = pupils[0].toObject().keys();
+    for (const char* key : {"FIO", "IsFemale", "Seria", "Number", "RegNum", "Marks", "SubjCount", "DPA",
+                            "bDpaWasEmpty", "Average12", "Average200", "Facults", "Get", "Medal", "Award"})
+        EXPECT_TRUE(keys.contains(key)) << key;
+    EXPECT_EQ(pupils[0].toObject()["Facults"].toArray().size(), 5);
+    EXPECT_TRUE(root["problems"].toArray().isEmpty());
+
+    QTemporaryDir dir;
+    QFile text(dir.filePath("a.xlsx"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    process.start(QStringLiteral(MARVUTA_BINARY), {"check", text.fileName()});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                    .contains("Файл пошкоджений або має невірний формат"));
+
+    process.start(QStringLiteral(MARVUTA_BINARY), {"check"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
