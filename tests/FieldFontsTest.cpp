@@ -149,3 +149,35 @@ TEST(FontChooser, OpensShowingTheFieldFontAndApplyHandsItOver) {
     EXPECT_EQ(fonts.FontFIO.pointSize(), 15);
     EXPECT_TRUE(chooser.isVisible()) << "Apply does not close the chooser";
 }
+
+TEST(FontChooser, OffersOnlyTheStylesAFamilyHasFacesFor) {
+    FontChooser chooser;
+    auto* list = chooser.findChild<QListWidget*>(QStringLiteral("familyList"));
+    auto* bold = chooser.findChild<QCheckBox*>(QStringLiteral("boldBox"));
+    auto* italic = chooser.findChild<QCheckBox*>(QStringLiteral("italicBox"));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setItalic(true);
+    chooser.setCurrentFont(f);
+    ASSERT_EQ(list->currentItem()->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(bold->isEnabled());
+    EXPECT_TRUE(italic->isEnabled()) << "its oblique face counts as italic";
+    EXPECT_TRUE(chooser.currentFont().bold() && chooser.currentFont().italic());
+
+    QString noBold;
+    for (const QString& family : FontChooser::OfferedFamilies()) {
+        bool hasBold = false;
+        for (const QString& style : QFontDatabase::styles(family))
+            hasBold = hasBold || QFontDatabase::weight(family, style) >= QFont::Bold;
+        if (!hasBold) {
+            noBold = family;
+            break;
+        }
+    }
+    if (noBold.isEmpty())
+        GTEST_SKIP() << "every installed family has a bold face";
+    f.setFamily(noBold);
+    chooser.setCurrentFont(f);
+    EXPECT_FALSE(bold->isEnabled()) << noBold.toStdString();
+    EXPECT_FALSE(chooser.currentFont().bold()) << "a simulated bold is never handed over";
+}

@@ -20,12 +20,14 @@ struct RealStyles {
 };
 
 RealStyles realStyles(const QString& family) {
-    const QString real = QFontInfo(QFont(family)).family();
+    // A substituted family ("Times New Roman" on most Linux systems) has the faces of its stand-in.
+    const QString real = QFontDatabase::hasFamily(family) ? family : QFontInfo(QFont(family)).family();
     RealStyles r;
     for (const QString& style : QFontDatabase::styles(real)) {
         if (QFontDatabase::weight(real, style) >= QFont::Bold)
             r.bold = true;
-        if (QFontDatabase::italic(real, style))
+        // An oblique face is a real slanted face too.
+        if (QFontDatabase::font(real, style, 12).style() != QFont::StyleNormal)
             r.italic = true;
     }
     return r;
