@@ -58,16 +58,11 @@ TEST(MmCanvasPdf, TextsLandOnTheirMillimetresWithCorrection) {
     // A printable area that does not start at the paper's edge, as a real printer's.
     printer.setPageMargins(QMarginsF(4.2, 3.7, 4.2, 3.7), QPageLayout::Millimeter);
 
-    // The offset is read in device pixels: the page layout's inches and millimetres are rounded.
     const int dpi = printer.resolution();
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    PrinterMapping pm;
-    pm.PrinterDpiX = pm.PrinterDpiY = dpi;
-    pm.PrinterOffsetLeft = (page.left() - paper.left()) / dpi;
-    pm.PrinterOffsetTop = (page.top() - paper.top()) / dpi;
-    pm.Xcorr = 0.8f;
-    pm.Ycorr = -0.6f;
+    const PrinterMapping pm = PrinterMapping::FromDevice(
+        printer.logicalDpiX(), printer.logicalDpiY(), printer.paperRect(QPrinter::DevicePixel),
+        printer.pageRect(QPrinter::DevicePixel), 0.8f, -0.6f);
+    ASSERT_EQ(pm.PrinterDpiX, dpi);
     ASSERT_GT(pm.PrinterOffsetLeft * 25.4, 4.0);
     ASSERT_GT(pm.PrinterOffsetTop * 25.4, 3.5);
 

@@ -42,6 +42,18 @@ TEST(PrinterMapping, MapsMillimetresToDotsFromThePrintableCorner) {
     }
 }
 
+TEST(PrinterMapping, OffsetFromDeviceRectangles) {
+    // 600 × 300 dpi; the printable area starts 100 dots right and 41.5 dots down.
+    const PrinterMapping m =
+        PrinterMapping::FromDevice(600, 300, QRectF(0, 0, 4960, 1748), QRectF(100, 41.5, 4760, 1660), 1, 2);
+    EXPECT_DOUBLE_EQ(m.PrinterOffsetLeft, 100.0 / 600);
+    EXPECT_DOUBLE_EQ(m.PrinterOffsetTop, 41.5 / 300);
+    EXPECT_EQ(m.PrinterDpiY, 300);
+    EXPECT_EQ(m.Xcorr, 1.0f);
+    EXPECT_EQ(m.Ycorr, 2.0f);
+    EXPECT_EQ(m.PX(0), m.MmToPrinterX(1));
+}
+
 TEST(PreviewMapping, RoundsHalvesToEven) {
     const PreviewScale s = PreviewScale::FromPxPerMm(3.5f, 96);
     EXPECT_EQ(s.PxX(1), 4);   // 3.5

@@ -16,6 +16,18 @@ PreviewScale PreviewScale::FromPxPerMm(float pxPerMm, int screenDpi) {
     return s;
 }
 
+PrinterMapping PrinterMapping::FromDevice(int dpiX, int dpiY, const QRectF& paperPx, const QRectF& pagePx,
+                                          float xcorr, float ycorr) {
+    PrinterMapping m;
+    m.PrinterDpiX = dpiX;
+    m.PrinterDpiY = dpiY;
+    m.PrinterOffsetLeft = (pagePx.left() - paperPx.left()) / dpiX;
+    m.PrinterOffsetTop = (pagePx.top() - paperPx.top()) / dpiY;
+    m.Xcorr = xcorr;
+    m.Ycorr = ycorr;
+    return m;
+}
+
 CanvasMapping CanvasMapping::ForPreview(const PreviewScale& scale) {
     CanvasMapping m;
     m.Target = rtPreview;

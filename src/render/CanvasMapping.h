@@ -3,6 +3,7 @@
 #include "render/RenderTypes.h"
 
 #include <QPoint>
+#include <QRectF>
 
 #include <cmath>
 #include <optional>
@@ -43,6 +44,11 @@ struct PrinterMapping {
     // Millimetres; positive moves printed items right and down.
     float Xcorr = 0.0f;
     float Ycorr = 0.0f;
+
+    // From a printer's paper and page rectangles in device pixels (QPrinter::DevicePixel): the
+    // page layout's own inches and millimetres are rounded, the pixels are not.
+    static PrinterMapping FromDevice(int dpiX, int dpiY, const QRectF& paperPx, const QRectF& pagePx,
+                                     float xcorr, float ycorr);
 
     int MmToPrinterX(double xmm) const {
         return RenderMath::Round((xmm / 25.4 - PrinterOffsetLeft) * PrinterDpiX);
