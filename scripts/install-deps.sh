@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libzip-dev libfreexl-dev libsodium-dev
     fonts-liberation2 fontconfig
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils libcups2-dev
     cups printer-driver-cups-pdf
 )
 

@@ -1,0 +1,169 @@
+#include "print/AdaptToPrinterPanel.h"
+
+#include "print/PrinterCorrection.h"
+#include "ui/QtPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDoubleSpinBox* MeasureBox(const char* name, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setDecimals(1);
+    box->setSingleStep(0.1);
+    box->setRange(-1000.0, 1000.0);
+    return box;
+}
+
+} // namespace
+
+AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction* toggleAction,
+                                         QWidget* parent)
+    : QFrame(parent), correction_(correction), toggleAction_(toggleAction) {
+    setObjectName(QStringLiteral("AdaptToPrinterPanel"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+
+    titleBar_ = new QWidget(this);
+    auto* titleLayout = new QHBoxLayout(titleBar_);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(CorrectionTexts::PanelTitle(), titleBar_);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* closeX = new QToolButton(titleBar_);
+    closeX->setObjectName(QStringLiteral("btnCloseX"));
+    closeX->setText(QStringLiteral("X"));
+    closeX->setToolTip(QStringLiteral("Закрити"));
+    titleLayout->addWidget(title, 1);
+    titleLayout->addWidget(closeX);
+    titleBar_->installEventFilter(this);
+    title->installEventFilter(this);
+    layout->addWidget(titleBar_);
+
+    layout->addWidget(new QLabel(ToDisplayLines(CorrectionTexts::Instructions()), this));
+    auto* btnTestPrint =
+        new QPushButton(ToDisplayLines(QStringLiteral("Роздрукувати\r\nтестову розмітку")), this);
+    btnTestPrint->setObjectName(QStringLiteral("btnTestPrint"));
+    layout->addWidget(btnTestPrint);
+
+    auto* group = new QGroupBox(QStringLiteral("Виміряне"), this);
+    auto* form = new QFormLayout(group);
+    edXFact1_ = MeasureBox("edXFact1", group);
+    edYFact1_ = MeasureBox("edYFact1", group);
+    edXFact2_ = MeasureBox("edXFact2", group);
+    edYFact2_ = MeasureBox("edYFact2", group);
+    form->addRow(QStringLiteral("Зліва (мітка 1)"), edXFact1_);
+    form->addRow(QStringLiteral("Зверху (мітка 1)"), edYFact1_);
+    form->addRow(QStringLiteral("Зліва (мітка 2)"), edXFact2_);
+    form->addRow(QStringLiteral("Зверху (мітка 2)"), edYFact2_);
+    layout->addWidget(group);
+
+    auto* btnCalc = new QPushButton(ToDisplayLines(QStringLiteral("Розрахувати\r\nкорекцію")), this);
+    btnCalc->setObjectName(QStringLiteral("btnCalcCorrection"));
+    auto* btnZero = new QPushButton(QStringLiteral("Скасувати корекцию"), this);
+    btnZero->setObjectName(QStringLiteral("btnZeroCorrection"));
+    cbCross2Only_ = new QCheckBox(QStringLiteral("Використовувати тільки мітку 2 !"), this);
+    cbCross2Only_->setObjectName(QStringLiteral("cbCross2Only"));
+    lblXcorr_ = new QLabel(this);
+    lblXcorr_->setObjectName(QStringLiteral("lblXcorr"));
+    lblYcorr_ = new QLabel(this);
+    lblYcorr_->setObjectName(QStringLiteral("lblYcorr"));
+    auto* btnClose = new QPushButton(QStringLiteral("Закрити"), this);
+    btnClose->setObjectName(QStringLiteral("btnCloseAdaptToPrinterPanel"));
+    for (QWidget* w : {static_cast<QWidget*>(btnCalc), static_cast<QWidget*>(btnZero),
+                       static_cast<QWidget*>(cbCross2Only_), static_cast<QWidget*>(lblXcorr_),
+                       static_cast<QWidget*>(lblYcorr_), static_cast<QWidget*>(btnClose)})
+        layout->addWidget(w);
+
+    const auto bind = [this](QDoubleSpinBox* box, double PrinterCorrection::*value) {
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [this, value](double v) { correction_.*value = v; });
+    };
+    bind(edXFact1_, &PrinterCorrection::XFact1);
+    bind(edYFact1_, &PrinterCorrection::YFact1);
+    bind(edXFact2_, &PrinterCorrection::XFact2);
+    bind(edYFact2_, &PrinterCorrection::YFact2);
+    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) { correction_.Cross2Only = on; });
+    connect(btnTestPrint, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPrintRequested);
+    connect(btnCalc, &QPushButton::clicked, this, &AdaptToPrinterPanel::calculate);
+    connect(btnZero, &QPushButton::clicked, this, &AdaptToPrinterPanel::zero);
+    connect(btnClose, &QPushButton::clicked, this, &AdaptToPrinterPanel::closePanel);
+    connect(closeX, &QToolButton::clicked, this, &AdaptToPrinterPanel::closePanel);
+    // Esc is the close button's, as a cancel button's.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, btnClose, &QPushButton::click);
+
+    showValues();
+}
+
+void AdaptToPrinterPanel::showValues() {
+    const QSignalBlocker b1(edXFact1_), b2(edYFact1_), b3(edXFact2_), b4(edYFact2_), b5(cbCross2Only_);
+    edXFact1_->setValue(correction_.XFact1);
+    edYFact1_->setValue(correction_.YFact1);
+    edXFact2_->setValue(correction_.XFact2);
+    edYFact2_->setValue(correction_.YFact2);
+    cbCross2Only_->setChecked(correction_.Cross2Only);
+    updateLabels();
+}
+
+void AdaptToPrinterPanel::updateLabels() {
+    lblXcorr_->setText(CorrectionTexts::HorizontalLabel(correction_.Xcorr(), locale()));
+    lblYcorr_->setText(CorrectionTexts::VerticalLabel(correction_.Ycorr(), locale()));
+}
+
+void AdaptToPrinterPanel::prepareToShow() {
+    showValues();
+    edXFact1_->setFocus();
+}
+
+void AdaptToPrinterPanel::calculate() {
+    correction_.Calculate();
+    updateLabels();
+    Q_EMIT correctionChanged();
+}
+
+void AdaptToPrinterPanel::zero() {
+    correction_.Zero();
+    showValues();
+    Q_EMIT correctionChanged();
+}
+
+void AdaptToPrinterPanel::closePanel() {
+    if (toggleAction_)
+        toggleAction_->trigger();
+    else
+        hide();
+}
+
+bool AdaptToPrinterPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The title bar drags the panel within its parent.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) {
+            dragOffset_ = e->globalPosition().toPoint() - pos();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        if (e->buttons() & Qt::LeftButton) {
+            move(e->globalPosition().toPoint() - dragOffset_);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

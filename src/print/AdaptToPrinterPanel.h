@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFrame>
+
+class PrinterCorrection;
+class QAction;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+
+// The floating panel of the printer adaptation, over the window's PrinterCorrection. The boxes
+// write the measured values straight into it; the buttons compute or cancel the correction.
+// Printing the test sheet needs the printer and the fonts, which the window has: the panel asks
+// for it with testPrintRequested.
+class AdaptToPrinterPanel : public QFrame {
+    Q_OBJECT
+
+public:
+    // `toggleAction`: acAdaptToPrinter, which both close buttons execute (the panel only hides
+    // itself without it).
+    AdaptToPrinterPanel(PrinterCorrection& correction, QAction* toggleAction, QWidget* parent = nullptr);
+
+    // On opening: the boxes and labels from the correction, the focus in edXFact1.
+    void prepareToShow();
+    // The panel's left edge centred in a client area, each half by integer division.
+    static int CenteredLeft(int clientWidth, int panelWidth) { return clientWidth / 2 - panelWidth / 2; }
+
+    void calculate();
+    void zero();
+    void updateLabels();
+
+Q_SIGNALS:
+    void testPrintRequested();
+    // The correction in force changed; it applies to every later printed page.
+    void correctionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showValues();
+    void closePanel();
+
+    PrinterCorrection& correction_;
+    QAction* toggleAction_ = nullptr;
+    QWidget* titleBar_ = nullptr;
+    QDoubleSpinBox* edXFact1_ = nullptr;
+    QDoubleSpinBox* edYFact1_ = nullptr;
+    QDoubleSpinBox* edXFact2_ = nullptr;
+    QDoubleSpinBox* edYFact2_ = nullptr;
+    QCheckBox* cbCross2Only_ = nullptr;
+    QLabel* lblXcorr_ = nullptr;
+    QLabel* lblYcorr_ = nullptr;
+    QPoint dragOffset_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+// Holds a job's pages back until the whole job is drawn, so a failed or stopped job leaves nothing
+// behind: no half PDF, no half job at the printer.
+//
+// QPrinter::abort() cannot do this everywhere: Qt's PDF and CUPS engines ignore it and hand
+// whatever was drawn to the file or the spooler when the painter ends. So a PDF is written to a
+// hidden name beside the target and renamed over it on success; a CUPS job is written to a spool
+// file and submitted on success with the options Qt itself would pass. Other native engines
+// (Windows) abort for real and print directly.
+class JobOutput {
+public:
+    explicit JobOutput(QPrinter& printer);
+    ~JobOutput();
+    JobOutput(const JobOutput&) = delete;
+    JobOutput& operator=(const JobOutput&) = delete;
+
+    // Before QPainter::begin: points the printer at the holding place.
+    void prepare();
+    // After a successful QPainter::end: the file takes its name, or the spooler gets the job.
+    bool commit(QString* error);
+    // After QPrinter::abort and QPainter::end: the held pages are thrown away.
+    void discard();
+
+    // The file the pages are written to while held, empty when they go straight to the printer.
+    QString holdingFile() const { return holding_; }
+
+private:
+    void restore();
+
+    QPrinter& printer_;
+    enum class Kind { Direct, Pdf, Cups } kind_ = Kind::Direct;
+    QString target_;
+    QString holding_;
+    bool prepared_ = false;
+};

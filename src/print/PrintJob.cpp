@@ -1,0 +1,274 @@
+#include "print/PrintJob.h"
+
+#include "print/JobOutput.h"
+#include "print/PrinterSetup.h"
+#include "render/PainterCanvas.h"
+#include "render/RecordingCanvas.h"
+#include "ui/Prompts.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <exception>
+
+namespace PrintTexts {
+
+QString JobTitle() {
+    return QStringLiteral("Марвута 2023");
+}
+
+QString SchoolNameQuestion() {
+    return QStringLiteral("Відсутня назва навчального закладу!\r\rВсе одно роздрукувати?");
+}
+
+QString DpaQuestion() {
+    return QStringLiteral(
+        "Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно роздрукувати?");
+}
+
+QString DpaQuestionFor(const QStringList& numberedNames) {
+    // A long list is cut so the box still fits on the screen.
+    constexpr qsizetype kShown = 15;
+    QStringList lines = numberedNames.mid(0, kShown);
+    if (numberedNames.size() > kShown)
+        lines << QStringLiteral("… та ще %1").arg(numberedNames.size() - kShown);
+    return QStringLiteral(
+               "Не заповнені поля ДПА!\r\r%1\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно "
+               "роздрукувати?")
+        .arg(lines.join(QStringLiteral("\r\n")));
+}
+
+QString NoPages() {
+    return QStringLiteral("Немає сторінок для друку.");
+}
+
+QString NoSuchPupil(int pupilIndex) {
+    return QStringLiteral("Немає випускника № %1.").arg(pupilIndex + 1);
+}
+
+QString NewPageFailed() {
+    return QStringLiteral("Принтер не прийняв нову сторінку; друк скасовано.");
+}
+
+QString DrawingFailed(const QString& reason) {
+    return QStringLiteral("Помилка під час друку; друк скасовано.\r\r%1").arg(reason);
+}
+
+QString EndFailed() {
+    return QStringLiteral("Не вдалося завершити друк; друк скасовано.");
+}
+
+} // namespace PrintTexts
+
+std::vector<PrintPage> BatchPages(int pupilCount, TBlankSide shown, bool bothFaces) {
+    std::vector<PrintPage> pages;
+    const auto addAll = [&](TBlankSide side) {
+        for (int i = 0; i < pupilCount; ++i)
+            pages.push_back({i, side});
+    };
+    if (bothFaces) {
+        addAll(bsSpread);
+        addAll(bsBack);
+    } else {
+        addAll(shown);
+    }
+    return pages;
+}
+
+namespace {
+
+SupplementInput InputFor(const PrintContext& ctx, const RenderOptions& options, int pupilIndex) {
+    return SupplementInput{ctx.layout, ctx.sheet, &ctx.sheet.Pupils[size_t(pupilIndex)], true, ctx.shared,
+                           ctx.fonts,  options};
+}
+
+bool ValidIndex(const PrintContext& ctx, int pupilIndex) {
+    return pupilIndex >= 0 && size_t(pupilIndex) < ctx.sheet.Pupils.size();
+}
+
+PrintOutcome Failed(const QString& error, int pagesDrawn = 0) {
+    PrintOutcome outcome;
+    outcome.ending = PrintOutcome::Ending::Failed;
+    outcome.error = error;
+    outcome.pagesDrawn = pagesDrawn;
+    return outcome;
+}
+
+void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContext& ctx,
+              const PrintPage& page) {
+    RenderOptions options = ctx.options;
+    options.Side = page.side;
+    PainterCanvas canvas(painter, mapping);
+    canvas.setCenterXmm(ctx.layout.CenterXmm);
+    canvas.setFont(QFont(QStringLiteral("Times New Roman")));
+    DrawEffects effects;
+    ctx.draw(canvas, InputFor(ctx, options, page.pupilIndex), effects);
+}
+
+} // namespace
+
+bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex) {
+    if (!ValidIndex(ctx, pupilIndex) || !ctx.draw)
+        return false;
+    // Only the DPA block decides; the other groups would be drawn for nothing.
+    RenderOptions options = ctx.options;
+    options.Side = bsSpread;
+    options.Groups = PrintGroups{false, false, false, false, true, false, false, false, false};
+    RecordingCanvas canvas(CanvasMapping::ForPrinter(PrinterMapping{}));
+    canvas.setCenterXmm(ctx.layout.CenterXmm);
+    DrawEffects effects;
+    ctx.draw(canvas, InputFor(ctx, options, pupilIndex), effects);
+    return effects.DpaState == 4;
+}
+
+PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> pages) {
+    PrintConcerns concerns;
+    std::vector<bool> seen(ctx.sheet.Pupils.size(), false);
+    for (const PrintPage& page : pages) {
+        if (page.side != bsSpread || !ValidIndex(ctx, page.pupilIndex))
+            continue;
+        concerns.schoolNameMissing = concerns.schoolNameMissing || ctx.shared.SchoolNameMissing();
+        if (!ctx.options.Groups.DPAMarks || seen[size_t(page.pupilIndex)])
+            continue;
+        seen[size_t(page.pupilIndex)] = true;
+        if (DpaWouldBeEmpty(ctx, page.pupilIndex))
+            concerns.dpaEmpty.push_back(page.pupilIndex);
+    }
+    return concerns;
+}
+
+bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
+                  std::span<const PrintPage> pages) {
+    const PrintConcerns concerns = FindConcerns(ctx, pages);
+    const auto yes = [&](const QString& question) {
+        return prompts.ask(parent, Prompts::Icon::Warning, question, Prompts::Buttons::YesNo) ==
+               Prompts::Answer::Yes;
+    };
+    if (concerns.schoolNameMissing && !yes(PrintTexts::SchoolNameQuestion()))
+        return false;
+    if (concerns.dpaEmpty.empty())
+        return true;
+    if (pages.size() == 1)
+        return yes(PrintTexts::DpaQuestion());
+    QStringList names;
+    for (int index : concerns.dpaEmpty)
+        names << QStringLiteral("%1. %2").arg(index + 1).arg(ctx.sheet.Pupils[size_t(index)].FIO);
+    return yes(PrintTexts::DpaQuestionFor(names));
+}
+
+PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
+                           int pageCount, const PageDrawer& drawPage, const PrintProgress& progress) {
+    if (pageCount <= 0)
+        return Failed(PrintTexts::NoPages());
+    QString error;
+    std::optional<PrinterMapping> mapping = SetupPrinterPage(printer, pageWidthMm, pageHeightMm, &error);
+    if (!mapping)
+        return Failed(error);
+    mapping->Xcorr = xcorr;
+    mapping->Ycorr = ycorr;
+    const CanvasMapping canvasMapping = CanvasMapping::ForPrinter(*mapping);
+    printer.setDocName(PrintTexts::JobTitle());
+    printer.setCreator(PrintTexts::JobTitle());
+
+    JobOutput output(printer);
+    output.prepare();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        output.discard();
+        return Failed(PrinterMessages::BeginFailed(printer));
+    }
+
+    PrintOutcome outcome;
+    const auto abandon = [&](PrintOutcome::Ending ending, const QString& why) {
+        printer.abort();
+        painter.end();
+        output.discard();
+        outcome.ending = ending;
+        outcome.error = why;
+        return outcome;
+    };
+    for (int i = 0; i < pageCount; ++i) {
+        if (progress.stopRequested && progress.stopRequested())
+            return abandon(PrintOutcome::Ending::Stopped, QString());
+        if (i > 0 && !printer.newPage())
+            return abandon(PrintOutcome::Ending::Failed, PrintTexts::NewPageFailed());
+        try {
+            drawPage(painter, canvasMapping, i);
+        } catch (const std::exception& e) {
+            return abandon(PrintOutcome::Ending::Failed,
+                           PrintTexts::DrawingFailed(QString::fromLocal8Bit(e.what())));
+        }
+        outcome.pagesDrawn = i + 1;
+        if (progress.onPage)
+            progress.onPage(i + 1, pageCount);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        output.discard();
+        return Failed(PrintTexts::EndFailed(), outcome.pagesDrawn);
+    }
+    if (!output.commit(&error))
+        return Failed(error, outcome.pagesDrawn);
+    outcome.ending = PrintOutcome::Ending::Printed;
+    return outcome;
+}
+
+PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                        const PrintProgress& progress) {
+    if (pages.empty())
+        return Failed(PrintTexts::NoPages());
+    for (const PrintPage& page : pages)
+        if (!ValidIndex(ctx, page.pupilIndex))
+            return Failed(PrintTexts::NoSuchPupil(page.pupilIndex));
+    return PrintDocument(
+        printer, ctx.layout.PageWidth, ctx.layout.PageHeight, ctx.Xcorr, ctx.Ycorr, int(pages.size()),
+        [&](QPainter& painter, const CanvasMapping& mapping, int i) {
+            DrawPage(painter, mapping, ctx, pages[size_t(i)]);
+        },
+        progress);
+}
+
+PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
+                        const PrintProgress& progress) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    return PrintPages(printer, ctx, pages, progress);
+}
+
+namespace {
+
+PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
+                       std::span<const PrintPage> pages, const std::function<PrintOutcome()>& job) {
+    PrintOutcome outcome;
+    try {
+        if (!ConfirmPrint(prompts, parent, ctx, pages)) {
+            outcome.ending = PrintOutcome::Ending::Declined;
+            return outcome;
+        }
+        outcome = job();
+    } catch (const std::exception& e) {
+        outcome = Failed(PrintTexts::DrawingFailed(QString::fromLocal8Bit(e.what())));
+    }
+    if (outcome.ending == PrintOutcome::Ending::Failed)
+        prompts.message(parent, Prompts::Icon::Error, outcome.error);
+    return outcome;
+}
+
+} // namespace
+
+PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
+                         std::span<const PrintPage> pages, const PrintProgress& progress) {
+    return Confirmed(prompts, parent, ctx, pages, [&] { return PrintPages(printer, ctx, pages, progress); });
+}
+
+PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
+                       std::span<const PrintPage> pages, const PrintProgress& progress) {
+    return Confirmed(prompts, parent, ctx, pages, [&] { return PrintToPdf(path, ctx, pages, progress); });
+}
+
+int PupilAfterJob(const PrintOutcome& outcome, int selected, int pupilCount, bool autoNext) {
+    if (outcome.printed() && autoNext && selected >= 0 && selected + 1 < pupilCount)
+        return selected + 1;
+    return selected;
+}

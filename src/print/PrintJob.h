@@ -1,0 +1,125 @@
+#pragma once
+
+#include "render/SupplementDrawing.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class Prompts;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+// One printed sheet: one face of one graduate.
+struct PrintPage {
+    int pupilIndex = 0; // into GradeSheet::Pupils
+    TBlankSide side = bsSpread;
+    bool operator==(const PrintPage&) const = default;
+};
+
+// Draws one face's data; the window's preview runs the same function.
+using FaceDrawer = std::function<void(MmCanvas&, const SupplementInput&, DrawEffects&)>;
+
+// What a job reads; the window owns all of it.
+//
+// A job draws on a canvas that carries its own target (CanvasMapping::ForPrinter), so nothing
+// global is ever aimed at the printer and nothing needs setting back after a job or a failure: the
+// preview's canvas keeps aiming at the preview all along. The drawing's effects (markers, hint) are
+// a preview's business and are dropped on the printer.
+struct PrintContext {
+    const Layout& layout;
+    const GradeSheet& sheet;
+    const SharedSchoolData& shared;
+    const FieldFonts& fonts;
+    RenderOptions options; // the side of each page is the page's own
+    float Xcorr = 0.0f;    // the printer correction in force
+    float Ycorr = 0.0f;
+    FaceDrawer draw;
+};
+
+// The pages of "Друкувати всіх...": the shown face of every graduate, or with `bothFaces` every
+// spread first and then every back side, so the blanks go through the printer twice in one order.
+std::vector<PrintPage> BatchPages(int pupilCount, TBlankSide shown, bool bothFaces);
+
+namespace PrintTexts {
+
+QString JobTitle();
+QString SchoolNameQuestion();
+QString DpaQuestion();
+// The DPA question of a batch, naming each graduate concerned with the number the list shows.
+QString DpaQuestionFor(const QStringList& numberedNames);
+QString NoPages();
+QString NoSuchPupil(int pupilIndex);
+QString NewPageFailed();
+QString DrawingFailed(const QString& reason);
+QString EndFailed();
+
+} // namespace PrintTexts
+
+// Whether the spread of this graduate would carry no DPA entry at all, neither marks from the sheet
+// nor typed lines: judged by drawing that graduate's DPA block now, not from a preview drawn earlier.
+bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex);
+
+// What the questions before a job are about.
+struct PrintConcerns {
+    bool schoolNameMissing = false;
+    std::vector<int> dpaEmpty; // graduates, each once, in the job's order
+};
+// Only spreads raise concerns; the DPA one only while the DPA group is printed.
+PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> pages);
+
+// Asks the questions, once for the whole job; true when the job may go on. Anything but Yes ends
+// it, and a No to the school name skips the DPA question.
+bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
+                  std::span<const PrintPage> pages);
+
+struct PrintProgress {
+    // After each page is drawn.
+    std::function<void(int done, int total)> onPage;
+    // Polled before each page; true stops the job, and nothing of it is printed.
+    std::function<bool()> stopRequested;
+};
+
+struct PrintOutcome {
+    enum class Ending { Printed, Declined, Stopped, Failed };
+    Ending ending = Ending::Failed;
+    int pagesDrawn = 0;
+    QString error; // for Failed, in the words the user sees
+    bool printed() const { return ending == Ending::Printed; }
+};
+
+// Draws page i of a document on the painter over the printer, through the mapping.
+using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& mapping, int i)>;
+
+// Any document of pages of the layout's size: the printer set up (SetupPrinterPage), the correction
+// added to its mapping, titled "Марвута 2023", every page drawn, and the whole handed over only
+// when every page was drawn (see PrintPages).
+PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
+                           int pageCount, const PageDrawer& drawPage, const PrintProgress& progress = {});
+
+// The pages as one job on `printer`, without questions or messages. A job either reaches the
+// printer (or the file) whole or not at all: a failed begin, a drawing that throws, a refused page
+// or a stop abort the document and leave nothing behind.
+PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                        const PrintProgress& progress = {});
+
+// The same into a PDF file, written under a temporary name beside it and renamed on success. The
+// paper has no unprintable margin.
+PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
+                        const PrintProgress& progress = {});
+
+// acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": the questions, the job, and a
+// failure in the error box.
+PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
+                         std::span<const PrintPage> pages, const PrintProgress& progress = {});
+// "Друк у PDF...": the same into a file.
+PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
+                       std::span<const PrintPage> pages, const PrintProgress& progress = {});
+
+// cbAutoNext: the graduate to select after a job. Only a printed job moves on, and never past the
+// last graduate.
+int PupilAfterJob(const PrintOutcome& outcome, int selected, int pupilCount, bool autoNext);

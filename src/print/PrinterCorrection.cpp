@@ -1,0 +1,88 @@
+#include "print/PrinterCorrection.h"
+
+#include "render/MmCanvas.h"
+
+#include <QFont>
+#include <QLocale>
+#include <QPen>
+
+void PrinterCorrection::SetCorrection(float xcorr, float ycorr) {
+    xcorr_ = xcorr;
+    ycorr_ = ycorr;
+}
+
+void PrinterCorrection::NoteTestSheetPrinted() {
+    base_ = std::pair(xcorr_, ycorr_);
+}
+
+void PrinterCorrection::Calculate() {
+    if (!base_)
+        base_ = std::pair(xcorr_, ycorr_);
+    const double dx2 = Mark2 - XFact2;
+    const double dy2 = Mark2 - YFact2;
+    const double dx1 = Mark1 - XFact1;
+    const double dy1 = Mark1 - YFact1;
+    const double dx = Cross2Only ? dx2 : (dx1 + dx2) / 2;
+    const double dy = Cross2Only ? dy2 : (dy1 + dy2) / 2;
+    xcorr_ = static_cast<float>(double(base_->first) + dx);
+    ycorr_ = static_cast<float>(double(base_->second) + dy);
+}
+
+void PrinterCorrection::Zero() {
+    XFact1 = Mark1;
+    XFact2 = Mark2;
+    YFact1 = Mark1;
+    YFact2 = Mark2;
+    xcorr_ = 0.0f;
+    ycorr_ = 0.0f;
+}
+
+namespace CorrectionTexts {
+
+QString FormatMm(float value, const QLocale& locale) {
+    QString text = QString::asprintf("%4.1f", double(value));
+    if (text.trimmed() == QLatin1String("-0.0"))
+        text = QStringLiteral(" 0.0");
+    return text.replace(QLatin1Char('.'), locale.decimalPoint());
+}
+
+QString HorizontalLabel(float xcorr, const QLocale& locale) {
+    return QStringLiteral("Корекція по горизонталі: %1 мм").arg(FormatMm(xcorr, locale));
+}
+
+QString VerticalLabel(float ycorr, const QLocale& locale) {
+    return QStringLiteral("Корекція по вертикалі: %1 мм").arg(FormatMm(ycorr, locale));
+}
+
+QString PanelTitle() {
+    return QStringLiteral("Підлаштування до принтера");
+}
+
+QString Instructions() {
+    return QStringLiteral(
+        "На роздрукованій тестовій розмітці\r\nвиміряйте в міліметрах відстані\r\nвід лівого та від "
+        "верхнього країв паперу\r\nдо центрів міток");
+}
+
+} // namespace CorrectionTexts
+
+void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only) {
+    canvas.setFont(subjMarkFont);
+    const double step = subjMarkFont.pointSizeF() * 0.409;
+    if (canvas.target() == rtPrinter) {
+        QPen pen(Qt::black);
+        pen.setWidth(RenderMath::Round(0.2 / 25.4 * canvas.mapping().Printer.PrinterDpiX));
+        canvas.setPen(pen);
+    }
+    if (!cross2Only) {
+        canvas.DrawLineMm(40, 60, 50, 50);
+        canvas.DrawLineMm(50, 50, 40, 60);
+        canvas.TextLeft(45, QStringLiteral("1"), 45);
+    }
+    canvas.DrawLineMm(110, 130, 120, 120);
+    canvas.DrawLineMm(120, 120, 110, 130);
+    canvas.TextLeft(115, QStringLiteral("2"), 115);
+    canvas.TextLeft(60, QStringLiteral("Виміряйте в міліметрах"), 60);
+    canvas.TextLeft(60, QStringLiteral("відстані до центрів міток"), 60 + step);
+    canvas.TextLeft(60, QStringLiteral("від лівого та від верхнього країв паперу"), 60 + 2 * step);
+}
