@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QPen>
 
+#include <cstdio>
+
 void PrinterCorrection::SetCorrection(float xcorr, float ycorr) {
     xcorr_ = xcorr;
     ycorr_ = ycorr;
@@ -40,7 +42,10 @@ void PrinterCorrection::Zero() {
 namespace CorrectionTexts {
 
 QString FormatMm(float value, const QLocale& locale) {
-    QString text = QString::asprintf("%4.1f", double(value));
+    // The C library rounds a tie to even; Qt's own formatting would round it away from zero.
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%4.1f", double(value));
+    QString text = QString::fromLatin1(buffer);
     if (text.trimmed() == QLatin1String("-0.0"))
         text = QStringLiteral(" 0.0");
     return text.replace(QLatin1Char('.'), locale.decimalPoint());

@@ -1,0 +1,133 @@
+#include "print/PartialPrint.h"
+#include "print/PartialPrintPanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::array<bool, 9> StatesOf(const std::array<QAction*, 9>& actions) {
+    std::array<bool, 9> states{};
+    for (size_t i = 0; i < 9; ++i)
+        states[i] = actions[i]->isChecked();
+    return states;
+}
+
+} // namespace
+
+TEST(PartialPrint, EachCommandSwitchesItsOwnGroup) {
+    const std::array<bool PrintGroups::*, 9> inOrder = {
+        &PrintGroups::SeriaNumb, &PrintGroups::FIO,      &PrintGroups::SchoolName,
+        &PrintGroups::Marks,     &PrintGroups::DPAMarks, &PrintGroups::Facults,
+        &PrintGroups::Awards,    &PrintGroups::Chief,    &PrintGroups::DateRegNum};
+    for (size_t off = 0; off < 9; ++off) {
+        std::array<bool, 9> checked;
+        checked.fill(true);
+        checked[off] = false;
+        const PrintGroups groups = PrintGroupsFrom(checked);
+        for (size_t g = 0; g < 9; ++g)
+            EXPECT_EQ(groups.*inOrder[g], g != off) << "command " << off << ", group " << g;
+        EXPECT_TRUE(PartialPrintWarns(groups));
+    }
+    std::array<bool, 9> all;
+    all.fill(true);
+    EXPECT_FALSE(PartialPrintWarns(PrintGroupsFrom(all)));
+    all.fill(false);
+    const PrintGroups none = PrintGroupsFrom(all);
+    for (size_t g = 0; g < 9; ++g)
+        EXPECT_FALSE(none.*inOrder[g]) << g;
+
+    const char* names[] = {"acPrintSeriaNumb", "acPrintFIO",      "acPrintSchoolName",
+                           "acPrintMarks",     "acPrintDPAMarks", "acPrintFacults",
+                           "acPrintAwards",    "acPrintChief",    "acPrintDateRegNum"};
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_STREQ(PrintGroupCommands()[i].Name, names[i]);
+        EXPECT_EQ(PrintGroupCommands()[i].Side, i < 5 ? bsSpread : bsBack) << i;
+    }
+}
+
+TEST(PartialPrint, ActionsStartCheckedAndMapToGroups) {
+    QObject owner;
+    const auto actions = CreatePrintGroupActions(&owner);
+    for (QAction* a : actions) {
+        EXPECT_TRUE(a->isCheckable());
+        EXPECT_TRUE(a->isChecked());
+    }
+    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("acPrintMarks"));
+    EXPECT_EQ(actions[3]->text(), QStringLiteral("Підсумкові оцінки"));
+    EXPECT_TRUE(PrintGroupsFrom(actions).AllOn());
+    actions[6]->setChecked(false);
+    const PrintGroups groups = PrintGroupsFrom(actions);
+    EXPECT_FALSE(groups.Awards);
+    EXPECT_TRUE(groups.Facults && groups.Chief && groups.Marks);
+}
+
+TEST(PartialPrint, CaptionTurnsRedAndBoldWhileAnyGroupIsOff) {
+    QToolButton button;
+    PrintGroups groups;
+    groups.Chief = false;
+    StyleShowPartialPrintButton(&button, groups);
+    EXPECT_TRUE(button.font().bold());
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    groups.Chief = true;
+    StyleShowPartialPrintButton(&button, groups);
+    EXPECT_FALSE(button.font().bold());
+    EXPECT_NE(button.palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+    EXPECT_EQ(button.palette().color(QPalette::ButtonText), button.palette().color(QPalette::WindowText));
+}
+
+TEST(PartialPrintPanel, BoxesFollowTheCommandsAndButtonsActOnAllNine) {
+    QObject owner;
+    const auto actions = CreatePrintGroupActions(&owner);
+    QAction show;
+    show.setCheckable(true);
+    show.setChecked(true);
+    PartialPrintPanel panel(actions, &show);
+    QSignalSpy changed(&panel, &PartialPrintPanel::selectionChanged);
+
+    const auto titles = panel.findChildren<QLabel*>();
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.first()->text(), QStringLiteral("Друкувати:"));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(panel.checkBox(i)->text(), PrintGroupCommands()[size_t(i)].CheckText);
+
+    // A click on a box toggles its command once and asks for one redraw.
+    panel.checkBox(1)->click();
+    EXPECT_FALSE(actions[1]->isChecked());
+    EXPECT_EQ(changed.count(), 1);
+    // A command toggled elsewhere shows in its box.
+    actions[7]->trigger();
+    EXPECT_FALSE(panel.checkBox(7)->isChecked());
+    EXPECT_EQ(changed.count(), 2);
+
+    // From two groups off, so inverting shows it flips each box rather than setting them all.
+    ASSERT_EQ(StatesOf(actions),
+              (std::array<bool, 9>{true, false, true, true, true, true, true, false, true}));
+    struct Step {
+        const char* button;
+        std::array<bool, 9> after;
+    } steps[] = {
+        {"btnPrintInvert", {false, true, false, false, false, false, false, true, false}},
+        {"btnPrintAll", {true, true, true, true, true, true, true, true, true}},
+        {"btnPrintNothing", {false, false, false, false, false, false, false, false, false}},
+        {"btnPrintInvert", {true, true, true, true, true, true, true, true, true}},
+    };
+    int expectedSignals = changed.count();
+    for (const Step& step : steps) {
+        panel.findChild<QPushButton*>(QLatin1String(step.button))->click();
+        ++expectedSignals;
+        EXPECT_EQ(changed.count(), expectedSignals) << step.button << ": one redraw per button";
+        EXPECT_EQ(StatesOf(actions), step.after) << step.button;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(panel.checkBox(i)->isChecked(), step.after[size_t(i)]) << step.button << " box " << i;
+    }
+
+    panel.findChild<QPushButton*>(QStringLiteral("btnHidePartialPrintPanel"))->click();
+    EXPECT_FALSE(show.isChecked());
+}

@@ -1,0 +1,226 @@
+#include "print/PrinterCorrection.h"
+#include "print/AdaptToPrinterPanel.h"
+#include "render/RecordingCanvas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Measured {
+    double x1, y1, x2, y2;
+};
+
+void Measure(PrinterCorrection& c, const Measured& m) {
+    c.XFact1 = m.x1;
+    c.YFact1 = m.y1;
+    c.XFact2 = m.x2;
+    c.YFact2 = m.y2;
+}
+
+} // namespace
+
+TEST(PrinterCorrection, FromNoCorrectionTheMeasuredShiftIsTheCorrection) {
+    struct Case {
+        const char* what;
+        Measured m;
+        bool cross2Only;
+        float xcorr, ycorr;
+    } cases[] = {
+        {"defaults, both marks", {50, 50, 120, 120}, false, 0.0f, 0.0f},
+        {"defaults, mark 2", {50, 50, 120, 120}, true, 0.0f, 0.0f},
+        {"both marks averaged", {51.0, 49.6, 121.0, 119.4}, false, -1.0f, 0.5f},
+        {"mark 2 whatever mark 1 says", {57.3, 12.0, 121.0, 118.8}, true, -1.0f, 1.2f},
+        {"both marks disagree", {52.0, 50.0, 120.0, 121.0}, false, -1.0f, -0.5f},
+    };
+    for (const Case& c : cases) {
+        PrinterCorrection correction;
+        correction.NoteTestSheetPrinted(); // printed with no correction
+        Measure(correction, c.m);
+        correction.Cross2Only = c.cross2Only;
+        correction.Calculate();
+        EXPECT_FLOAT_EQ(correction.Xcorr(), c.xcorr) << c.what;
+        EXPECT_FLOAT_EQ(correction.Ycorr(), c.ycorr) << c.what;
+    }
+}
+
+TEST(PrinterCorrection, ZeroPrintMeasureGivesTheMeasuredShiftWhateverWasInForce) {
+    PrinterCorrection correction;
+    correction.SetCorrection(2.0f, -3.0f);
+    correction.Calculate(); // fixes a base of (2, -3) with nothing printed yet
+    correction.Zero();
+    EXPECT_EQ(correction.Xcorr(), 0.0f);
+    EXPECT_EQ(correction.Ycorr(), 0.0f);
+    EXPECT_EQ(correction.XFact1, 50.0);
+    EXPECT_EQ(correction.XFact2, 120.0);
+    EXPECT_EQ(correction.YFact1, 50.0);
+    EXPECT_EQ(correction.YFact2, 120.0);
+    correction.NoteTestSheetPrinted();
+    Measure(correction, {51.0, 49.6, 121.0, 119.4});
+    correction.Cross2Only = false;
+    correction.Calculate();
+    EXPECT_FLOAT_EQ(correction.Xcorr(), -1.0f);
+    EXPECT_FLOAT_EQ(correction.Ycorr(), 0.5f);
+}
+
+TEST(PrinterCorrection, RemeasuringAddsTheRemainingErrorToTheCorrectionThePrintHad) {
+    // A printer that shifts by (+1.3, -0.7): each sheet printed with correction c lands at nominal + shift +
+    // c.
+    const double shiftX = 1.3, shiftY = -0.7;
+    PrinterCorrection correction;
+    for (int round = 0; round < 3; ++round) {
+        correction.NoteTestSheetPrinted();
+        Measure(correction, {50 + shiftX + correction.Xcorr(), 50 + shiftY + correction.Ycorr(),
+                             120 + shiftX + correction.Xcorr(), 120 + shiftY + correction.Ycorr()});
+        correction.Calculate();
+        // Every round lands on the compensation, instead of swinging between it and 0.
+        EXPECT_NEAR(correction.Xcorr(), -shiftX, 1e-5) << "round " << round;
+        EXPECT_NEAR(correction.Ycorr(), -shiftY, 1e-5) << "round " << round;
+    }
+    // A sheet printed with the correction measures a remaining error of (0.2, -0.1): it is added.
+    correction.NoteTestSheetPrinted();
+    Measure(correction, {50, 50, 120.2, 119.9});
+    correction.Calculate();
+    EXPECT_NEAR(correction.Xcorr(), -shiftX - 0.2, 1e-5);
+    EXPECT_NEAR(correction.Ycorr(), -shiftY + 0.1, 1e-5);
+}
+
+TEST(PrinterCorrection, RepeatedCalculationsGiveTheSameCorrection) {
+    for (bool printed : {true, false}) {
+        PrinterCorrection correction;
+        correction.SetCorrection(0.8f, -0.4f);
+        if (printed)
+            correction.NoteTestSheetPrinted();
+        Measure(correction, {50, 50, 119.5, 121.0});
+        correction.Calculate();
+        const float x = correction.Xcorr(), y = correction.Ycorr();
+        EXPECT_NEAR(x, 0.8f + 0.5f, 1e-6) << printed;
+        EXPECT_NEAR(y, -0.4f - 1.0f, 1e-6) << printed;
+        for (int i = 0; i < 4; ++i)
+            correction.Calculate();
+        EXPECT_EQ(correction.Xcorr(), x) << printed;
+        EXPECT_EQ(correction.Ycorr(), y) << printed;
+        // A new sheet printed with the new correction is the next base.
+        correction.NoteTestSheetPrinted();
+        correction.Calculate();
+        EXPECT_NEAR(correction.Xcorr(), x + 0.5f, 1e-5) << printed;
+    }
+}
+
+TEST(PrinterCorrection, LabelsUseWidthFourOneDecimalAndTheLocaleSeparator) {
+    const QLocale uk(QLocale::Ukrainian, QLocale::Ukraine);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        float value;
+        const QLocale& locale;
+        const char* text;
+    } cases[] = {
+        {0.0f, uk, " 0,0"},   {0.5f, uk, " 0,5"},    {-1.0f, uk, "-1,0"}, {-0.04f, uk, " 0,0"},
+        {12.34f, uk, "12,3"}, {-12.5f, uk, "-12,5"}, {0.5f, us, " 0.5"},  {0.25f, uk, " 0,2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CorrectionTexts::FormatMm(c.value, c.locale), QString::fromUtf8(c.text)) << c.value;
+    EXPECT_EQ(CorrectionTexts::HorizontalLabel(0.0f, uk), QStringLiteral("Корекція по горизонталі:  0,0 мм"));
+    EXPECT_EQ(CorrectionTexts::VerticalLabel(-1.0f, uk), QStringLiteral("Корекція по вертикалі: -1,0 мм"));
+}
+
+TEST(TestSheet, MarksNumbersAndInstructionsAtTheirMillimetres) {
+    QFont subj(QStringLiteral("Times New Roman"));
+    subj.setPointSize(12);
+    const double s = 12 * 0.409;
+    for (bool cross2Only : {true, false}) {
+        RecordingCanvas canvas(CanvasMapping::ForPrinter(PrinterMapping{}));
+        DrawTestSheet(canvas, subj, cross2Only);
+        std::vector<std::tuple<double, double, double, double>> strokes;
+        for (const RecordedItem& item : canvas.items())
+            if (item.kind == RecordedItem::Kind::Stroke)
+                strokes.emplace_back(item.Xmm, item.Ymm, item.X2mm, item.Y2mm);
+        std::vector<std::tuple<double, double, double, double>> expected = {{110, 120, 130, 120},
+                                                                            {120, 110, 120, 130}};
+        if (!cross2Only)
+            expected.insert(expected.begin(), {{40, 50, 60, 50}, {50, 40, 50, 60}});
+        EXPECT_EQ(strokes, expected) << cross2Only;
+
+        EXPECT_EQ(canvas.findText(QStringLiteral("1")) != nullptr, !cross2Only);
+        struct Text {
+            const char* text;
+            double x, y;
+        } texts[] = {{"2", 115, 115},
+                     {"Виміряйте в міліметрах", 60, 60},
+                     {"відстані до центрів міток", 60, 60 + s},
+                     {"від лівого та від верхнього країв паперу", 60, 60 + 2 * s}};
+        for (const Text& t : texts) {
+            const RecordedItem* item = canvas.findText(QString::fromUtf8(t.text));
+            ASSERT_NE(item, nullptr) << t.text;
+            EXPECT_EQ(item->anchor, RecordedItem::Anchor::Left);
+            EXPECT_DOUBLE_EQ(item->Xmm, t.x) << t.text;
+            EXPECT_DOUBLE_EQ(item->Ymm, t.y) << t.text;
+            EXPECT_EQ(item->font, subj) << t.text;
+        }
+        if (const RecordedItem* one = canvas.findText(QStringLiteral("1"))) {
+            EXPECT_DOUBLE_EQ(one->Xmm, 45);
+            EXPECT_DOUBLE_EQ(one->Ymm, 45);
+        }
+    }
+}
+
+TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
+    PrinterCorrection correction;
+    QAction toggle;
+    toggle.setCheckable(true);
+    toggle.setChecked(true);
+    AdaptToPrinterPanel panel(correction, &toggle);
+    panel.setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    panel.prepareToShow();
+    auto* x1 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact1"));
+    auto* y1 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edYFact1"));
+    auto* x2 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact2"));
+    auto* y2 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edYFact2"));
+    auto* cross2 = panel.findChild<QCheckBox*>(QStringLiteral("cbCross2Only"));
+    auto* lblX = panel.findChild<QLabel*>(QStringLiteral("lblXcorr"));
+    auto* lblY = panel.findChild<QLabel*>(QStringLiteral("lblYcorr"));
+    ASSERT_TRUE(x1 && y1 && x2 && y2 && cross2 && lblX && lblY);
+    EXPECT_EQ(x1->value(), 50.0);
+    EXPECT_EQ(x2->value(), 120.0);
+    EXPECT_EQ(x1->decimals(), 1);
+    EXPECT_EQ(x1->singleStep(), 0.1);
+    EXPECT_TRUE(cross2->isChecked());
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі:  0,0 мм"));
+    EXPECT_EQ(lblY->text(), QStringLiteral("Корекція по вертикалі:  0,0 мм"));
+
+    QSignalSpy changed(&panel, &AdaptToPrinterPanel::correctionChanged);
+    cross2->setChecked(false);
+    x1->setValue(51.0);
+    x2->setValue(121.0);
+    y1->setValue(49.6);
+    y2->setValue(119.4);
+    panel.findChild<QPushButton*>(QStringLiteral("btnCalcCorrection"))->click();
+    EXPECT_FLOAT_EQ(correction.Xcorr(), -1.0f);
+    EXPECT_FLOAT_EQ(correction.Ycorr(), 0.5f);
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі: -1,0 мм"));
+    EXPECT_EQ(lblY->text(), QStringLiteral("Корекція по вертикалі:  0,5 мм"));
+
+    panel.findChild<QPushButton*>(QStringLiteral("btnZeroCorrection"))->click();
+    EXPECT_EQ(correction.Xcorr(), 0.0f);
+    EXPECT_EQ(x1->value(), 50.0);
+    EXPECT_EQ(y2->value(), 120.0);
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі:  0,0 мм"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(panel.findChild<QPushButton*>(QStringLiteral("btnZeroCorrection"))->text(),
+              QStringLiteral("Скасувати корекцию"));
+
+    QSignalSpy print(&panel, &AdaptToPrinterPanel::testPrintRequested);
+    panel.findChild<QPushButton*>(QStringLiteral("btnTestPrint"))->click();
+    EXPECT_EQ(print.count(), 1);
+    panel.findChild<QPushButton*>(QStringLiteral("btnCloseAdaptToPrinterPanel"))->click();
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(1001, 300), 500 - 150);
+    EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(800, 301), 400 - 150);
+}
