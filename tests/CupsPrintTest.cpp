@@ -1,0 +1,198 @@
+#include "print/PrintJob.h"
+#include "print/PrinterCorrection.h"
+#include "print/PrinterSetup.h"
+#include "print/TestSheetJob.h"
+
+#include "support/PdfProbe.h"
+#include "support/PrivateCups.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// The stock cups-pdf PPD with an A5 of exactly 420 × 595 pt (the stock 421 pt would centre the page
+// 0.18 mm off) and an unprintable edge, so the driver reports a printable offset like a real printer.
+QByteArray TestPpd() {
+    QFile stock(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+    if (!stock.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray ppd = stock.readAll();
+    ppd.replace("PageSize[421 595]", "PageSize[420 595]");
+    ppd.replace("*ImageableArea A5/A5: \"0 0 421 595\"", "*ImageableArea A5/A5: \"12 18 408 583\"");
+    ppd.replace("*PaperDimension A5/A5: \"421 595\"", "*PaperDimension A5/A5: \"420 595\"");
+    return ppd;
+}
+
+QString QueueName(const char* what) {
+    return QStringLiteral("Marvuta%1%2").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid());
+}
+
+// A page cups-pdf delivered, rasterised. cups-pdf puts the landscape page on portrait A5 turned a
+// quarter anticlockwise: the landscape page's left edge lies along the portrait page's bottom.
+class Delivered {
+public:
+    bool load(const QString& pdf, QString* error) {
+        const QString info = PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {pdf});
+        const auto size =
+            QRegularExpression(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)")).match(info);
+        if (!size.hasMatch()) {
+            *error = QStringLiteral("pdfinfo: ") + info;
+            return false;
+        }
+        portraitWidthMm_ = size.captured(1).toDouble() * PdfProbe::MmPerPt;
+        portraitHeightMm_ = size.captured(2).toDouble() * PdfProbe::MmPerPt;
+        const QString prefix = pdf + QStringLiteral(".raster");
+        PdfProbe::Run(PdfProbe::Tool("pdftoppm"),
+                      {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                       QStringLiteral("-singlefile"), pdf, prefix});
+        image_ = QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+        if (image_.isNull())
+            *error = QStringLiteral("pdftoppm gave no image");
+        return !image_.isNull();
+    }
+
+    double portraitWidthMm() const { return portraitWidthMm_; }
+
+    // The ink-weighted mean position, across the stroke, of a straight arm inside a window given in
+    // millimetres of the landscape page: Y for a horizontal arm, X for a vertical one.
+    double armCentre(double x0, double x1, double y0, double y1, bool horizontal) const {
+        const double pxPerMm = kDpi / 25.4;
+        // Landscape (x, y) lies at portrait (y, H - x).
+        const int c0 = std::max(0, int(std::floor(y0 * pxPerMm)));
+        const int c1 = std::min(image_.width() - 1, int(std::ceil(y1 * pxPerMm)));
+        const int r0 = std::max(0, int(std::floor((portraitHeightMm_ - x1) * pxPerMm)));
+        const int r1 = std::min(image_.height() - 1, int(std::ceil((portraitHeightMm_ - x0) * pxPerMm)));
+        double sum = 0, weighted = 0;
+        for (int r = r0; r <= r1; ++r) {
+            const uchar* line = image_.constScanLine(r);
+            for (int c = c0; c <= c1; ++c) {
+                const int ink = 255 - line[c];
+                if (ink < 20)
+                    continue;
+                const double ymm = (c + 0.5) / pxPerMm;
+                const double xmm = portraitHeightMm_ - (r + 0.5) / pxPerMm;
+                sum += ink;
+                weighted += ink * (horizontal ? ymm : xmm);
+            }
+        }
+        return sum > 0 ? weighted / sum : std::nan("");
+    }
+
+private:
+    static constexpr int kDpi = 600;
+    QImage image_;
+    double portraitWidthMm_ = 0;
+    double portraitHeightMm_ = 0;
+};
+
+} // namespace
+
+TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
+    if (PrivateCups::Daemon().isEmpty())
+        GTEST_SKIP()
+            << "cupsd is missing (Debian package cups): printing through a real spooler is not tried";
+    ASSERT_FALSE(PdfProbe::Tool("pdftoppm").isEmpty())
+        << "pdftoppm is missing (Debian package poppler-utils)";
+    const QByteArray ppd = TestPpd();
+    ASSERT_FALSE(ppd.isEmpty()) << "the cups-pdf PPD is missing (Debian package printer-driver-cups-pdf)";
+
+    PrivateCups cups(QueueName("Sheet"));
+    QString error;
+    ASSERT_TRUE(cups.start(ppd, &error)) << error.toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+    ASSERT_EQ(printer.printerName(), cups.queue());
+    ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+
+    PrinterCorrection correction;
+    correction.SetCorrection(1.5f, -0.8f);
+    correction.Cross2Only = false;
+    QFont subj(QStringLiteral("Times New Roman"));
+    subj.setPointSize(12);
+    subj.setBold(true);
+    const PrintOutcome outcome = PrintTestSheet(printer, 210, 148, subj, correction);
+    ASSERT_TRUE(outcome.printed()) << outcome.error.toStdString();
+    ASSERT_TRUE(correction.Base());
+    EXPECT_EQ(correction.Base()->first, 1.5f);
+
+    // The driver's unprintable edge made the painter's origin other than the paper's corner.
+    QString setupError;
+    const auto mapping = SetupPrinterPage(printer, 210, 148, &setupError);
+    ASSERT_TRUE(mapping) << setupError.toStdString();
+    std::printf("printer: %d dpi, printable offset %.3f mm × %.3f mm\n", mapping->PrinterDpiX,
+                mapping->PrinterOffsetLeft * 25.4, mapping->PrinterOffsetTop * 25.4);
+
+    const QStringList files = cups.delivered(1, 30);
+    ASSERT_EQ(files.size(), 1) << cups.log().toStdString();
+    Delivered page;
+    ASSERT_TRUE(page.load(files.first(), &error)) << error.toStdString();
+    EXPECT_NEAR(page.portraitWidthMm(), 148.17, 0.01) << "A5 across the portrait page";
+
+    double worst = 0;
+    for (const double nominal : {PrinterCorrection::Mark1, PrinterCorrection::Mark2}) {
+        const double cx = nominal + 1.5, cy = nominal - 0.8;
+        // The right and lower arms: the mark's number stands in the upper left quarter.
+        const double y = page.armCentre(cx + 1.5, cx + 9, cy - 2, cy + 2, true);
+        const double x = page.armCentre(cx - 2, cx + 2, cy + 1.5, cy + 9, false);
+        EXPECT_NEAR(x, cx, 0.1) << "mark at " << nominal << ": centre across";
+        EXPECT_NEAR(y, cy, 0.1) << "mark at " << nominal << ": centre down";
+        worst = std::max({worst, std::abs(x - cx), std::abs(y - cy)});
+        std::printf("mark %.0f: centre (%.3f, %.3f) mm, expected (%.3f, %.3f)\n", nominal, x, y, cx, cy);
+    }
+    RecordProperty("worst_error_mm", QString::number(worst, 'f', 3).toStdString());
+}
+
+TEST(CupsPrint, FailedAndStoppedJobsNeverReachTheQueue) {
+    if (PrivateCups::Daemon().isEmpty())
+        GTEST_SKIP()
+            << "cupsd is missing (Debian package cups): printing through a real spooler is not tried";
+    PrivateCups cups(QueueName("Abort"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+
+    const auto draw = [](bool throwOnSecond) {
+        return [throwOnSecond](QPainter& painter, const CanvasMapping& mapping, int i) {
+            if (throwOnSecond && i == 1)
+                throw std::runtime_error("drawing failed");
+            painter.drawLine(mapping.PointToDevice(20, 20).value(), mapping.PointToDevice(100, 20).value());
+        };
+    };
+    PrintOutcome failed = PrintDocument(printer, 210, 148, 0, 0, 3, draw(true));
+    EXPECT_EQ(failed.ending, PrintOutcome::Ending::Failed);
+    EXPECT_EQ(failed.pagesDrawn, 1);
+    int polled = 0;
+    PrintOutcome stopped =
+        PrintDocument(printer, 210, 148, 0, 0, 3, draw(false), {{}, [&] { return ++polled > 2; }});
+    EXPECT_EQ(stopped.ending, PrintOutcome::Ending::Stopped);
+    EXPECT_EQ(stopped.pagesDrawn, 2);
+    // The printer object is usable again and prints a whole job.
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+    EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    PrintOutcome printed = PrintDocument(printer, 210, 148, 0, 0, 2, draw(false));
+    ASSERT_TRUE(printed.printed()) << printed.error.toStdString();
+
+    const QStringList files = cups.delivered(1, 30);
+    ASSERT_EQ(files.size(), 1) << cups.log().toStdString();
+    EXPECT_EQ(PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {files.first()})
+                  .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))),
+              true);
+    const QStringList jobs = cups.jobs().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(jobs.size(), 1) << cups.jobs().toStdString();
+
+    // A queue that went away since it was chosen: its settings cannot be had.
+    ASSERT_TRUE(cups.removeQueue());
+    EXPECT_FALSE(SetupPrinterPage(printer, 210, 148, &error));
+    EXPECT_EQ(error, PrinterMessages::DeviceModeError());
+}
