@@ -11,6 +11,7 @@
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
+#include "layout/MarkerSet.h"
 #include "ui/Prompts.h"
 #include "ui/QtPrompts.h"
 
@@ -82,6 +83,8 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createCentre();
     createStatusBar();
     createSharedDataPanel();
+    createPreview();
+    createLayoutCommands();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
     disableUnwiredCommands();
@@ -487,6 +490,7 @@ void TMainF::onOldBlankClicked() {
 }
 
 void TMainF::SetGradeSheet(GradeSheet sheet) {
+    closeDpaBox(false); // lines typed for the previous sheet's graduate have no owner any more
     sheet_ = std::move(sheet);
     {
         const QSignalBlocker blocker(lbPupils_);
@@ -509,14 +513,11 @@ void TMainF::SelectPupil(int index) {
 }
 
 void TMainF::onPupilSelected() {
+    closeDpaBox(true);
     redrawBlank();
     redrawData();
     Q_EMIT pupilSelected(SelectedIndex());
 }
-
-void TMainF::redrawBlank() {}
-
-void TMainF::redrawData() {}
 
 void TMainF::ShowHelp(const QStringList& texts) {
     helpText_ = HelpTexts::Joined(texts);
@@ -565,7 +566,7 @@ void TMainF::OpenDroppedFile(const QString& path) {
             importGradeSheet(path);
             return;
         case DropAction::LoadLayout:
-            prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Oops! ((("));
+            OpenLayoutFile(path);
             return;
         case DropAction::NotRecognised:
             prompts_.message(this, Prompts::Icon::Error,
@@ -643,9 +644,13 @@ void TMainF::showEvent(QShowEvent* event) {
 }
 
 void TMainF::deferredStartup() {
+    FitPreview();
     ShowHelp(HelpTexts::NoPupils());
     cbShowAvg9_->show();
     StartupInProgress = false;
+    PreparePreview();
+    if (!fontWarning_.isEmpty())
+        sStatusBar_->showMessage(fontWarning_, 15000);
     if (!pendingFile_.isEmpty())
         OpenDroppedFile(std::exchange(pendingFile_, QString()));
 }
