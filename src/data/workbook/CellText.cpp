@@ -81,7 +81,8 @@ QString SerialDateText(double serial, bool date1904) {
 }
 
 bool IsDateFormatId(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
 }
 
 bool IsDateFormatCode(QStringView code) {

@@ -24,7 +24,9 @@ struct Relationship {
 };
 
 // The folder of a part, with its trailing slash ("xl/" for "xl/workbook.xml").
-QString FolderOf(const QString& part) { return part.left(part.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FolderOf(const QString& part) {
+    return part.left(part.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 // A relationship's target as a part name: absolute targets ("/xl/worksheets/sheet1.xml") start at
 // the package root, others at the source part's folder.
@@ -80,7 +82,7 @@ QString PartOfType(const QHash<QString, Relationship>& rels, QStringView typeSuf
 
 struct WorkbookInfo {
     QString workbookPart;
-    QString sheetPart;       // empty when the active sheet holds no cells (a chart sheet)
+    QString sheetPart; // empty when the active sheet holds no cells (a chart sheet)
     QString sharedStringsPart;
     QString stylesPart;
     bool date1904 = false;
@@ -263,7 +265,8 @@ struct SheetContext {
     bool date1904;
 };
 
-void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
+void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column,
+              SheetBuilder& sheet) {
     const auto attrs = xml.attributes();
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
@@ -325,7 +328,8 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
         sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
     } else if (type.isEmpty() || type == u"n") {
         const double value = ParseXmlDouble(raw);
-        const bool isDate = static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
+        const bool isDate =
+            static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
         sheet.setValue(row, column, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
     } else {
         FailCorrupt();
