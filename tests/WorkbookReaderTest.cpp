@@ -137,6 +137,10 @@ TEST(WorkbookReader, FirstSheetWhenTheActiveOneIsNotNamed) {
         ExpectGrid(QString::fromLatin1(file), {{"TITLE"}});
 }
 
+TEST(WorkbookReader, FormulaWithoutItsResultIsEmptyButUsed) {
+    ExpectGrid("uncached_formula.xlsx", {{"1", "", ""}, {"", "", ""}, {"", "", ""}});
+}
+
 TEST(WorkbookReader, FilesWrittenByPrograms) {
     WithLocale uk("uk_UA");
     const Rows libreoffice = {

@@ -129,6 +129,10 @@ def make_xlsx_fixtures():
           xlsx([("d", '<row r="1"><c r="A1" s="1"><v>43981</v></c><c r="B1" s="5"><v>0.5</v></c>'
                       '<c r="C1"><v>43981</v></c></row>')], date1904=True, styles=GRADES_STYLES, absolute=False))
 
+    # a formula saved without its result (openpyxl writes them so) reads empty but is in the range
+    write(os.path.join(ROOT, "uncached_formula.xlsx"),
+          xlsx([("a", '<row r="1"><c r="A1"><v>1</v></c></row><row r="3"><c r="C3"><f>A1*2</f></c></row>')]))
+
     bad = lambda name, data: write(os.path.join(BAD, name), data)
     good = xlsx([("Титул", title), ("Відомість", GRADES_SHEET)], active=1, shared=GRADES_SHARED, styles=GRADES_STYLES)
     bad("truncated.xlsx", good[: len(good) // 2])

@@ -271,6 +271,7 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
     bool hasValue = false;
+    bool hasFormula = false;
     QString raw;
     QString inlineText;
     bool hasInline = false;
@@ -281,6 +282,9 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
             if (xml.name() == u"v") {
                 raw = xml.readElementText();
                 hasValue = true;
+            } else if (xml.name() == u"f") {
+                hasFormula = true;
+                xml.skipCurrentElement();
             } else if (xml.name() == u"is") {
                 inlineText = ReadStringItem(xml);
                 hasInline = true;
@@ -305,7 +309,8 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
         return;
     }
     if (!hasValue || (raw.isEmpty() && type != u"str")) {
-        if (style != 0)
+        // A formula saved without its result still belongs to the sheet's used range.
+        if (style != 0 || hasFormula)
             sheet.touch(row, column);
         return;
     }
