@@ -147,13 +147,17 @@ struct CellValue {
 
 CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs) {
     const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
-    const QStringView calcType = attrs.value(kCalcExt, QLatin1StringView("value-type"));
-    const bool hasStringValue = !attrs.value(kOffice, QLatin1StringView("string-value")).isNull();
-    const QString shown = ReadCellText(xml);
-    if (calcType == u"error")
-        return {true, shown};
-    if (type.isEmpty() || type == u"void")
-        return {!shown.isEmpty(), shown};
+    const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
+    // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
+    // read only for texts and errors.
+    const bool textShown = type.isEmpty() || type == u"void" || (type == u"string" && stringValue.isNull()) ||
+                           attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error";
+    if (textShown) {
+        const QString shown = ReadCellText(xml);
+        const bool untyped = type.isEmpty() || type == u"void";
+        return {!untyped || !shown.isEmpty(), shown};
+    }
+    xml.skipCurrentElement();
     if (type == u"float" || type == u"percentage" || type == u"currency")
         return {true, NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))};
     if (type == u"date")
@@ -166,8 +170,7 @@ CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs
     if (type == u"boolean")
         return {true, BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))};
     if (type == u"string")
-        return {true,
-                hasStringValue ? attrs.value(kOffice, QLatin1StringView("string-value")).toString() : shown};
+        return {true, stringValue.toString()};
     FailCorrupt();
 }
 
