@@ -390,9 +390,13 @@ void TMainF::createStatusBar() {
                   {300, Qt::AlignLeft},   {120, Qt::AlignCenter}, {400, Qt::AlignRight}};
     for (const auto& spec : panels) {
         auto* panel = new QLabel(sStatusBar_);
-        panel->setFixedWidth(spec.width);
+        // The last panel gives way on a narrow screen rather than push the window past it.
+        if (statusPanels_.size() == 5)
+            panel->setMinimumWidth(0);
+        else
+            panel->setFixedWidth(spec.width);
         panel->setAlignment(spec.align | Qt::AlignVCenter);
-        sStatusBar_->addWidget(panel);
+        sStatusBar_->addWidget(panel, statusPanels_.size() == 5 ? 1 : 0);
         statusPanels_.append(panel);
     }
     // The side switch lies over the first panel.
@@ -410,7 +414,7 @@ void TMainF::createStatusBar() {
     zoomTrackBar_->setObjectName(QStringLiteral("ZoomTrackBar"));
     zoomTrackBar_->setRange(15, 150);
     zoomTrackBar_->setValue(100);
-    zoomTrackBar_->setFixedWidth(150);
+    zoomTrackBar_->setFixedWidth(120);
     zoomTrackBar_->hide();
     cbShowAvg9_ = new QCheckBox(QStringLiteral("Показувати середній бал (9 кл.)"), sStatusBar_);
     cbShowAvg9_->setObjectName(QStringLiteral("cbShowAvg9"));
