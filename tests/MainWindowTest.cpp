@@ -4,6 +4,7 @@
 #include "app/DropDecision.h"
 #include "app/HelpTexts.h"
 #include "support/FakePrompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -351,4 +353,14 @@ TEST(Drops, WindowShowsTheMessageForAnUnknownFile) {
     w.window.OpenDroppedFile(dir.filePath("LAYOUT.BLF"));
     EXPECT_EQ(w.prompts.lastMessage(), "Це не файл Excel та не файл налаштуваннь макету бланка");
     EXPECT_EQ(w.prompts.asked.back().icon, Prompts::Icon::Error);
+}
+
+TEST(Prompts, StandardButtonsSpeakUkrainian) {
+    ASSERT_TRUE(InstallUkrainianTranslation(*qApp)) << "qt6-translations-l10n provides qtbase_uk";
+    QMessageBox box(QMessageBox::Question, Prompts::Caption(), "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Так");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Ні");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Скасувати");
+    EXPECT_EQ(ToDisplayLines("а\rб\r\nв"), "а\nб\nв");
 }

@@ -268,8 +268,12 @@ void TMainF::createRibbon() {
         "(Необхідно активне підключення до Інтернету)")));
     updatesRow->addWidget(cbAutoCheckUpdate_);
     auto* checkNow = new QToolButton(updates);
-    checkNow->setDefaultAction(command("acCheckUpdate"));
+    checkNow->setObjectName(QStringLiteral("btnCheckUpdateNow"));
     checkNow->setText(QStringLiteral("Перевірити зараз..."));
+    checkNow->setToolTip(command("acCheckUpdate")->toolTip());
+    connect(checkNow, &QToolButton::clicked, command("acCheckUpdate"), &QAction::trigger);
+    connect(command("acCheckUpdate"), &QAction::changed, checkNow,
+            [checkNow, this] { checkNow->setEnabled(command("acCheckUpdate")->isEnabled()); });
     updatesRow->addWidget(checkNow);
     ribbon_->addWidget(help, updates);
     ribbon_->addButton(help, command("acShowAbout"));
@@ -321,8 +325,9 @@ void TMainF::createCentre() {
     helpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     helpColumn->addWidget(lblHelp1_);
-    helpColumn->addStretch();
+    helpColumn->addSpacing(12);
     helpColumn->addWidget(lblHelp2_);
+    helpColumn->addStretch();
     helpColumn->addWidget(helpButton, 0, Qt::AlignRight);
     row->addWidget(helpPanel);
 
