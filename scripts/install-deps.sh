@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libzip-dev libfreexl-dev libsodium-dev
+    libzip-dev libsodium-dev
     fonts-liberation2 fontconfig
     xvfb xauth poppler-utils libcups2-dev
     cups printer-driver-cups-pdf

@@ -144,3 +144,14 @@ TEST(CheckCommand, PrintsTheSheetAsJsonAndFailsOnABadFile) {
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 2);
 }
+
+TEST(ImportWindow, ShortcutOpensTheDialog) {
+    Window w;
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.prompts.fileNames.push_back(kEleventh);
+    QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w.prompts.asked.size(), 1u);
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::OpenFile);
+    EXPECT_EQ(w.list()->count(), 24);
+}

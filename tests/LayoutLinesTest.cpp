@@ -3,6 +3,9 @@
 
 #include <QLocale>
 
+#include <climits>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -497,4 +500,14 @@ TEST(LayoutNumbers, RoundHalfEvenAndFixedText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(LayoutNumbers::FormatFixed41(c.y), QString::fromUtf8(c.text)) << c.y;
+}
+
+// A layout file may hold any number; rounding one beyond int gives int's nearest end.
+TEST(LayoutNumbers, RoundHalfEvenSaturates) {
+    const std::pair<double, int> cases[] = {
+        {1e300, INT_MAX},         {-1e300, INT_MIN},          {2147483647.4, INT_MAX},
+        {-2147483648.4, INT_MIN}, {2147483646.5, 2147483646}, {std::nan(""), 0},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(LayoutNumbers::RoundHalfEven(value), expected) << value;
 }

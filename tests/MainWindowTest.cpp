@@ -4,6 +4,7 @@
 #include "app/DropDecision.h"
 #include "app/HelpTexts.h"
 #include "support/FakePrompts.h"
+#include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -141,33 +143,33 @@ TEST(MainWindow, SelectionFollowsTheList) {
 }
 
 TEST(MainWindow, CloseQuestionAnswers) {
+    QTemporaryDir dir;
     struct Case {
         Prompts::Answer answer;
-        bool saveSucceeds;
+        const char* layoutFile; // where the save writes
         bool closes;
-        int saves;
+        bool written;
     } cases[] = {
-        {Prompts::Answer::Yes, true, true, 1},
-        {Prompts::Answer::Yes, false, false, 1}, // a failed save keeps the window and the changes
-        {Prompts::Answer::No, true, true, 0},
-        {Prompts::Answer::Cancel, true, false, 0},
+        {Prompts::Answer::Yes, "layout.blf", true, true},
+        {Prompts::Answer::Yes, "missing/folder/layout.blf", false, false}, // a failed save keeps the window
+        {Prompts::Answer::No, "no.blf", true, false},
+        {Prompts::Answer::Cancel, "cancel.blf", false, false},
     };
     for (const auto& c : cases) {
         Window w;
         w.showAndStart();
-        QAction* save = w.window.command("acSaveBlankSettings");
-        save->setEnabled(true);
-        int saves = 0;
-        QObject::connect(save, &QAction::triggered, [&] {
-            ++saves;
-            save->setEnabled(!c.saveSucceeds);
-        });
+        const QString path = dir.filePath(c.layoutFile);
+        w.window.LastFileName = path;
+        w.window.SetLayoutModified(true);
         w.prompts.answers.push_back(c.answer);
-        EXPECT_EQ(w.window.close(), c.closes);
-        EXPECT_EQ(saves, c.saves);
-        ASSERT_EQ(w.prompts.asked.size(), 1u);
+        EXPECT_EQ(w.window.close(), c.closes) << c.layoutFile;
+        EXPECT_EQ(QFile::exists(path), c.written) << c.layoutFile;
+        ASSERT_GE(w.prompts.asked.size(), 1u);
         EXPECT_EQ(w.prompts.asked[0].text, "Зміни макету бланку не збережені! Зберегти?");
         EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Question);
+        if (c.answer == Prompts::Answer::Yes && !c.written) {
+            EXPECT_EQ(w.prompts.lastMessage(), "Unable to write to " + path);
+        }
     }
     Window unchanged;
     unchanged.showAndStart();
@@ -229,8 +231,9 @@ TEST(MainWindow, CommandTableCaptionsShortcutsAndStartStates) {
         EXPECT_EQ(action->isChecked(), e.checked) << e.name;
         EXPECT_TRUE(action->toolTip().startsWith("<qt>")) << e.name;
     }
-    // Disabled at start whatever is wired: nothing to undo, save or print yet.
-    for (const char* name : {"acUndo", "acSaveBlankSettings", "acPrint", "acSelectPrinter", "acSaveBlankAs"})
+    // Disabled at start whatever is wired: nothing to undo, save, restore or print yet.
+    for (const char* name :
+         {"acUndo", "acSaveBlankSettings", "acPrint", "acSelectPrinter", "acRestoreDefaultBlank"})
         EXPECT_FALSE(w.window.command(name)->isEnabled()) << name;
     EXPECT_TRUE(w.window.command("acSetClass")->isEnabled());
     EXPECT_TRUE(w.window.command("acOpenTemplate")->isEnabled());
@@ -350,4 +353,14 @@ TEST(Drops, WindowShowsTheMessageForAnUnknownFile) {
     w.window.OpenDroppedFile(dir.filePath("LAYOUT.BLF"));
     EXPECT_EQ(w.prompts.lastMessage(), "Це не файл Excel та не файл налаштуваннь макету бланка");
     EXPECT_EQ(w.prompts.asked.back().icon, Prompts::Icon::Error);
+}
+
+TEST(Prompts, StandardButtonsSpeakUkrainian) {
+    ASSERT_TRUE(InstallUkrainianTranslation(*qApp)) << "qt6-translations-l10n provides qtbase_uk";
+    QMessageBox box(QMessageBox::Question, Prompts::Caption(), "?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), "Так");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Ні");
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Скасувати");
+    EXPECT_EQ(ToDisplayLines("а\rб\r\nв"), "а\nб\nв");
 }

@@ -11,6 +11,7 @@
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
+#include "layout/MarkerSet.h"
 #include "ui/Prompts.h"
 #include "ui/QtPrompts.h"
 
@@ -82,6 +83,8 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createCentre();
     createStatusBar();
     createSharedDataPanel();
+    createPreview();
+    createLayoutCommands();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
     disableUnwiredCommands();
@@ -265,8 +268,12 @@ void TMainF::createRibbon() {
         "(Необхідно активне підключення до Інтернету)")));
     updatesRow->addWidget(cbAutoCheckUpdate_);
     auto* checkNow = new QToolButton(updates);
-    checkNow->setDefaultAction(command("acCheckUpdate"));
+    checkNow->setObjectName(QStringLiteral("btnCheckUpdateNow"));
     checkNow->setText(QStringLiteral("Перевірити зараз..."));
+    checkNow->setToolTip(command("acCheckUpdate")->toolTip());
+    connect(checkNow, &QToolButton::clicked, command("acCheckUpdate"), &QAction::trigger);
+    connect(command("acCheckUpdate"), &QAction::changed, checkNow,
+            [checkNow, this] { checkNow->setEnabled(command("acCheckUpdate")->isEnabled()); });
     updatesRow->addWidget(checkNow);
     ribbon_->addWidget(help, updates);
     ribbon_->addButton(help, command("acShowAbout"));
@@ -318,8 +325,9 @@ void TMainF::createCentre() {
     helpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     helpColumn->addWidget(lblHelp1_);
-    helpColumn->addStretch();
+    helpColumn->addSpacing(12);
     helpColumn->addWidget(lblHelp2_);
+    helpColumn->addStretch();
     helpColumn->addWidget(helpButton, 0, Qt::AlignRight);
     row->addWidget(helpPanel);
 
@@ -387,9 +395,13 @@ void TMainF::createStatusBar() {
                   {300, Qt::AlignLeft},   {120, Qt::AlignCenter}, {400, Qt::AlignRight}};
     for (const auto& spec : panels) {
         auto* panel = new QLabel(sStatusBar_);
-        panel->setFixedWidth(spec.width);
+        // The last panel gives way on a narrow screen rather than push the window past it.
+        if (statusPanels_.size() == 5)
+            panel->setMinimumWidth(0);
+        else
+            panel->setFixedWidth(spec.width);
         panel->setAlignment(spec.align | Qt::AlignVCenter);
-        sStatusBar_->addWidget(panel);
+        sStatusBar_->addWidget(panel, statusPanels_.size() == 5 ? 1 : 0);
         statusPanels_.append(panel);
     }
     // The side switch lies over the first panel.
@@ -407,7 +419,7 @@ void TMainF::createStatusBar() {
     zoomTrackBar_->setObjectName(QStringLiteral("ZoomTrackBar"));
     zoomTrackBar_->setRange(15, 150);
     zoomTrackBar_->setValue(100);
-    zoomTrackBar_->setFixedWidth(150);
+    zoomTrackBar_->setFixedWidth(120);
     zoomTrackBar_->hide();
     cbShowAvg9_ = new QCheckBox(QStringLiteral("Показувати середній бал (9 кл.)"), sStatusBar_);
     cbShowAvg9_->setObjectName(QStringLiteral("cbShowAvg9"));
@@ -487,6 +499,7 @@ void TMainF::onOldBlankClicked() {
 }
 
 void TMainF::SetGradeSheet(GradeSheet sheet) {
+    closeDpaBox(false); // lines typed for the previous sheet's graduate have no owner any more
     sheet_ = std::move(sheet);
     {
         const QSignalBlocker blocker(lbPupils_);
@@ -509,14 +522,11 @@ void TMainF::SelectPupil(int index) {
 }
 
 void TMainF::onPupilSelected() {
+    closeDpaBox(true);
     redrawBlank();
     redrawData();
     Q_EMIT pupilSelected(SelectedIndex());
 }
-
-void TMainF::redrawBlank() {}
-
-void TMainF::redrawData() {}
 
 void TMainF::ShowHelp(const QStringList& texts) {
     helpText_ = HelpTexts::Joined(texts);
@@ -565,7 +575,7 @@ void TMainF::OpenDroppedFile(const QString& path) {
             importGradeSheet(path);
             return;
         case DropAction::LoadLayout:
-            prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Oops! ((("));
+            OpenLayoutFile(path);
             return;
         case DropAction::NotRecognised:
             prompts_.message(this, Prompts::Icon::Error,
@@ -643,9 +653,13 @@ void TMainF::showEvent(QShowEvent* event) {
 }
 
 void TMainF::deferredStartup() {
+    FitPreview();
     ShowHelp(HelpTexts::NoPupils());
     cbShowAvg9_->show();
     StartupInProgress = false;
+    PreparePreview();
+    if (!fontWarning_.isEmpty())
+        sStatusBar_->showMessage(fontWarning_, 15000);
     if (!pendingFile_.isEmpty())
         OpenDroppedFile(std::exchange(pendingFile_, QString()));
 }

@@ -3,14 +3,21 @@
 #include "data/ClassMode.h"
 #include "data/GradeSheet.h"
 #include "data/SharedSchoolData.h"
+#include "layout/Layout.h"
+#include "render/CanvasMapping.h"
+#include "render/FieldFonts.h"
+#include "render/SupplementDrawing.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class BannerMenu;
+class MarkerSet;
+class QPlainTextEdit;
 class PreviewPanel;
 class Prompts;
 class QAction;
@@ -73,6 +80,32 @@ public:
     // Replaces the shared data (start-up, a settings file) and shows them in the panel's boxes.
     void SetSharedData(const SharedSchoolData& data);
 
+    const Layout& CurrentLayout() const { return layout_; }
+    Layout& MutableLayout() { return layout_; }
+    const FieldFonts& Fonts() const { return fonts_; }
+    const PreviewScale& Scale() const { return scale_; }
+    // The switches the drawing reads, as the commands and boxes stand now.
+    RenderOptions CurrentOptions() const;
+    int DpaState() const { return dpaState_; }
+    PreviewPanel* Preview() const { return panelPreview_; }
+    MarkerSet* Markers() const { return markers_.get(); }
+
+    // Fits the paper into the preview area and applies the scale.
+    void FitPreview();
+    // A new scale: the panel's size, the markers, the zoom texts; then both layers are redrawn.
+    void ApplyScale(const PreviewScale& scale, bool fromTrackBar = false);
+    void PreparePreview();
+    void RedrawBlank();
+    void RedrawData();
+    // Zoom in percent of the paper's natural size, 15 to 150.
+    void SetZoomPercent(int percent);
+
+    // Layout files: open by name (the command, a drop, the command line), save, defaults.
+    void OpenLayoutFile(const QString& path);
+    bool SaveLayout(bool askName);
+    void RestoreDefaultLayout();
+    void SetLayoutModified(bool modified);
+
     QAction* command(const QString& name) const { return commands_.value(name); }
     QString StatusPanelText(int panel) const;
     QString HelpText() const { return helpText_; }
@@ -102,10 +135,24 @@ private:
     void deferredStartup();
     void onPupilSelected();
     void onOldBlankClicked();
-    void redrawBlank();
-    void redrawData();
+    void redrawBlank() { RedrawBlank(); }
+    void redrawData() { RedrawData(); }
+    void updateMarkerVisibility();
+    void applyEffects(const DrawEffects& effects);
+    // Redraws the imitation (blank) or the graduate's data into its layer.
+    void drawLayer(QImage& image, bool blank);
+    void onPreviewClicked();
+    // Stores the DPA box's lines into the graduate it was opened for and closes it.
+    void closeDpaBox(bool store);
+    void onSchoolLineEdited(int tag, const QString& text);
+    void showFontsMenu();
+    void chooseFont(int number);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void importGradeSheet(const QString& path);
     void createSharedDataPanel();
+    void createPreview();
+    void createLayoutCommands();
+    void afterLayoutChanged();
     void onSharedDataToggled(bool open);
     void onSharedDataOk();
 
@@ -118,6 +165,17 @@ private:
     bool shownOnce_ = false;
     bool importing_ = false;
     QString pendingFile_;
+    Layout layout_;
+    FieldFonts fonts_;
+    PreviewScale scale_;
+    std::unique_ptr<MarkerSet> markers_;
+    DrawEffects lastEffects_;
+    int dpaState_ = 0;
+    QPlainTextEdit* mmDPA_ = nullptr;
+    int dpaPupil_ = -1; // the graduate the DPA box was opened for; -1 while it is closed
+    QString prevSchoolText_;
+    QMenu* fontsMenu_ = nullptr;
+    QString fontWarning_;
     QString helpText_;
     QHash<QString, QAction*> commands_;
     QSet<QString> wired_;

@@ -21,7 +21,8 @@ void PreviewPanel::resetLayers(const QSize& size) {
 void PreviewPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(1, 1, blank_);
+    if (blankVisible_)
+        painter.drawImage(1, 1, blank_);
     painter.drawImage(1, 1, data_);
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -52,4 +53,9 @@ void PreviewPanel::mouseReleaseEvent(QMouseEvent*) {
         return;
     panning_ = false;
     unsetCursor();
+}
+
+void PreviewPanel::setBlankVisible(bool visible) {
+    blankVisible_ = visible;
+    update();
 }

@@ -19,6 +19,9 @@ public:
     void resetLayers(const QSize& size);
 
     bool isPanning() const { return panning_; }
+    // With the imitation hidden the data stands on plain white.
+    void setBlankVisible(bool visible);
+    bool blankVisible() const { return blankVisible_; }
 
 Q_SIGNALS:
     void clicked(QPoint position);
@@ -34,5 +37,6 @@ private:
     QImage blank_;
     QImage data_;
     bool panning_ = false;
+    bool blankVisible_ = true;
     QPoint grabbed_;
 };

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <iterator>
+
 IniFile IniFile::Parse(const QString& text) {
     IniFile ini;
     ini.sections_.push_back({});
@@ -42,17 +44,32 @@ std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64
         return std::nullopt;
     }
     const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || bytes.contains('\0')) {
+    const auto notText = [&] {
         if (error)
             *error = QStringLiteral("Файл \"%1\" не є текстовим файлом налаштувань").arg(path);
         return std::nullopt;
-    }
-    // Files written by the older program are in the Windows Cyrillic code page, ours in UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1251("windows-1251");
-        text = cp1251.isValid() ? cp1251(bytes) : QString::fromLatin1(bytes);
+    };
+    if (bytes.size() > maxBytes)
+        return notText();
+    QString text;
+    // Windows editors save "Unicode" text as UTF-16 with a byte-order mark, which the platform's
+    // own INI routines read too.
+    if (const auto utf16 = QStringConverter::encodingForData(bytes);
+        utf16 == QStringConverter::Utf16LE || utf16 == QStringConverter::Utf16BE) {
+        QStringDecoder decoder(*utf16);
+        text = decoder(bytes);
+        if (decoder.hasError() || text.contains(QChar(0)))
+            return notText();
+    } else {
+        if (bytes.contains('\0'))
+            return notText();
+        // Files written by the older program are in the Windows Cyrillic code page, ours in UTF-8.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError()) {
+            QStringDecoder cp1251("windows-1251");
+            text = cp1251.isValid() ? cp1251(bytes) : QString::fromLatin1(bytes);
+        }
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
@@ -104,7 +121,11 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
             line.raw.clear();
             return;
         }
-    s->lines.push_back({key, value, {}});
+    // Blank lines that end a section keep separating it from the next one.
+    auto at = s->lines.end();
+    while (at != s->lines.begin() && std::prev(at)->key.isEmpty() && std::prev(at)->raw.trimmed().isEmpty())
+        --at;
+    s->lines.insert(at, {key, value, {}});
 }
 
 QStringList IniFile::sections() const {

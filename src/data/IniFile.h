@@ -14,7 +14,8 @@ public:
     // Parses the text; never fails (a line that is neither a section, a key nor a comment is kept
     // as is and ignored).
     static IniFile Parse(const QString& text);
-    // Reads a file of at most `maxBytes`; nullopt with a Ukrainian message when it cannot be read.
+    // Reads a file of at most `maxBytes` in UTF-8, UTF-16 with a byte-order mark or Windows-1251;
+    // nullopt with a Ukrainian message when it cannot be read or is no text.
     static std::optional<IniFile> Load(const QString& path, QString* error,
                                        qint64 maxBytes = 4 * 1024 * 1024);
 

@@ -21,7 +21,8 @@ namespace {
 QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReadFailure{QString::fromUtf8("Не вдалося відкрити файл «%1».").arg(QFileInfo(path).fileName())};
+        throw ReadFailure{
+            QString::fromUtf8("Не вдалося відкрити файл «%1».").arg(QFileInfo(path).fileName())};
     if (file.size() > kMaxFileBytes)
         FailFileTooBig();
     QByteArray bytes = file.read(kMaxFileBytes + 1);
@@ -36,8 +37,8 @@ enum class Kind { Unknown, OfficeOpenXml, OpenDocument, Biff };
 
 Kind KindOfName(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") || suffix == QLatin1String("xltx") ||
-        suffix == QLatin1String("xltm"))
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") ||
+        suffix == QLatin1String("xltx") || suffix == QLatin1String("xltm"))
         return Kind::OfficeOpenXml;
     if (suffix == QLatin1String("ods") || suffix == QLatin1String("ots"))
         return Kind::OpenDocument;

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace LayoutNumbers {
@@ -19,7 +21,11 @@ QString WithLocaleSeparator(const char* begin, const char* end) {
 } // namespace
 
 int RoundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    // A layout file may hold any number; converting one outside int would be undefined.
+    const double rounded = std::nearbyint(value);
+    if (std::isnan(rounded))
+        return 0;
+    return static_cast<int>(std::clamp(rounded, double(INT_MIN), double(INT_MAX)));
 }
 
 int ReadInt(const QString& text, int fallback) {

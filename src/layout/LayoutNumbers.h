@@ -5,7 +5,8 @@
 // How layout values are rounded, read from text and written as text.
 namespace LayoutNumbers {
 
-// Halves go to the even neighbour, as everywhere in the layout and the drawing.
+// Halves go to the even neighbour, as everywhere in the layout and the drawing. Values beyond int
+// give its nearest end, NaN gives 0.
 int RoundHalfEven(double value);
 
 // A decimal integer, blanks around it allowed; `fallback` when the text is not one.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,26 +15,20 @@ QString NumberText(double value) {
     // to_chars, unlike printf, ignores the C locale, which Qt sets from the environment.
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    const QString decimal = QLocale().decimalPoint();
-    QString text;
-    text.reserve(res.ptr - buf + 2);
-    for (const char* p = buf; p != res.ptr; ++p) {
-        if (*p == '.') {
-            text += decimal;
-        } else if (*p == 'e') {
-            // "1e+20" and "1e-07" become "1E20" and "1E-7".
-            text += QLatin1Char('E');
-            ++p;
-            if (*p == '-')
-                text += QLatin1Char('-');
-            ++p;
-            while (p + 1 != res.ptr && *p == '0')
-                ++p;
-            text += QLatin1String(p, res.ptr - p);
-            break;
-        } else {
-            text += QLatin1Char(*p);
-        }
+    const char* end = res.ptr;
+    const char* exponent = std::find(static_cast<const char*>(buf), end, 'e');
+    QString text = QString::fromLatin1(buf, exponent - buf);
+    if (const qsizetype dot = text.indexOf(QLatin1Char('.')); dot >= 0)
+        text.replace(dot, 1, QLocale().decimalPoint());
+    if (exponent != end) {
+        // "1e+20" and "1e-07" become "1E20" and "1E-7".
+        const char* digits = exponent + 2;
+        while (digits + 1 != end && *digits == '0')
+            ++digits;
+        text += QLatin1Char('E');
+        if (exponent[1] == '-')
+            text += QLatin1Char('-');
+        text += QLatin1String(digits, end - digits);
     }
     return text;
 }
@@ -81,7 +76,8 @@ QString SerialDateText(double serial, bool date1904) {
 }
 
 bool IsDateFormatId(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
 }
 
 bool IsDateFormatCode(QStringView code) {

@@ -21,7 +21,9 @@ QString SerialDateText(double serial, bool date1904);
 // A calendar date and a time of day in milliseconds, written as SerialDateText writes them.
 QString DateTimeText(int year, int month, int day, qint64 msecOfDay, bool bareTimeWhenNoDate);
 
-inline QString BoolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString BoolText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // Whether a number format shows a number as a date or a time: the built-in formats 14–22, 27–36,
 // 45–47 and 50–58, or a format code with d, m, y, h or s outside quotes, escapes and brackets.

@@ -11,9 +11,15 @@ constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kNoStream = 0xFFFFFFFF;
 constexpr quint32 kMiniSectorSize = 64;
 
-quint16 U16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 U32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint64 U64(const char* p) { return qFromLittleEndian<quint64>(p); }
+quint16 U16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
+quint32 U32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+quint64 U64(const char* p) {
+    return qFromLittleEndian<quint64>(p);
+}
 } // namespace
 
 bool CompoundFile::LooksLikeCompoundFile(const QByteArray& bytes) {
@@ -106,7 +112,8 @@ const char* CompoundFile::sector(quint32 index) const {
     return bytes_.constData() + offset;
 }
 
-std::vector<quint32> CompoundFile::chain(quint32 start, const std::vector<quint32>& table, quint64 maxLinks) const {
+std::vector<quint32> CompoundFile::chain(quint32 start, const std::vector<quint32>& table,
+                                         quint64 maxLinks) const {
     std::vector<quint32> links;
     for (quint32 at = start; at != kEndOfChain;) {
         if (at >= table.size() || links.size() >= maxLinks || links.size() >= table.size())
@@ -147,7 +154,9 @@ const CompoundFile::Entry* CompoundFile::find(const QString& name) const {
     return nullptr;
 }
 
-bool CompoundFile::hasStream(const QString& name) const { return find(name) != nullptr; }
+bool CompoundFile::hasStream(const QString& name) const {
+    return find(name) != nullptr;
+}
 
 std::optional<QByteArray> CompoundFile::stream(const QString& name) const {
     const Entry* entry = find(name);

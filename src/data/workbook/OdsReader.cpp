@@ -75,7 +75,8 @@ QString ReadCellText(QXmlStreamReader& xml) {
                     xml.skipCurrentElement(); // annotations, drawings, detective marks
                 }
             } else if (isText && name == u"s") {
-                const qint64 count = ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1);
+                const qint64 count =
+                    ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1);
                 text += QString(std::min(count, kMaxCellText), QLatin1Char(' '));
                 xml.skipCurrentElement();
             } else if (isText && name == u"tab") {
@@ -111,8 +112,8 @@ QString ReadCellText(QXmlStreamReader& xml) {
 
 // "PT13H45M00S", "PT36H", "-PT1H", "P1DT2H" as milliseconds.
 qint64 DurationMsec(QStringView text) {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(-)?P(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+(?:\.\d+)?)S)?)?$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(-)?P(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+(?:\.\d+)?)S)?)?$)"));
     if (text.size() > 64)
         FailCorrupt();
     const auto m = re.match(text.trimmed().toString());
@@ -146,25 +147,30 @@ struct CellValue {
 
 CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs) {
     const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
-    const QStringView calcType = attrs.value(kCalcExt, QLatin1StringView("value-type"));
-    const bool hasStringValue = !attrs.value(kOffice, QLatin1StringView("string-value")).isNull();
-    const QString shown = ReadCellText(xml);
-    if (calcType == u"error")
-        return {true, shown};
-    if (type.isEmpty() || type == u"void")
-        return {!shown.isEmpty(), shown};
+    const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
+    // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
+    // read only for texts and errors.
+    const bool textShown = type.isEmpty() || type == u"void" || (type == u"string" && stringValue.isNull()) ||
+                           attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error";
+    if (textShown) {
+        const QString shown = ReadCellText(xml);
+        const bool untyped = type.isEmpty() || type == u"void";
+        return {!untyped || !shown.isEmpty(), shown};
+    }
+    xml.skipCurrentElement();
     if (type == u"float" || type == u"percentage" || type == u"currency")
         return {true, NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))};
     if (type == u"date")
         return {true, DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))};
     if (type == u"time")
-        return {true, SerialDateText(static_cast<double>(DurationMsec(attrs.value(kOffice, QLatin1StringView("time-value")))) /
+        return {true, SerialDateText(static_cast<double>(DurationMsec(
+                                         attrs.value(kOffice, QLatin1StringView("time-value")))) /
                                          86400000.0,
                                      false)};
     if (type == u"boolean")
         return {true, BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))};
     if (type == u"string")
-        return {true, hasStringValue ? attrs.value(kOffice, QLatin1StringView("string-value")).toString() : shown};
+        return {true, stringValue.toString()};
     FailCorrupt();
 }
 
@@ -186,7 +192,9 @@ public:
             }
             const auto name = xml.name();
             if (name == u"table-column") {
-                width_ = std::min(width_ + Repeat(xml.attributes(), QLatin1StringView("number-columns-repeated")), kMaxRepeat);
+                width_ =
+                    std::min(width_ + Repeat(xml.attributes(), QLatin1StringView("number-columns-repeated")),
+                             kMaxRepeat);
                 xml.skipCurrentElement();
             } else if (name == u"table-row") {
                 readRow(xml);
@@ -213,7 +221,8 @@ private:
             const auto attrs = xml.attributes();
             const qint64 columns = Repeat(attrs, QLatin1StringView("number-columns-repeated"));
             const QStringView style = attrs.value(kTable, QLatin1StringView("style-name"));
-            const CellValue value = covered ? (xml.skipCurrentElement(), CellValue{}) : ReadCellValue(xml, attrs);
+            const CellValue value =
+                covered ? (xml.skipCurrentElement(), CellValue{}) : ReadCellValue(xml, attrs);
             if (value.hasValue)
                 sheet_.setValues(row_, column, rows, columns, value.text);
             else if (covered || (!style.isEmpty() && style != u"Default"))

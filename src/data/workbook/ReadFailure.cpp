@@ -3,7 +3,9 @@
 namespace workbook {
 
 namespace {
-[[noreturn]] void Fail(const QString& message) { throw ReadFailure{message}; }
+[[noreturn]] void Fail(const QString& message) {
+    throw ReadFailure{message};
+}
 
 QString SheetTooBig(const QString& what, qint64 found, qint64 limit) {
     return QString::fromUtf8("Аркуш завеликий для оціночної відомості: %1 — %2, а можна щонайбільше %3.")
@@ -13,9 +15,13 @@ QString SheetTooBig(const QString& what, qint64 found, qint64 limit) {
 }
 } // namespace
 
-QString CorruptMessage() { return QString::fromUtf8("Файл пошкоджений або має невірний формат"); }
+QString CorruptMessage() {
+    return QString::fromUtf8("Файл пошкоджений або має невірний формат");
+}
 
-void FailCorrupt() { Fail(CorruptMessage()); }
+void FailCorrupt() {
+    Fail(CorruptMessage());
+}
 
 void FailPassword() {
     Fail(QString::fromUtf8("Файл захищено паролем. Збережіть його без пароля й спробуйте ще раз."));
@@ -26,13 +32,17 @@ void FailOldFormat() {
                            ".xls (Excel 97–2003) й спробуйте ще раз."));
 }
 
-void FailTooManyRows(qint64 rows) { Fail(SheetTooBig(QString::fromUtf8("рядків"), rows, kMaxRows)); }
+void FailTooManyRows(qint64 rows) {
+    Fail(SheetTooBig(QString::fromUtf8("рядків"), rows, kMaxRows));
+}
 
 void FailTooManyColumns(qint64 columns) {
     Fail(SheetTooBig(QString::fromUtf8("стовпців"), columns, kMaxColumns));
 }
 
-void FailTooManyCells(qint64 cells) { Fail(SheetTooBig(QString::fromUtf8("клітинок"), cells, kMaxCells)); }
+void FailTooManyCells(qint64 cells) {
+    Fail(SheetTooBig(QString::fromUtf8("клітинок"), cells, kMaxCells));
+}
 
 void FailPartTooBig(const QString& part) {
     Fail(QString::fromUtf8("Файл завеликий для оціночної відомості: його частина «%1» після розпакування "

@@ -38,7 +38,9 @@ void SheetBuilder::setValues(qint64 row, qint64 column, qint64 rows, qint64 colu
             entries_.push_back({static_cast<int>(r), static_cast<int>(c), text});
 }
 
-void SheetBuilder::touch(qint64 row, qint64 column) { extend(row, column); }
+void SheetBuilder::touch(qint64 row, qint64 column) {
+    extend(row, column);
+}
 
 SheetGrid SheetBuilder::build() const {
     SheetGrid grid(rows_, columns_);

@@ -39,8 +39,12 @@ enum Record : quint16 {
     kBof = 0x0809,
 };
 
-quint16 U16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 U32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint16 U16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
+quint32 U32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
 
 double F64(const char* p) {
     const quint64 bits = qFromLittleEndian<quint64>(p);
@@ -250,7 +254,8 @@ Globals ReadGlobals(const QByteArray& stream) {
         case kEof: {
             for (int id : xfFormats) {
                 const auto code = formats.constFind(id);
-                g.xfIsDate.push_back(code != formats.constEnd() ? IsDateFormatCode(*code) : IsDateFormatId(id));
+                g.xfIsDate.push_back(code != formats.constEnd() ? IsDateFormatCode(*code)
+                                                                : IsDateFormatId(id));
             }
             return g;
         }
@@ -396,7 +401,8 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
         }
         case kBoolErr:
             Need(r, 8);
-            sheet.setValue(row, column, r.data[7] ? ErrorText(static_cast<quint8>(r.data[6])) : BoolText(r.data[6] != 0));
+            sheet.setValue(row, column,
+                           r.data[7] ? ErrorText(static_cast<quint8>(r.data[6])) : BoolText(r.data[6] != 0));
             break;
         case kFormula: {
             Need(r, 14);
@@ -458,7 +464,8 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     const Globals g = ReadGlobals(stream);
     if (g.sheets.empty())
         FailCorrupt();
-    const size_t active = static_cast<size_t>(g.activeTab) < g.sheets.size() ? static_cast<size_t>(g.activeTab) : 0;
+    const size_t active =
+        static_cast<size_t>(g.activeTab) < g.sheets.size() ? static_cast<size_t>(g.activeTab) : 0;
     // A chart sheet or a macro sheet has no cells of its own.
     if (g.sheets[active].type != 0)
         return;

@@ -24,7 +24,9 @@ struct Relationship {
 };
 
 // The folder of a part, with its trailing slash ("xl/" for "xl/workbook.xml").
-QString FolderOf(const QString& part) { return part.left(part.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FolderOf(const QString& part) {
+    return part.left(part.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 // A relationship's target as a part name: absolute targets ("/xl/worksheets/sheet1.xml") start at
 // the package root, others at the source part's folder.
@@ -80,7 +82,7 @@ QString PartOfType(const QHash<QString, Relationship>& rels, QStringView typeSuf
 
 struct WorkbookInfo {
     QString workbookPart;
-    QString sheetPart;       // empty when the active sheet holds no cells (a chart sheet)
+    QString sheetPart; // empty when the active sheet holds no cells (a chart sheet)
     QString sharedStringsPart;
     QString stylesPart;
     bool date1904 = false;
@@ -263,11 +265,13 @@ struct SheetContext {
     bool date1904;
 };
 
-void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
+void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column,
+              SheetBuilder& sheet) {
     const auto attrs = xml.attributes();
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
     bool hasValue = false;
+    bool hasFormula = false;
     QString raw;
     QString inlineText;
     bool hasInline = false;
@@ -278,6 +282,9 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
             if (xml.name() == u"v") {
                 raw = xml.readElementText();
                 hasValue = true;
+            } else if (xml.name() == u"f") {
+                hasFormula = true;
+                xml.skipCurrentElement();
             } else if (xml.name() == u"is") {
                 inlineText = ReadStringItem(xml);
                 hasInline = true;
@@ -302,7 +309,8 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
         return;
     }
     if (!hasValue || (raw.isEmpty() && type != u"str")) {
-        if (style != 0)
+        // A formula saved without its result still belongs to the sheet's used range.
+        if (style != 0 || hasFormula)
             sheet.touch(row, column);
         return;
     }
@@ -325,7 +333,8 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
         sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
     } else if (type.isEmpty() || type == u"n") {
         const double value = ParseXmlDouble(raw);
-        const bool isDate = static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
+        const bool isDate =
+            static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
         sheet.setValue(row, column, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
     } else {
         FailCorrupt();

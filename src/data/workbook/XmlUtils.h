@@ -21,7 +21,9 @@ qint64 ParseNonNegative(QStringView text, qint64 fallback);
 double ParseXmlDouble(QStringView text);
 
 // xsd:boolean: "1" or "true".
-inline bool IsXmlTrue(QStringView text) { return text == u"1" || text == u"true"; }
+inline bool IsXmlTrue(QStringView text) {
+    return text == u"1" || text == u"true";
+}
 
 // The r:id attribute (of any relationships namespace, transitional or strict).
 QStringView RelationshipId(const QXmlStreamAttributes& attrs);

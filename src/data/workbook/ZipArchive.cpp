@@ -9,8 +9,8 @@ namespace workbook {
 ZipArchive::ZipArchive(const QByteArray& bytes) : bytes_(bytes) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes_.constData(), static_cast<zip_uint64_t>(bytes_.size()),
-                                                    0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(bytes_.constData(), static_cast<zip_uint64_t>(bytes_.size()), 0, &error);
     if (source == nullptr) {
         zip_error_fini(&error);
         FailCorrupt();
@@ -42,7 +42,8 @@ std::optional<QByteArray> ZipArchive::read(const QString& name) const {
         return std::nullopt;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
         FailCorrupt();
     if (st.valid & ZIP_STAT_ENCRYPTION_METHOD && st.encryption_method != ZIP_EM_NONE)
         FailPassword();
@@ -55,7 +56,8 @@ std::optional<QByteArray> ZipArchive::read(const QString& name) const {
     qsizetype got = 0;
     bool ok = true;
     while (ok && got < data.size()) {
-        const zip_int64_t n = zip_fread(file, data.data() + got, static_cast<zip_uint64_t>(data.size() - got));
+        const zip_int64_t n =
+            zip_fread(file, data.data() + got, static_cast<zip_uint64_t>(data.size() - got));
         if (n <= 0)
             ok = false;
         else

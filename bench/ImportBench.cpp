@@ -1,0 +1,58 @@
+#include "data/GradeSheetImport.h"
+#include "data/WorkbookReader.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+// The whole import of a grade sheet (reading plus the import's rules) next to the bare read of
+// the same file, which every import pays before any cell becomes text.
+
+namespace {
+
+QString SheetPath(int graduates, const char* format) {
+    return QStringLiteral(MARVUTA_SOURCE_DIR "/tests/fixtures/bench/gradesheet_%1.%2")
+        .arg(graduates)
+        .arg(QString::fromLatin1(format));
+}
+
+void Import(benchmark::State& state, int graduates, const char* format) {
+    QLocale::setDefault(QLocale(QStringLiteral("uk_UA")));
+    const QString path = SheetPath(graduates, format);
+    for (auto _ : state) {
+        QString error;
+        const auto grid = ReadActiveSheet(path, &error);
+        if (!grid) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        const ImportOutcome outcome = ImportGradeSheet(*grid, false, cm9);
+        if (static_cast<int>(outcome.sheet.Pupils.size()) != graduates) {
+            state.SkipWithError("wrong graduate count");
+            break;
+        }
+        benchmark::DoNotOptimize(outcome.sheet.Pupils.back().Award);
+    }
+}
+
+void Floor(benchmark::State& state, int graduates, const char* format) {
+    const QString path = SheetPath(graduates, format);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanActiveSheetBare(path));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Import, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Import, xls_2000, 2000, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Floor, xls_2000, 2000, "xls")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,58 @@
+#include "data/WorkbookReader.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+// Reading a grade sheet of 36 graduates and a big one of 2,000 rows, 40 columns each, in every
+// format, next to the floor every read pays: unpacking and tokenising, or walking the records.
+
+namespace {
+
+QString SheetPath(int rows, const char* format) {
+    return QStringLiteral(MARVUTA_SOURCE_DIR "/tests/fixtures/reader/bench/sheet_%1.%2")
+        .arg(rows)
+        .arg(QString::fromLatin1(format));
+}
+
+void ReadSheet(benchmark::State& state, int rows, const char* format) {
+    QLocale::setDefault(QLocale(QStringLiteral("uk_UA")));
+    const QString path = SheetPath(rows, format);
+    for (auto _ : state) {
+        QString error;
+        const auto grid = ReadActiveSheet(path, &error);
+        if (!grid || grid->rowCount() != rows) {
+            state.SkipWithError(error.isEmpty() ? "wrong row count" : qPrintable(error));
+            break;
+        }
+        benchmark::DoNotOptimize(grid->cell(rows, 40));
+    }
+}
+
+void BareScan(benchmark::State& state, int rows, const char* format) {
+    const QString path = SheetPath(rows, format);
+    for (auto _ : state) {
+        const qint64 tokens = ScanActiveSheetBare(path);
+        if (tokens < rows) {
+            state.SkipWithError("scan failed");
+            break;
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ReadSheet, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheet, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheet, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheet, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheet, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheet, xls_2000, 2000, "xls")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareScan, xls_2000, 2000, "xls")->Unit(benchmark::kMillisecond);

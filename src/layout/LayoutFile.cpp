@@ -1,0 +1,151 @@
+#include "layout/LayoutFile.h"
+
+#include "data/IniFile.h"
+#include "data/TextUtils.h"
+#include "layout/Layout.h"
+#include "layout/LayoutNumbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// The four X-linked "last" rows keep their Y in NonLinesData; their own sections are written
+// but never read, so their Length is always the catalogue's.
+struct LastRow {
+    const char16_t* line;
+    const char16_t* key;
+};
+constexpr LastRow kLastRows[] = {
+    {u"LeftLastLine", u"LeftLastY"},
+    {u"RightLastLine", u"RightLastY"},
+    {u"DpaFirstLine", u"DpaFirstY"},
+    {u"FacultLastYLine", u"FacultLastY"},
+};
+
+QString NonLinesData() {
+    return QStringLiteral("NonLinesData");
+}
+
+bool IsLastRow(const TImgLine& line) {
+    return std::any_of(std::begin(kLastRows), std::end(kLastRows),
+                       [&](const LastRow& row) { return line.Key == QStringView(row.line); });
+}
+
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Decimal, or hexadecimal after "0x"; a value outside 32 bits is no integer.
+int ReadInt(const IniFile& ini, const QString& section, const QString& key, int fallback) {
+    const QString text = ini.value(section, key).trimmed();
+    if (!text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+        return LayoutNumbers::ReadInt(text, fallback);
+    const QString digits = text.mid(2);
+    // toUInt alone would also take a sign or blanks after the prefix.
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
+        return fallback;
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    return ok && value <= uint(INT_MAX) ? int(value) : fallback;
+}
+
+// Either separator, so a file keeps its fractions on a machine with the other one; "nan" and
+// "inf" are no positions.
+double ReadDecimal(const IniFile& ini, const QString& section, const QString& key, double fallback) {
+    const double value = TextUtils::StrToFloatAnySep(ini.value(section, key), fallback);
+    return std::isfinite(value) ? value : fallback;
+}
+
+void ReadLayout(const IniFile& ini, Layout& layout) {
+    const Layout defaults;
+    const auto catalogue = defaults.Lines();
+    const auto lines = layout.Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TImgLine& line = lines[i];
+        const TImgLine& initial = catalogue[i];
+        if (IsLastRow(line)) {
+            line.X = initial.X;
+            line.Length = initial.Length;
+            continue;
+        }
+        line.X = ReadInt(ini, line.Key, QStringLiteral("X"), initial.X);
+        line.Y = ReadDecimal(ini, line.Key, QStringLiteral("Y"), initial.Y);
+        line.Length = ReadInt(ini, line.Key, QStringLiteral("L"), initial.Length);
+    }
+    for (const LastRow& row : kLastRows) {
+        const QString key = QString::fromUtf16(row.key);
+        layout.Line(row.line).Y = ReadDecimal(ini, NonLinesData(), key, defaults.Line(row.line).Y);
+    }
+    layout.PageWidth = ReadInt(ini, NonLinesData(), QStringLiteral("PageWidth"), defaults.PageWidth);
+    layout.PageHeight = ReadInt(ini, NonLinesData(), QStringLiteral("PageHeight"), defaults.PageHeight);
+    // Through the fields, so every linked coordinate becomes its master's.
+    layout.DisplaySettings();
+    layout.ApplySettings();
+}
+
+void WriteLine(const TImgLine& line, IniFile& ini) {
+    ini.setValue(line.Key, QStringLiteral("X"), QString::number(line.X));
+    ini.setValue(line.Key, QStringLiteral("Y"), LayoutNumbers::FormatGeneral(line.Y));
+    ini.setValue(line.Key, QStringLiteral("L"), QString::number(line.Length));
+}
+
+void WriteLayout(const Layout& layout, IniFile& ini) {
+    for (const TImgLine& line : layout.SpreadLines())
+        WriteLine(line, ini);
+    for (const TImgLine& line : layout.BackLines())
+        WriteLine(line, ini);
+    const auto lastY = [&](const char16_t* line) {
+        return LayoutNumbers::FormatGeneral(layout.Line(line).Y);
+    };
+    ini.setValue(NonLinesData(), QStringLiteral("LeftLastY"), lastY(u"LeftLastLine"));
+    ini.setValue(NonLinesData(), QStringLiteral("RightLastY"), lastY(u"RightLastLine"));
+    ini.setValue(NonLinesData(), QStringLiteral("DpaFirstY"), lastY(u"DpaFirstLine"));
+    ini.setValue(NonLinesData(), QStringLiteral("PageWidth"), QString::number(layout.PageWidth));
+    ini.setValue(NonLinesData(), QStringLiteral("PageHeight"), QString::number(layout.PageHeight));
+    ini.setValue(NonLinesData(), QStringLiteral("FacultLastY"), lastY(u"FacultLastYLine"));
+}
+
+} // namespace
+
+bool LoadSettings(const QString& fileName, Layout& layout, QString* error) {
+    IniFile ini;
+    bool ok = true;
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
+        QString why;
+        if (auto loaded = IniFile::Load(fileName, &why, LayoutFile::MaxBytes)) {
+            ini = std::move(*loaded);
+        } else {
+            ok = false;
+            if (error)
+                *error = why;
+        }
+    }
+    ReadLayout(ini, layout);
+    return ok;
+}
+
+bool SaveSettings(const QString& fileName, Layout& layout, QString* error) {
+    layout.ApplySettings();
+    const auto fail = [&] {
+        if (error)
+            *error = QStringLiteral("Unable to write to %1").arg(fileName);
+        return false;
+    };
+    IniFile ini;
+    if (QFileInfo::exists(fileName)) {
+        // What cannot be read cannot be kept; but a file that is there and not text (a broken
+        // save, say) is replaced, as the user asked to write to it.
+        if (QFile probe(fileName); !QFileInfo(fileName).isFile() || !probe.open(QIODevice::ReadOnly))
+            return fail();
+        if (auto loaded = IniFile::Load(fileName, nullptr, LayoutFile::MaxBytes))
+            ini = std::move(*loaded);
+    }
+    WriteLayout(layout, ini);
+    return ini.save(fileName, nullptr) || fail();
+}

@@ -1,0 +1,181 @@
+#include "app/MainWindow.h"
+#include "app/PreviewPanel.h"
+#include "layout/LineMarker.h"
+#include "layout/MarkerRules.h"
+#include "layout/MarkerSet.h"
+#include "render/PreviewFit.h"
+#include "support/FakePrompts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
+
+struct Window {
+    FakePrompts prompts;
+    TMainF window{prompts};
+    Window() {
+        window.resize(1400, 900);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
+};
+
+// Whether any pixel of the image's box is not fully transparent.
+bool Inked(const QImage& image, const QRect& box) {
+    for (int y = std::max(0, box.top()); y <= std::min(image.height() - 1, box.bottom()); ++y)
+        for (int x = std::max(0, box.left()); x <= std::min(image.width() - 1, box.right()); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(PreviewWindow, FitsThePaperAndShowsTheZoom) {
+    Window w;
+    const PreviewScale& scale = w.window.Scale();
+    EXPECT_NE(scale.Zoom, 1.5f) << "the start-up fit replaced the initial scale";
+    EXPECT_FLOAT_EQ(scale.PxPerMmX, scale.PxPerMmY);
+    EXPECT_EQ(w.window.StatusPanelText(4), ZoomText(scale.Zoom));
+    const QImage& data = w.window.Preview()->dataImage();
+    EXPECT_EQ(data.width(), scale.PxX(210));
+    EXPECT_EQ(data.height(), scale.PxY(148));
+
+    w.window.SetZoomPercent(100);
+    EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 100%");
+    EXPECT_EQ(w.window.findChild<QSlider*>("ZoomTrackBar")->value(), 100);
+    const TImgLine& seria = w.window.CurrentLayout().Line("SeriaLine");
+    EXPECT_EQ(w.marker("SeriaLine")->geometry(),
+              MarkerRules::MarkerGeometry(seria, w.window.Scale().PxPerMmX, w.window.Scale().PxPerMmY));
+    w.window.SetZoomPercent(500);
+    EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 150%");
+}
+
+TEST(PreviewWindow, MarkersFollowSideClassAndBlank) {
+    Window w;
+    EXPECT_TRUE(w.marker("SeriaLine")->isVisible());
+    EXPECT_TRUE(w.marker("LeftGenderLine9")->isVisible());
+    EXPECT_FALSE(w.marker("LeftGenderLine11")->isVisible());
+    EXPECT_FALSE(w.marker("DayLine")->isVisible());
+
+    w.window.command("acSetClass")->trigger();
+    EXPECT_TRUE(w.marker("LeftGenderLine11")->isVisible());
+    EXPECT_FALSE(w.marker("LeftGenderLine9")->isVisible());
+
+    w.window.command("acSideSwitch")->trigger();
+    EXPECT_FALSE(w.marker("SeriaLine")->isVisible());
+    EXPECT_TRUE(w.marker("DayLine")->isVisible());
+    EXPECT_TRUE(w.marker("ZaLine")->isVisible());
+    EXPECT_FALSE(w.marker("Get1Line")->isVisible());
+
+    w.window.command("acBlankAppearance")->trigger();
+    for (LineMarker* marker : w.window.Markers()->Markers())
+        EXPECT_FALSE(marker->isVisible()) << marker->objectName().toStdString();
+}
+
+TEST(PreviewWindow, SelectedGraduateIsDrawnAndGroupsSwitchOff) {
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    const PreviewScale& s = w.window.Scale();
+    const TImgLine& fio = w.window.CurrentLayout().Line("Fio1Line");
+    const QRect fioBox(s.PxX(fio.X), s.PxY(fio.Y - 6), s.PxX(fio.Length), s.PxY(6));
+    EXPECT_TRUE(Inked(w.window.Preview()->dataImage(), fioBox));
+    w.window.command("acPrintFIO")->trigger();
+    EXPECT_FALSE(Inked(w.window.Preview()->dataImage(), fioBox));
+}
+
+TEST(PreviewWindow, FontsMenuResetAsksFirst) {
+    Window w;
+    auto* menu = w.window.findChild<QMenu*>("FontsMenu");
+    ASSERT_NE(menu, nullptr);
+    QAction* reset = menu->findChild<QAction*>("mResetFonts");
+    ASSERT_NE(reset, nullptr);
+    reset->trigger(); // unanswered: Cancel
+    ASSERT_EQ(w.prompts.asked.size(), 1u);
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::Question);
+}
+
+TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    const auto& pupils = w.window.Sheet().Pupils;
+    int empty = -1;
+    for (size_t i = 0; i < pupils.size(); ++i)
+        if (pupils[i].bDpaWasEmpty)
+            empty = static_cast<int>(i);
+    ASSERT_GE(empty, 0) << "the sample has a graduate without DPA marks";
+    w.window.SelectPupil(empty);
+    auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
+    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(box->isVisible());
+    box->setPlainText("Українська мова*(письмово) 10\nМатематика 9");
+    w.window.SelectPupil(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA,
+              QStringList({"Українська мова*(письмово) 10", "Математика 9"}));
+    EXPECT_TRUE(w.window.Sheet().Pupils[static_cast<size_t>(empty)].bDpaWasEmpty);
+}
+
+TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
+    Window w;
+    w.window.command("acSharedData")->trigger();
+    QImage before = w.window.Preview()->dataImage().copy();
+    w.window.findChild<QLineEdit*>("edSchool1_11")->setText("Ліцеї № 3"); // 9th class shown
+    EXPECT_EQ(w.window.Preview()->dataImage(), before);
+    w.window.findChild<QLineEdit*>("edSchool1_9")->setText("Ліцей № 3");
+    EXPECT_NE(w.window.Preview()->dataImage(), before);
+}
+
+TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Мій принтер.blf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SeriaLine]\r\nX=40\r\nY=25\r\nL=10\r\n");
+    }
+    Window w;
+    w.window.OpenDroppedFile(path);
+    EXPECT_TRUE(w.prompts.messages().empty());
+    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40);
+    EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"Мій принтер\"");
+    EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.Scale().PxX(40));
+    EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+
+    const QString broken = dir.filePath("зіпсований.blf");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, '\0'));
+    }
+    w.window.OpenDroppedFile(broken);
+    EXPECT_FALSE(w.prompts.lastMessage().isEmpty());
+    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40)
+        << "a file that cannot be read changes nothing";
+    EXPECT_EQ(w.window.LastFileName, path);
+
+    const QString copy = dir.filePath("копія.blf");
+    w.prompts.fileNames.push_back(copy);
+    w.window.command("acSaveBlankAs")->trigger();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(w.window.LastFileName, copy);
+
+    w.window.command("acRestoreDefaultBlank")->trigger();
+    EXPECT_EQ(w.prompts.lastMessage(), "Встановлені налаштування макету за замовчуванням");
+    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 30);
+    EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
+    EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+}
