@@ -21,7 +21,7 @@ struct PrintPage {
     bool operator==(const PrintPage&) const = default;
 };
 
-// Draws one face's data; the window's preview runs the same function.
+// Draws one face's data: DrawFaceData, which the window's preview runs too; tests put their own.
 using FaceDrawer = std::function<void(MmCanvas&, const SupplementInput&, DrawEffects&)>;
 
 // What a job reads; the window owns all of it.
@@ -38,7 +38,7 @@ struct PrintContext {
     RenderOptions options; // the side of each page is the page's own
     float Xcorr = 0.0f;    // the printer correction in force
     float Ycorr = 0.0f;
-    FaceDrawer draw;
+    FaceDrawer draw = DrawFaceData;
 };
 
 // The pages of "Друкувати всіх...": the shown face of every graduate, or with `bothFaces` every

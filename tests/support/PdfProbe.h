@@ -29,6 +29,15 @@ inline QString Run(const QString& tool, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// pdftotext -bbox writes XHTML: its entities back to characters.
+inline QString Unescape(QString text) {
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
 // Every page's words, in reading order.
 inline std::vector<std::vector<Word>> WordsByPage(const QString& pdf) {
     const QString html = Run(Tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
@@ -42,7 +51,7 @@ inline std::vector<std::vector<Word>> WordsByPage(const QString& pdf) {
         std::vector<Word> words;
         for (auto it = word.globalMatch(body); it.hasNext();) {
             const auto m = it.next();
-            words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+            words.push_back({Unescape(m.captured(5)), m.captured(1).toDouble(), m.captured(2).toDouble(),
                              m.captured(3).toDouble(), m.captured(4).toDouble()});
         }
         pages.push_back(std::move(words));
