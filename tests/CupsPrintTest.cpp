@@ -196,3 +196,28 @@ TEST(CupsPrint, FailedAndStoppedJobsNeverReachTheQueue) {
     EXPECT_FALSE(SetupPrinterPage(printer, 210, 148, &error));
     EXPECT_EQ(error, PrinterMessages::DeviceModeError());
 }
+
+TEST(CupsPrint, CommandLinePrintsToANamedQueue) {
+    if (PrivateCups::Daemon().isEmpty())
+        GTEST_SKIP()
+            << "cupsd is missing (Debian package cups): printing through a real spooler is not tried";
+    PrivateCups cups(QueueName("Cli"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), cups.path() + QStringLiteral("/cups.sock"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MARVUTA_BINARY),
+                  {QStringLiteral("print"), QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"),
+                   QStringLiteral("--printer"), cups.queue(), QStringLiteral("--pupil"), QStringLiteral("5"),
+                   QStringLiteral("--side"), QStringLiteral("both")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
+                    .contains(QStringLiteral("Надруковано сторінок: 2")));
+    const QStringList files = cups.delivered(1, 30);
+    ASSERT_EQ(files.size(), 1) << cups.log().toStdString();
+    EXPECT_TRUE(PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {files.first()})
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+}

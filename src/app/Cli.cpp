@@ -2,6 +2,7 @@
 
 #include "app/CheckCommand.h"
 #include "app/MainWindow.h"
+#include "app/PrintCommand.h"
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ const char* const kUsage =
     "Використання:\n"
     "  marvuta [ВІДОМІСТЬ | МАКЕТ.blf]   відкрити вікно програми (файл — як перетягнутий)\n"
     "  marvuta check ВІДОМІСТЬ [--json]  імпортувати оціночну відомість і показати її дані\n"
+    "  marvuta print ВІДОМІСТЬ (--out ФАЙЛ.pdf | --printer НАЗВА) [--side spread|back|both]\n"
+    "        [--layout ФАЙЛ.blf] [--shared ФАЙЛ.ini] [--pupil N] [--old-blank]\n"
+    "                                    надрукувати додатки без вікна (marvuta print --help)\n"
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
@@ -53,7 +57,7 @@ int RunMarvuta(int argc, char** argv) {
             return 0;
         }
     }
-    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) {
+    if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0)) {
         // Subcommands need no display.
         if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,6 +65,8 @@ int RunMarvuta(int argc, char** argv) {
         QStringList args = QApplication::arguments().mid(2);
         QTextStream out(stdout);
         QTextStream err(stderr);
+        if (std::strcmp(argv[1], "print") == 0)
+            return RunPrintCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
