@@ -155,6 +155,37 @@ TEST(PrintJob, DpaIsJudgedOnTheGraduateBeingPrinted) {
                  seen[0].Groups.SeriaNumb);
 }
 
+TEST(PrintJob, DpaVerdictOfTheRealDrawing) {
+    Fixture f;
+    f.sheet.Subjects = {QStringLiteral("Українська мова"), QStringLiteral("Математика")};
+    f.sheet.DpaSubjects = f.sheet.Subjects;
+    f.sheet.HasDpaSubjects = true;
+    struct Case {
+        const char* what;
+        QStringList dpa;
+        bool wasEmpty;
+        bool empty;
+    } cases[] = {
+        {"marks from the sheet", {"10", "9"}, false, false},
+        {"exempt", {"зв", ""}, false, false},
+        {"free text", {"", "н/а"}, false, false},
+        {"nothing in the sheet, nothing typed", {"", ""}, true, true},
+        {"no entries at all", {}, true, true},
+        {"typed lines", {"Українська мова*десять"}, true, false},
+    };
+    f.sheet.Pupils.clear();
+    for (const Case& c : cases) {
+        TPupil p = Pupil("Іваненко Петро Іванович", c.dpa);
+        p.Marks = {QStringLiteral("10"), QStringLiteral("9")};
+        p.SubjCount = 2;
+        p.bDpaWasEmpty = c.wasEmpty;
+        f.sheet.Pupils.push_back(p);
+    }
+    const PrintContext ctx = f.context(DrawFaceData);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(DpaWouldBeEmpty(ctx, int(i)), cases[i].empty) << cases[i].what;
+}
+
 TEST(PrintJob, BatchPagesOrder) {
     using P = PrintPage;
     EXPECT_EQ(BatchPages(3, bsSpread, false), (std::vector<P>{{0, bsSpread}, {1, bsSpread}, {2, bsSpread}}));
