@@ -10,10 +10,6 @@ namespace {
 
 using Wording::Stem;
 
-TLineGeom LineGeomOf(const TImgLine& line) {
-    return TLineGeom{line.X, line.Length, line.Y};
-}
-
 void TextAfterX(MmCanvas& canvas, const TImgLine& line, const QString& text) {
     canvas.TextLeft(line.X + 1, text, line.Y);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/LayoutNumbers.h"
 #include "render/RenderTypes.h"
 
 #include <QPoint>
@@ -10,9 +11,9 @@
 
 namespace RenderMath {
 
-// Every conversion to device units rounds halves to the even neighbour.
+// Every conversion to device units rounds halves to the even neighbour, as the layout does.
 inline int Round(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    return LayoutNumbers::RoundHalfEven(v);
 }
 
 } // namespace RenderMath

@@ -69,10 +69,6 @@ bool IsBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
-TLineGeom LineGeomOf(const TImgLine& line) {
-    return TLineGeom{line.X, line.Length, line.Y};
-}
-
 // An empty text leaves no trace on paper, so it is not drawn at all.
 void TextLeft(MmCanvas& canvas, int x, const QString& text, double y) {
     if (!text.isEmpty())

@@ -31,7 +31,8 @@ struct PrintGroups {
     bool DateRegNum = true;
 
     bool AllOn() const {
-        return SeriaNumb && FIO && SchoolName && Marks && DPAMarks && Facults && Awards && Chief && DateRegNum;
+        return SeriaNumb && FIO && SchoolName && Marks && DPAMarks && Facults && Awards && Chief &&
+               DateRegNum;
     }
 };
 
@@ -76,6 +77,11 @@ struct DrawEffects {
     // The DPA entry box's top-left corner in millimetres, set by the spread imitation.
     std::optional<QPointF> DpaBoxTopLeftMm;
 };
+
+// A layout line's geometry, to be stepped from row to row without touching the line.
+inline TLineGeom LineGeomOf(const TImgLine& line) {
+    return TLineGeom{line.X, line.Length, line.Y};
+}
 
 // The school name and the year, alone: also drawn on an empty preview.
 void DrawSchoolGroup(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
