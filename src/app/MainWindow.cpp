@@ -12,8 +12,11 @@
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "layout/MarkerSet.h"
+#include "print/PrinterChooser.h"
+#include "print/PrinterCorrection.h"
 #include "ui/Prompts.h"
 #include "ui/QtPrompts.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +88,7 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createSharedDataPanel();
     createPreview();
     createLayoutCommands();
+    createPrinting();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
     disableUnwiredCommands();
@@ -141,6 +145,7 @@ void TMainF::createMenus() {
     mainMenu_->addAction(command("acOpenBlank"));
     mainMenu_->addAction(command("acRestoreDefaultBlank"));
     QMenu* printSub = mainMenu_->addMenu(QStringLiteral("Друк"));
+    printSub->setObjectName(QStringLiteral("mPrint"));
     printSub->addAction(command("acPrint"));
     printSub->addAction(command("acSelectPrinter"));
     mainMenu_->addAction(command("acAdaptToPrinter"));

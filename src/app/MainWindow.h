@@ -15,7 +15,14 @@
 #include <functional>
 #include <memory>
 
+class AdaptToPrinterPanel;
 class BannerMenu;
+class PartialPrintPanel;
+class PrinterChooser;
+class PrinterCorrection;
+class QPrinter;
+struct PrintOutcome;
+struct PrintPage;
 class MarkerSet;
 class QPlainTextEdit;
 class PreviewPanel;
@@ -106,6 +113,15 @@ public:
     void RestoreDefaultLayout();
     void SetLayoutModified(bool modified);
 
+    // Printing: the shown face of the selected graduate, every graduate, or into a PDF file.
+    void PrintSelected();
+    void PrintAll(bool toPdf);
+    void PrintSelectedToPdf();
+    // Tests put a scripted printer dialog in.
+    void SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser);
+    QPrinter& Printer();
+    PrinterCorrection& Correction() { return *correction_; }
+
     QAction* command(const QString& name) const { return commands_.value(name); }
     QString StatusPanelText(int panel) const;
     QString HelpText() const { return helpText_; }
@@ -152,6 +168,9 @@ private:
     void createSharedDataPanel();
     void createPreview();
     void createLayoutCommands();
+    void createPrinting();
+    // The context of a print job, from the window's state as it stands.
+    PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
     void afterLayoutChanged();
     void onSharedDataToggled(bool open);
     void onSharedDataOk();
@@ -176,6 +195,11 @@ private:
     QString prevSchoolText_;
     QMenu* fontsMenu_ = nullptr;
     QString fontWarning_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrinterCorrection> correction_;
+    std::unique_ptr<PrinterChooser> chooser_;
+    PartialPrintPanel* partialPanel_ = nullptr;
+    AdaptToPrinterPanel* adaptPanel_ = nullptr;
     QString helpText_;
     QHash<QString, QAction*> commands_;
     QSet<QString> wired_;

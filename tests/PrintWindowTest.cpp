@@ -1,0 +1,159 @@
+#include "app/MainWindow.h"
+#include "app/PreviewPanel.h"
+#include "print/PrinterChooser.h"
+#include "support/FakePrompts.h"
+#include "support/PdfProbe.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
+
+struct Window {
+    FakePrompts prompts;
+    TMainF window{prompts};
+    Window() {
+        window.show();
+        QCoreApplication::processEvents();
+        window.ImportGradeSheetFile(kNinth);
+        prompts.asked.clear();
+    }
+    QListWidget* list() { return window.findChild<QListWidget*>("lbPupils"); }
+    // Every question before a job answered "Так".
+    void sayYes(int times = 4) {
+        for (int i = 0; i < times; ++i)
+            prompts.answers.push_back(Prompts::Answer::Yes);
+    }
+};
+
+struct ScriptedChooser : PrinterChooser {
+    bool answer = false;
+    int asked = 0;
+    bool choose(QWidget*, QPrinter&) override {
+        ++asked;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
+    {
+        FakePrompts prompts;
+        TMainF empty(prompts);
+        EXPECT_FALSE(empty.command("acPrint")->isEnabled());
+        EXPECT_FALSE(empty.command("acSelectPrinter")->isEnabled());
+    }
+    QTemporaryDir dir;
+    Window w;
+    EXPECT_TRUE(w.window.command("acPrint")->isEnabled());
+    EXPECT_TRUE(w.window.command("acSelectPrinter")->isEnabled());
+    const QString out = dir.filePath("page.pdf");
+    w.window.Printer().setOutputFormat(QPrinter::PdfFormat);
+    w.window.Printer().setOutputFileName(out);
+    w.sayYes();
+    w.window.command("acPrint")->trigger();
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(w.window.SelectedIndex(), 1) << "the list moves on after a printed page";
+    // The school name is missing: the question came first, with the warning icon.
+    ASSERT_FALSE(w.prompts.asked.empty());
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::Question);
+
+    // A declined job prints nothing and stays on the graduate.
+    QFile::remove(out);
+    w.prompts.answers.clear();
+    w.prompts.answers.push_back(Prompts::Answer::No);
+    w.window.command("acPrint")->trigger();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(w.window.SelectedIndex(), 1);
+
+    // The printer dialog cancelled: nothing at all.
+    auto chooser = std::make_unique<ScriptedChooser>();
+    ScriptedChooser* seen = chooser.get();
+    w.window.SetPrinterChooser(std::move(chooser));
+    w.window.command("acSelectPrinter")->trigger();
+    EXPECT_EQ(seen->asked, 1);
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(PrintWindow, EveryGraduateBothFacesIntoOnePdf) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    Window w;
+    const QString out = dir.filePath("клас.pdf");
+    w.prompts.answers.push_back(Prompts::Answer::Yes); // both faces
+    w.prompts.fileNames.push_back(out);
+    w.sayYes();
+    w.window.command("acPrintAllToPdf")->trigger();
+    const QStringList pages = PdfProbe::PageTexts(out);
+    ASSERT_EQ(pages.size(), 56);
+    const auto& pupils = w.window.Sheet().Pupils;
+    // Spreads first in list order, then the back sides.
+    EXPECT_TRUE(pages[0].contains(pupils[0].FIO.section(' ', 0, 0))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[27].contains(pupils[27].FIO.section(' ', 1, 1))) << pages[27].toStdString();
+    EXPECT_TRUE(pages[28].contains(pupils[0].RegNum)) << pages[28].toStdString();
+    EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
+}
+
+TEST(PrintWindow, StopDuringABatchLeavesNoFile) {
+    QTemporaryDir dir;
+    Window w;
+    const QString out = dir.filePath("зупинено.pdf");
+    w.prompts.answers.push_back(Prompts::Answer::No); // the shown face only
+    w.prompts.fileNames.push_back(out);
+    w.sayYes();
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] { w.window.StopRequested = true; });
+    stopper.start(0);
+    w.window.command("acPrintAllToPdf")->trigger();
+    stopper.stop();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(w.prompts.lastMessage(), "Друк зупинено: жодної сторінки не надруковано.");
+    EXPECT_FALSE(w.window.StopRequested);
+}
+
+TEST(PrintWindow, PartialPrintCaptionWarnsWhileAGroupIsOff) {
+    Window w;
+    auto* button = w.window.findChild<QToolButton*>("btnShowPartialPrintPanel");
+    w.window.command("acShowPartialPrintPanel")->trigger();
+    auto* panel = w.window.findChild<QWidget*>("PartialPrintPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(button->font().bold());
+    w.window.command("acPrintMarks")->trigger();
+    EXPECT_TRUE(button->font().bold());
+    w.window.command("acPrintMarks")->trigger();
+    EXPECT_FALSE(button->font().bold());
+}
+
+TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
+    QTemporaryDir dir;
+    Window w;
+    int empty = -1;
+    for (size_t i = 0; i < w.window.Sheet().Pupils.size(); ++i)
+        if (w.window.Sheet().Pupils[i].bDpaWasEmpty)
+            empty = static_cast<int>(i);
+    ASSERT_GE(empty, 0);
+    w.window.SelectPupil(empty);
+    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
+    auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
+    ASSERT_TRUE(box->isVisible());
+    box->setPlainText("Українська мова 10");
+    w.prompts.fileNames.push_back(dir.filePath("dpa.pdf"));
+    w.sayYes();
+    w.window.command("acPrintToPdf")->trigger();
+    EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA, QStringList({"Українська мова 10"}));
+    EXPECT_TRUE(PdfProbe::PageTexts(dir.filePath("dpa.pdf")).value(0).contains("Українська мова 10"));
+}
