@@ -8,12 +8,10 @@ cmake --build build -j"$(nproc)"
 sample="examples/9-клас.xlsx"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Дисплея немає: вікно програми не відкрити (спробуйте xvfb-run ./run.sh)."
-    if build/marvuta print --help >/dev/null 2>&1; then
-        out="$PWD/out/9-клас.pdf"
-        mkdir -p out
-        build/marvuta print "$sample" --out "$out" --side spread
-        echo "Розвороти додатків зразкової відомості записано у $out"
-    fi
+    out="$PWD/out/9-клас.pdf"
+    mkdir -p out
+    build/marvuta print "$sample" --shared "examples/спільні-дані.ini" --out "$out" --side spread
+    echo "Розвороти додатків зразкової відомості записано у $out"
     exit 0
 fi
 if [ -f "$sample" ]; then
