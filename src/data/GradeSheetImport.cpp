@@ -1,5 +1,7 @@
 #include "data/GradeSheetImport.h"
 
+#include "data/workbook/ReadFailure.h"
+
 #include "data/TextUtils.h"
 
 #include <algorithm>
@@ -12,7 +14,8 @@ QString NoDataMessage() {
 }
 
 QString FormatMessage() {
-    return QStringLiteral("Файл пошкоджений або має невірний формат");
+    // A sheet without the template's markers and a file that is no workbook read alike to the user.
+    return workbook::CorruptMessage();
 }
 
 QString TooManySubjectsMessage() {

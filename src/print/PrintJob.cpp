@@ -14,7 +14,7 @@
 namespace PrintTexts {
 
 QString JobTitle() {
-    return QStringLiteral("Марвута 2023");
+    return Prompts::Caption();
 }
 
 QString SchoolNameQuestion() {
