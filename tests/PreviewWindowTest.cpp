@@ -11,7 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,4 +181,24 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 30);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
     EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+}
+
+TEST(PreviewWindow, LeftButtonPansThePage) {
+    Window w;
+    w.window.SetZoomPercent(150);
+    QCoreApplication::processEvents();
+    auto* scroll = w.window.findChild<QScrollArea*>("sScrollBox");
+    PreviewPanel* panel = w.window.Preview();
+    const int h0 = scroll->horizontalScrollBar()->value();
+    const int v0 = scroll->verticalScrollBar()->value();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_EQ(panel->cursor().shape(), Qt::SizeAllCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(260, 170), panel->mapToGlobal(QPointF(260, 170)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    // The page follows the pointer: dragged left and up, the view scrolls right and down.
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), h0 + 40);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), v0 + 30);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(260, 170));
+    EXPECT_NE(panel->cursor().shape(), Qt::SizeAllCursor);
 }
