@@ -594,7 +594,9 @@ TEST(SpreadData, TypedDpaLinesAndTheHint) {
          true,
          true,
          true,
-         {DS(0, U("Українська мова – 10 (десять)")), DS(1, U("Математика")), DS(2, U("– дев'ять"))},
+         // An empty line takes no row; a line of blanks is a gap row the user typed.
+         {DS(0, U("Українська мова – 10 (десять)")), DS(1, QStringLiteral(" ")), DS(2, U("Математика")),
+          DS(3, U("– дев'ять"))},
          3,
          true,
          true},
@@ -690,6 +692,38 @@ TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
         EXPECT_EQ(caption[0].text, U("Середній бал свідоцтва"));
         EXPECT_EQ(value[0].text, U("10,5"));
         EXPECT_EQ(value[0].font, s.fonts.FontSubjMark);
+    }
+}
+
+// Two rows of averages never overprint a DPA row: with up to four DPA rows they take the rows
+// above and on the left page's last line; with five or six they move below the last DPA row.
+TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
+    ScopedLocale locale("uk_UA");
+    struct Case {
+        int dpaRows;
+        double upperY;
+    } cases[] = {{3, D(4)}, {4, D(4)}, {5, D(5)}, {6, D(6)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpaRows);
+        SpreadScene s;
+        s.setYearMarks(3);
+        s.sheet.DpaSubjects.clear();
+        s.pupil.DPA.clear();
+        for (int i = 0; i < c.dpaRows; ++i) {
+            s.sheet.DpaSubjects << Subject(i);
+            s.pupil.DPA << MarkOf(i);
+        }
+        s.options.ClassMode = cm11;
+        s.options.ShowAvg12 = s.options.ShowAvg200 = s.options.TwoRowsAvg = true;
+        s.pupil.Average12 = QStringLiteral("10.5");
+        s.pupil.Average200 = QStringLiteral("185.5");
+        s.onlyGroups(true, true);
+        s.draw();
+        const auto upper = s.at(107, c.upperY);
+        ASSERT_EQ(upper.size(), 1u);
+        EXPECT_EQ(upper[0].text, U("Середній бал свідоцтва "));
+        for (int row = 0; row < c.dpaRows; ++row)
+            EXPECT_LT(D(row) + 0.01, c.upperY) << "DPA row " << row;
     }
 }
 
@@ -795,7 +829,7 @@ TEST(SpreadData, AverageTextsFollowTheSwitches) {
          "185,5",
          "en_US",
          {{107, 138, caption}, {176, 138, U("10.5 – 185.5 б.")}}},
-        {"rounded to one decimal, halves to even",
+        {"rounded to one decimal, halves up",
          cm11,
          false,
          true,
@@ -804,7 +838,7 @@ TEST(SpreadData, AverageTextsFollowTheSwitches) {
          "9.75",
          "185.25",
          "uk_UA",
-         {{107, 138, caption}, {176, 138, U("9,8 – 185,2 б.")}}},
+         {{107, 138, caption}, {176, 138, U("9,8 – 185,3 б.")}}},
         {"whole numbers keep one decimal",
          cm11,
          false,
@@ -854,7 +888,7 @@ TEST(SpreadData, EveryGroupOffDrawsNothingButTheAverages) {
     }
 }
 
-TEST(SpreadNumbers, FixedOneDecimalRoundsTheTypedNumberHalfToEven) {
+TEST(SpreadNumbers, FixedOneDecimalRoundsTheTypedNumberHalfUp) {
     ScopedLocale locale("en_US");
     struct Case {
         double value;
@@ -862,10 +896,10 @@ TEST(SpreadNumbers, FixedOneDecimalRoundsTheTypedNumberHalfToEven) {
         const char* text;
     };
     const Case cases[] = {
-        {10.5, 3, "10.5"},    {10.35, 3, "10.4"},   {10.25, 3, "10.2"}, {10.45, 3, "10.4"},
-        {10.46, 3, "10.5"},   {9.95, 3, "10.0"},    {0.05, 3, "0.0"},   {0.06, 3, "0.1"},
+        {10.5, 3, "10.5"},    {10.35, 3, "10.4"},   {10.25, 3, "10.3"}, {10.45, 3, "10.5"},
+        {10.46, 3, "10.5"},   {9.95, 3, "10.0"},    {0.05, 3, "0.1"},   {0.06, 3, "0.1"},
         {185.55, 5, "185.6"}, {199.95, 5, "200.0"}, {12, 3, "12.0"},    {123.45, 3, "123.0"},
-        {-10.25, 3, "-10.2"},
+        {-10.25, 3, "-10.3"}, {8.45, 3, "8.5"},     {10.65, 3, "10.7"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpreadNumbers::FixedOneDecimal(c.value, c.precision), QString::fromLatin1(c.text))

@@ -26,12 +26,8 @@ QString FixedOneDecimal(double value, int precision) {
     const std::size_t decimals = static_cast<std::size_t>(std::clamp(precision - wholeDigits, 0, 1));
     std::string kept = whole + (fraction + "0").substr(0, decimals);
     const std::string rest = fraction.size() > decimals ? fraction.substr(decimals) : std::string();
-    // The shortest form has no trailing zeros, so a rest of "5" alone is an exact half.
-    bool up = false;
-    if (!rest.empty() && rest[0] > '5')
-        up = true;
-    else if (!rest.empty() && rest[0] == '5')
-        up = rest.size() > 1 || (kept.back() - '0') % 2 == 1;
+    // Averages round as schools round them: an exact half goes up (10,25 prints 10,3).
+    const bool up = !rest.empty() && rest[0] >= '5';
     if (up) {
         std::size_t i = kept.size();
         while (i > 0 && kept[i - 1] == '9')
@@ -152,9 +148,12 @@ public:
         const QString s200 = SpreadNumbers::FixedOneDecimal(v200, 5);
         const bool with200 = o.ClassMode != cm9 && o.ShowAvg200 && v200 != 0;
         if (with200 && o.TwoRowsAvg) {
-            TextLeft(canvas_, captionX, caption + QLatin1Char(' '), y - RowStep);
-            TextLeft(canvas_, valueX, QStringLiteral("– ") + s12, y - RowStep);
-            TextLeft(canvas_, captionX, QStringLiteral("Середній бал за 200-бальною шкалою – ") + s200, y);
+            // The upper row must not stand on a drawn row (five or more DPA rows reach it).
+            const double upper = std::max(y - RowStep, SubjRow.Ymm);
+            TextLeft(canvas_, captionX, caption + QLatin1Char(' '), upper);
+            TextLeft(canvas_, valueX, QStringLiteral("– ") + s12, upper);
+            TextLeft(canvas_, captionX, QStringLiteral("Середній бал за 200-бальною шкалою – ") + s200,
+                     upper + RowStep);
         } else {
             TextLeft(canvas_, captionX, caption, y);
             TextLeft(canvas_, valueX,
@@ -259,7 +258,8 @@ private:
     void DrawDpaFreeLines() {
         bool drawn = false;
         for (const QString& entry : pupil_.DPA) {
-            if (IsBlank(entry))
+            // A typed line of blanks is a gap row the user asked for; only an empty one is none.
+            if (entry.isEmpty())
                 continue;
             WriteSplit(entry);
             SubjRow.Ymm += RowStep;
