@@ -202,3 +202,43 @@ TEST(PreviewWindow, LeftButtonPansThePage) {
     QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(260, 170));
     EXPECT_NE(panel->cursor().shape(), Qt::SizeAllCursor);
 }
+
+TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    const auto& pupils = w.window.Sheet().Pupils;
+    int empty = -1;
+    for (size_t i = 0; i < pupils.size(); ++i)
+        if (pupils[i].bDpaWasEmpty)
+            empty = static_cast<int>(i);
+    ASSERT_GE(empty, 0);
+    w.window.SelectPupil(empty);
+    PreviewPanel* panel = w.window.Preview();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
+    QMouseEvent move(QEvent::MouseMove, QPointF(250, 160), panel->mapToGlobal(QPointF(250, 160)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(250, 160));
+    EXPECT_FALSE(w.window.findChild<QPlainTextEdit*>("mmDPA")->isVisible());
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(250, 160));
+    EXPECT_TRUE(w.window.findChild<QPlainTextEdit*>("mmDPA")->isVisible());
+}
+
+TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("принтер.blf");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Unknown]\r\nKeep=1\r\n");
+    }
+    Window w;
+    w.prompts.fileNames.push_back(dir.filePath("принтер")); // typed without the suffix
+    w.prompts.answers.push_back(Prompts::Answer::No);
+    w.window.command("acSaveBlankAs")->trigger();
+    EXPECT_EQ(w.prompts.asked.back().text, "Файл «принтер.blf» вже існує.\rЗамінити його?");
+    EXPECT_TRUE(w.window.LastFileName.isEmpty());
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[Unknown]\r\nKeep=1\r\n");
+}

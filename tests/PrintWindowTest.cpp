@@ -157,3 +157,29 @@ TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA, QStringList({"Українська мова 10"}));
     EXPECT_TRUE(PdfProbe::PageTexts(dir.filePath("dpa.pdf")).value(0).contains("Українська мова 10"));
 }
+
+// While a batch runs the wait panel lets events through; nothing may change the data under it.
+TEST(PrintWindow, NothingChangesUnderARunningBatch) {
+    QTemporaryDir dir;
+    Window w;
+    const QString out = dir.filePath("всі.pdf");
+    w.prompts.answers.push_back(Prompts::Answer::No);
+    w.prompts.fileNames.push_back(out);
+    w.sayYes();
+    bool importEnabled = true;
+    bool closed = true;
+    QTimer meddler;
+    meddler.setSingleShot(true);
+    QObject::connect(&meddler, &QTimer::timeout, [&] {
+        importEnabled = w.window.command("acImportFromExcel")->isEnabled();
+        w.window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"));
+        closed = w.window.close();
+    });
+    meddler.start(0);
+    w.window.command("acPrintAllToPdf")->trigger();
+    EXPECT_FALSE(importEnabled);
+    EXPECT_FALSE(closed) << "closing asks the work to stop instead";
+    EXPECT_EQ(w.list()->count(), 28);
+    EXPECT_TRUE(w.window.command("acImportFromExcel")->isEnabled());
+    EXPECT_FALSE(QFile::exists(out)) << "the close request stopped the batch";
+}

@@ -117,3 +117,12 @@ TEST(SharedDataPanel, ExtraLinesAndTheAlternativeDate) {
     EXPECT_EQ(p.window.Shared().FSchoolName_9.FLineTop, "Комунальний заклад");
     EXPECT_FALSE(emergencyPanel->isVisible());
 }
+
+TEST(SharedDataPanel, EnterConfirms) {
+    Panel p;
+    p.box("edSchool2_9")->setText("м. Житомира");
+    p.box("edSchool2_9")->setFocus();
+    QTest::keyClick(p.box("edSchool2_9"), Qt::Key_Return);
+    EXPECT_FALSE(p.panel->isVisible());
+    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLine2, "м. Житомира");
+}

@@ -24,8 +24,13 @@ const char* const kUsage =
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
+// Only X11 and Wayland desktops can lack a display; Windows and macOS always have one.
 bool HasDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
 }
 
 int RunWindow(int argc, char** argv) {

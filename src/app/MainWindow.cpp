@@ -39,6 +39,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -568,7 +569,48 @@ void TMainF::dragEnterEvent(QDragEnterEvent* event) {
 void TMainF::dropEvent(QDropEvent* event) {
     const QString path = FirstDroppedFile(event->mimeData()->urls());
     event->acceptProposedAction();
-    OpenDroppedFile(path);
+    if (IsBusy())
+        return;
+    // The drop is released first: the import's messages must not hold the desktop's drag.
+    QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+}
+
+void TMainF::OpenAfterStartup(const QString& path) {
+    pendingFile_ = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+void TMainF::beginBusy() {
+    if (busy_++ > 0)
+        return;
+    enabledBeforeBusy_.clear();
+    QList<QObject*> held;
+    for (QAction* action : std::as_const(commands_))
+        held << action;
+    held << mAllowDopBottomRow_ << mAllowDopTopRow_;
+    held << ribbon_ << lbPupils_ << panelPreview_ << sharedPanel_ << cbShowAvg9_ << cbShowAvg12_
+         << cbShowAvg200_ << toggleSwitch_ << zoomTrackBar_;
+    for (QObject* object : held) {
+        if (auto* action = qobject_cast<QAction*>(object)) {
+            enabledBeforeBusy_.insert(action, action->isEnabled());
+            action->setEnabled(false);
+        } else if (auto* widget = qobject_cast<QWidget*>(object)) {
+            enabledBeforeBusy_.insert(widget, widget->isEnabled());
+            widget->setEnabled(false);
+        }
+    }
+}
+
+void TMainF::endBusy() {
+    if (--busy_ > 0)
+        return;
+    for (auto it = enabledBeforeBusy_.cbegin(); it != enabledBeforeBusy_.cend(); ++it) {
+        if (auto* action = qobject_cast<QAction*>(it.key()))
+            action->setEnabled(it.value());
+        else if (auto* widget = qobject_cast<QWidget*>(it.key()))
+            widget->setEnabled(it.value());
+    }
+    enabledBeforeBusy_.clear();
+    UpdateCommandStates();
 }
 
 void TMainF::OpenDroppedFile(const QString& path) {
@@ -597,9 +639,9 @@ void TMainF::ImportGradeSheetFile(const QString& path) {
 }
 
 void TMainF::importGradeSheet(const QString& path) {
-    if (importing_)
-        return; // the wait panel lets events run; a second import meanwhile is not supported
-    importing_ = true;
+    if (IsBusy())
+        return;
+    beginBusy();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
     QCoreApplication::processEvents();
@@ -644,7 +686,7 @@ void TMainF::importGradeSheet(const QString& path) {
     for (const ImportProblem& problem : problems)
         prompts_.message(this, problem.isWarning() ? Prompts::Icon::Warning : Prompts::Icon::Error,
                          problem.message);
-    importing_ = false;
+    endBusy();
     if (tooManySubjects)
         mainPopupMenu_->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
 }
@@ -670,6 +712,12 @@ void TMainF::deferredStartup() {
 }
 
 void TMainF::closeEvent(QCloseEvent* event) {
+    if (IsBusy()) {
+        // Closing now would pull the data from under the running work: ask it to stop instead.
+        StopRequested = true;
+        event->ignore();
+        return;
+    }
     QAction* save = command("acSaveBlankSettings");
     if (save->isEnabled()) {
         switch (prompts_.ask(this, Prompts::Icon::Question,

@@ -77,7 +77,10 @@ public:
     // Opens a file as if it had been dropped onto the window.
     void OpenDroppedFile(const QString& path);
     // A file named on the command line: opened as if dropped, once the start-up has run.
-    void OpenAfterStartup(const QString& path) { pendingFile_ = path; }
+    void OpenAfterStartup(const QString& path);
+    // Long work (an import, a batch print) lets events run; meanwhile every command, the list and
+    // drops wait, so nothing changes the data under it. Only Stop stays live.
+    bool IsBusy() const { return busy_ > 0; }
     void OpenTemplate();
     void ImportGradeSheetFile(const QString& path);
     QString CurrentTab() const;
@@ -161,6 +164,9 @@ private:
     // Stores the DPA box's lines into the graduate it was opened for and closes it.
     void closeDpaBox(bool store);
     void onSchoolLineEdited(int tag, const QString& text);
+    // The name a save dialog gave, with the suffix the file must have; empty when the user would
+    // rather not replace an existing file of that name.
+    QString WithSuffix(const QString& path, const QString& suffix);
     void showFontsMenu();
     void chooseFont(int number);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -182,7 +188,10 @@ private:
     SharedDataPanel* sharedPanel_ = nullptr;
     TClassMode classMode_ = cm9;
     bool shownOnce_ = false;
-    bool importing_ = false;
+    int busy_ = 0;
+    QHash<QObject*, bool> enabledBeforeBusy_;
+    void beginBusy();
+    void endBusy();
     QString pendingFile_;
     Layout layout_;
     FieldFonts fonts_;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -214,8 +215,16 @@ void TMainF::drawLayer(QImage& image, bool blank) {
         return;
     image.fill(blank ? QColor(Qt::white) : QColor(Qt::transparent));
     const RenderOptions options = CurrentOptions();
+    // While the shared-data panel is open the preview shows the school name as it is being typed,
+    // so a redraw agrees with the live repaint of the school lines.
+    SharedSchoolData shown = shared_;
+    if (sharedPanel_->isVisible()) {
+        const SharedDataInput typed = sharedPanel_->input();
+        shown.FSchoolName_9 = typed.name9;
+        shown.FSchoolName_11 = typed.name11;
+    }
     const SupplementInput in{layout_, sheet_, SelectedPupil(), lbPupils_->count() > 0,
-                             shared_, fonts_, options};
+                             shown,   fonts_, options};
     DrawEffects effects;
     effects.DpaState = dpaState_;
     {
@@ -386,8 +395,8 @@ void TMainF::OpenLayoutFile(const QString& path) {
         prompts_.message(this, Prompts::Icon::Error, error);
         return;
     }
-    layout_ = read;
-    LastFileName = path;
+    layout_.AssignValues(read);
+    LastFileName = QFileInfo(path).absoluteFilePath();
     command("acRestoreDefaultBlank")->setEnabled(true);
     afterLayoutChanged();
 }
@@ -397,10 +406,9 @@ bool TMainF::SaveLayout(bool askName) {
     if (askName || path.isEmpty()) {
         path = prompts_.saveFileName(this, command("acSaveBlankAs")->text(),
                                      QStringLiteral("Файли макетів бланків (*.blf)"), LastFileName);
+        path = WithSuffix(path, QStringLiteral(".blf"));
         if (path.isEmpty())
             return false; // cancelled: nothing written, the modified state stays
-        if (!path.endsWith(QStringLiteral(".blf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".blf");
     }
     QString error;
     if (!SaveSettings(path, layout_, &error)) {
@@ -428,4 +436,16 @@ void TMainF::SetLayoutModified(bool modified) {
     lblModified_->setVisible(modified);
     statusPanels_[2]->setText(modified ? QStringLiteral("Зміни макету бланку не збережені !") : QString());
     command("acSaveBlankSettings")->setEnabled(modified);
+}
+
+QString TMainF::WithSuffix(const QString& path, const QString& suffix) {
+    if (path.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive))
+        return path; // the dialog itself asked about an existing file of this name
+    const QString named = path + suffix;
+    if (QFileInfo::exists(named) &&
+        prompts_.ask(this, Prompts::Icon::Question,
+                     QStringLiteral("Файл «%1» вже існує.\rЗамінити його?").arg(QFileInfo(named).fileName()),
+                     Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
+        return {};
+    return named;
 }

@@ -135,6 +135,7 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
         layout_, sheet_, shared_, fonts_, CurrentOptions(), correction_->Xcorr(), correction_->Ycorr()};
     PrintProgress progress;
     if (withProgress) {
+        beginBusy();
         ShowWaitPanel(true, QStringLiteral("Друк..."));
         progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
         progress.stopRequested = [this] {
@@ -148,6 +149,7 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     if (withProgress) {
         ShowWaitPanel(false, {});
         StopRequested = false;
+        endBusy();
         if (outcome.ending == PrintOutcome::Ending::Stopped)
             prompts_.message(this, Prompts::Icon::Information,
                              QStringLiteral("Друк зупинено: жодної сторінки не надруковано."));
@@ -176,14 +178,16 @@ void TMainF::PrintSelectedToPdf() {
     const QString path =
         prompts_.saveFileName(this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
                               SelectedPupil()->FIO + QStringLiteral(".pdf"));
-    if (path.isEmpty())
+    const QString pdf = WithSuffix(path, QStringLiteral(".pdf"));
+    if (pdf.isEmpty())
         return;
     const TBlankSide side = command("acSideSwitch")->isChecked() ? bsBack : bsSpread;
-    runJob({PrintPage{selected, side}},
-           path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + ".pdf", false);
+    runJob({PrintPage{selected, side}}, pdf, false);
 }
 
 void TMainF::PrintAll(bool toPdf) {
+    if (IsBusy())
+        return;
     const int count = lbPupils_->count();
     if (count == 0) {
         prompts_.message(this, Prompts::Icon::Information,
@@ -204,10 +208,9 @@ void TMainF::PrintAll(bool toPdf) {
     if (toPdf) {
         path = prompts_.saveFileName(this, QStringLiteral("Друкувати всіх у PDF"),
                                      QStringLiteral("Файли PDF (*.pdf)"), QStringLiteral("Додатки.pdf"));
+        path = WithSuffix(path, QStringLiteral(".pdf"));
         if (path.isEmpty())
             return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
     }
     const TBlankSide shown = command("acSideSwitch")->isChecked() ? bsBack : bsSpread;
     runJob(BatchPages(count, shown, faces == Prompts::Answer::Yes), path, true);

@@ -1,5 +1,6 @@
 #include "app/PreviewPanel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -34,9 +35,14 @@ void PreviewPanel::mousePressEvent(QMouseEvent* event) {
         return;
     }
     panning_ = true;
+    moved_ = false;
     grabbed_ = event->position().toPoint();
     setCursor(Qt::SizeAllCursor);
-    Q_EMIT clicked(event->position().toPoint());
+}
+
+void PreviewPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a click of its own, as on the blank itself.
+    mousePressEvent(event);
 }
 
 void PreviewPanel::mouseMoveEvent(QMouseEvent* event) {
@@ -44,15 +50,22 @@ void PreviewPanel::mouseMoveEvent(QMouseEvent* event) {
         return;
     // The page follows the pointer: scroll by how far the pointer moved over the page.
     const QPoint delta = event->position().toPoint() - grabbed_;
+    if (delta.manhattanLength() >= QApplication::startDragDistance())
+        moved_ = true;
+    if (!moved_)
+        return;
     scrollBox_->horizontalScrollBar()->setValue(scrollBox_->horizontalScrollBar()->value() - delta.x());
     scrollBox_->verticalScrollBar()->setValue(scrollBox_->verticalScrollBar()->value() - delta.y());
 }
 
-void PreviewPanel::mouseReleaseEvent(QMouseEvent*) {
+void PreviewPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (!panning_)
         return;
     panning_ = false;
     unsetCursor();
+    // A drag pans the page; only a press released where it began is a click on the blank.
+    if (!moved_ && event->button() == Qt::LeftButton)
+        Q_EMIT clicked(event->position().toPoint());
 }
 
 void PreviewPanel::setBlankVisible(bool visible) {

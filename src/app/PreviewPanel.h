@@ -31,12 +31,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QScrollArea* scrollBox_;
     QImage blank_;
     QImage data_;
     bool panning_ = false;
+    bool moved_ = false;
     bool blankVisible_ = true;
     QPoint grabbed_;
 };

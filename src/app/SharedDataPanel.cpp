@@ -66,6 +66,9 @@ SharedDataPanel::SharedDataPanel(QWidget* parent) : QFrame(parent) {
     edDirectorShared_->setToolTip(Tip("Відображається на задній стороні додатку"));
     form->addRow(QStringLiteral("Керівник\nзакладу освіти:"), edDirectorShared_);
     column->addLayout(form);
+    // Enter in any box confirms, as the panel's default button would in a dialog.
+    for (QLineEdit* box : {edGod_, edDirectorShared_})
+        connect(box, &QLineEdit::returnPressed, this, &SharedDataPanel::okClicked);
     connect(edDirectorShared_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!loading_)
             Q_EMIT directorEdited(text);
@@ -164,6 +167,7 @@ QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
                 Q_EMIT schoolLineEdited(tag, text);
         });
         schoolBoxes_.insert(spec.tag, box);
+        connect(box, &QLineEdit::returnPressed, this, &SharedDataPanel::okClicked);
         row->addWidget(box);
         if (spec.extra) {
             box->hide();

@@ -1,5 +1,7 @@
 #include "layout/Layout.h"
 
+#include <algorithm>
+
 #include "data/TextUtils.h"
 #include "layout/LayoutNumbers.h"
 
@@ -182,4 +184,12 @@ void DisplayToEdits(const TImgLine& line, LayoutFields& fields) {
         fields.SetText(line.edX, QString::number(line.X));
     if (!line.IsYLnk() && !line.edY.isEmpty())
         fields.SetText(line.edY, LayoutNumbers::FormatGeneral(line.Y));
+}
+
+void Layout::AssignValues(const Layout& other) {
+    std::copy(other.lines_.begin(), other.lines_.end(), lines_.begin());
+    PageWidth = other.PageWidth;
+    PageHeight = other.PageHeight;
+    CenterXmm = other.CenterXmm;
+    Fields = other.Fields;
 }

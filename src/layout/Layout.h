@@ -55,6 +55,10 @@ public:
     // Lines to fields.
     void DisplaySettings();
 
+    // Takes another layout's values while every line keeps its address: the preview's markers
+    // point at the lines.
+    void AssignValues(const Layout& other);
+
 private:
     std::vector<TImgLine> lines_;
 };
