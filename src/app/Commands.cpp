@@ -94,16 +94,16 @@ QString HintToToolTip(const QString& hint) {
 
 QHash<QString, QAction*> CreateCommands(QObject* owner) {
     QHash<QString, QAction*> commands;
-    for (const auto& spec : CommandTable()) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), owner);
-        const QString name = QString::fromUtf8(spec.name);
+    for (const auto& entry : CommandTable()) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), owner);
+        const QString name = QString::fromUtf8(entry.name);
         action->setObjectName(name);
-        if (*spec.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        action->setCheckable(spec.checkable);
-        action->setChecked(spec.checkedAtStart);
-        action->setEnabled(spec.enabledAtStart);
-        action->setToolTip(HintToToolTip(QString::fromUtf8(spec.hint)));
+        if (*entry.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setCheckable(entry.checkable);
+        action->setChecked(entry.checkedAtStart);
+        action->setEnabled(entry.enabledAtStart);
+        action->setToolTip(HintToToolTip(QString::fromUtf8(entry.hint)));
         commands.insert(name, action);
     }
     return commands;

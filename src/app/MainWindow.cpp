@@ -399,14 +399,14 @@ void TMainF::createStatusBar() {
         Qt::Alignment align;
     } panels[] = {{100, Qt::AlignCenter}, {100, Qt::AlignLeft},   {250, Qt::AlignCenter},
                   {300, Qt::AlignLeft},   {120, Qt::AlignCenter}, {400, Qt::AlignRight}};
-    for (const auto& spec : panels) {
+    for (const auto& entry : panels) {
         auto* panel = new QLabel(sStatusBar_);
         // The last panel gives way on a narrow screen rather than push the window past it.
         if (statusPanels_.size() == 5)
             panel->setMinimumWidth(0);
         else
-            panel->setFixedWidth(spec.width);
-        panel->setAlignment(spec.align | Qt::AlignVCenter);
+            panel->setFixedWidth(entry.width);
+        panel->setAlignment(entry.align | Qt::AlignVCenter);
         sStatusBar_->addWidget(panel, statusPanels_.size() == 5 ? 1 : 0);
         statusPanels_.append(panel);
     }
@@ -447,8 +447,8 @@ void TMainF::createStatusBar() {
 }
 
 void TMainF::disableUnwiredCommands() {
-    for (const auto& spec : CommandTable()) {
-        const QString name = QString::fromUtf8(spec.name);
+    for (const auto& entry : CommandTable()) {
+        const QString name = QString::fromUtf8(entry.name);
         if (!wired_.contains(name))
             command(name)->setEnabled(false);
     }

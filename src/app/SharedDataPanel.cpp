@@ -154,27 +154,27 @@ QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
         {base + 3, "edDopSchDown", kExtraDown, true},
     };
     auto* column = new QVBoxLayout(group);
-    for (const auto& spec : boxes) {
+    for (const auto& entry : boxes) {
         auto* row = new QHBoxLayout;
         auto* box = new QLineEdit(group);
-        box->setObjectName(QString::fromLatin1(spec.name) + suffix);
-        box->setPlaceholderText(QString::fromUtf8(spec.placeholder));
-        box->setProperty("tag", spec.tag);
-        box->setToolTip(spec.tag == base ? extraTopTip : spec.extra ? QString() : groupTip);
+        box->setObjectName(QString::fromLatin1(entry.name) + suffix);
+        box->setPlaceholderText(QString::fromUtf8(entry.placeholder));
+        box->setProperty("tag", entry.tag);
+        box->setToolTip(entry.tag == base ? extraTopTip : entry.extra ? QString() : groupTip);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, tag = spec.tag](const QString& text) {
+        connect(box, &QLineEdit::textChanged, this, [this, tag = entry.tag](const QString& text) {
             if (!loading_)
                 Q_EMIT schoolLineEdited(tag, text);
         });
-        schoolBoxes_.insert(spec.tag, box);
+        schoolBoxes_.insert(entry.tag, box);
         connect(box, &QLineEdit::returnPressed, this, &SharedDataPanel::okClicked);
         row->addWidget(box);
-        if (spec.extra) {
+        if (entry.extra) {
             box->hide();
             auto* toggle = new QToolButton(group);
-            toggle->setObjectName(QStringLiteral("btn") + QString::fromLatin1(spec.name).mid(2) + suffix);
-            toggle->setText(spec.tag == base ? QStringLiteral("↑") : QStringLiteral("↓"));
-            toggle->setToolTip(spec.tag == base ? extraTopTip : Tip(kExtraDown));
+            toggle->setObjectName(QStringLiteral("btn") + QString::fromLatin1(entry.name).mid(2) + suffix);
+            toggle->setText(entry.tag == base ? QStringLiteral("↑") : QStringLiteral("↓"));
+            toggle->setToolTip(entry.tag == base ? extraTopTip : Tip(kExtraDown));
             connect(toggle, &QToolButton::clicked, this, [box] {
                 box->setVisible(!box->isVisible());
                 if (box->isVisible())
