@@ -4,6 +4,7 @@
 #include "app/DropDecision.h"
 #include "app/HelpTexts.h"
 #include "support/FakePrompts.h"
+#include "support/SheetHelpers.h"
 #include "ui/QtPrompts.h"
 
 #include <QAction>
@@ -43,9 +44,7 @@ TPupil Pupil(const QString& name) {
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(WriteTestFile(path, bytes));
 }
 
 } // namespace

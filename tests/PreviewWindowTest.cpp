@@ -5,6 +5,7 @@
 #include "layout/MarkerSet.h"
 #include "render/PreviewFit.h"
 #include "support/FakePrompts.h"
+#include "support/SheetHelpers.h"
 
 #include <QAction>
 #include <QFile>
@@ -114,11 +115,7 @@ TEST(PreviewWindow, FontsMenuResetAsksFirst) {
 TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
     Window w;
     w.window.ImportGradeSheetFile(kNinth);
-    const auto& pupils = w.window.Sheet().Pupils;
-    int empty = -1;
-    for (size_t i = 0; i < pupils.size(); ++i)
-        if (pupils[i].bDpaWasEmpty)
-            empty = static_cast<int>(i);
+    const int empty = PupilWithoutDpa(w.window.Sheet());
     ASSERT_GE(empty, 0) << "the sample has a graduate without DPA marks";
     w.window.SelectPupil(empty);
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
@@ -145,11 +142,7 @@ TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
 TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Мій принтер.blf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[SeriaLine]\r\nX=40\r\nY=25\r\nL=10\r\n");
-    }
+    ASSERT_TRUE(WriteTestFile(path, "[SeriaLine]\r\nX=40\r\nY=25\r\nL=10\r\n"));
     Window w;
     w.window.OpenDroppedFile(path);
     EXPECT_TRUE(w.prompts.messages().empty());
@@ -159,11 +152,7 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 
     const QString broken = dir.filePath("зіпсований.blf");
-    {
-        QFile file(broken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(64, '\0'));
-    }
+    ASSERT_TRUE(WriteTestFile(broken, QByteArray(64, '\0')));
     w.window.OpenDroppedFile(broken);
     EXPECT_FALSE(w.prompts.lastMessage().isEmpty());
     EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40)
@@ -206,11 +195,7 @@ TEST(PreviewWindow, LeftButtonPansThePage) {
 TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
     Window w;
     w.window.ImportGradeSheetFile(kNinth);
-    const auto& pupils = w.window.Sheet().Pupils;
-    int empty = -1;
-    for (size_t i = 0; i < pupils.size(); ++i)
-        if (pupils[i].bDpaWasEmpty)
-            empty = static_cast<int>(i);
+    const int empty = PupilWithoutDpa(w.window.Sheet());
     ASSERT_GE(empty, 0);
     w.window.SelectPupil(empty);
     PreviewPanel* panel = w.window.Preview();
@@ -227,11 +212,7 @@ TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
 TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
     QTemporaryDir dir;
     const QString existing = dir.filePath("принтер.blf");
-    {
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Unknown]\r\nKeep=1\r\n");
-    }
+    ASSERT_TRUE(WriteTestFile(existing, "[Unknown]\r\nKeep=1\r\n"));
     Window w;
     w.prompts.fileNames.push_back(dir.filePath("принтер")); // typed without the suffix
     w.prompts.answers.push_back(Prompts::Answer::No);

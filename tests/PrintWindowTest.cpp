@@ -3,6 +3,7 @@
 #include "print/PrinterChooser.h"
 #include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
+#include "support/SheetHelpers.h"
 
 #include <QAction>
 #include <QFile>
@@ -141,10 +142,7 @@ TEST(PrintWindow, PartialPrintCaptionWarnsWhileAGroupIsOff) {
 TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     QTemporaryDir dir;
     Window w;
-    int empty = -1;
-    for (size_t i = 0; i < w.window.Sheet().Pupils.size(); ++i)
-        if (w.window.Sheet().Pupils[i].bDpaWasEmpty)
-            empty = static_cast<int>(i);
+    const int empty = PupilWithoutDpa(w.window.Sheet());
     ASSERT_GE(empty, 0);
     w.window.SelectPupil(empty);
     QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
