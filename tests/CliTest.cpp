@@ -1,24 +1,6 @@
-#include <QProcess>
+#include "support/MarvutaProcess.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct CliRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliRun RunMarvuta(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(MARVUTA_BINARY), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-} // namespace
 
 TEST(Cli, VersionAndHelp) {
     const CliRun version = RunMarvuta({"--version"});

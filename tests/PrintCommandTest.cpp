@@ -1,3 +1,4 @@
+#include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 
 #include <QDir>
@@ -11,26 +12,15 @@
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-const QString kEleventh = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx");
-
-struct PrintRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using PrintRun = CliRun;
 
 PrintRun Print(const QStringList& args, const QString& cupsServer = {}) {
-    QProcess process;
+    QProcessEnvironment env;
     if (!cupsServer.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("CUPS_SERVER"), cupsServer);
-        process.setProcessEnvironment(env);
     }
-    process.start(QStringLiteral(MARVUTA_BINARY), QStringList{QStringLiteral("print")} + args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return RunMarvuta(QStringList{QStringLiteral("print")} + args, env);
 }
 
 bool Write(const QString& path, const QByteArray& text) {
@@ -78,8 +68,7 @@ TEST(PrintCommand, ErrorsExitOneWithAMessageAndNoFile) {
         {{dir.filePath(QStringLiteral("none.xlsx")), "--out", pdf}, "Помилка:"},
         {{kNinth, "--out", pdf, "--pupil", "99"}, "Немає випускника № 99"},
         {{kNinth, "--out", pdf, "--layout", dir.filePath(QStringLiteral("none.blf"))}, "не знайдено"},
-        {{kNinth, "--out", pdf, "--shared", dir.filePath(QStringLiteral("bad.ini"))},
-         "Неправильна дата видачі"},
+        {{kNinth, "--out", pdf, "--shared", dir.filePath(QStringLiteral("bad.ini"))}, "IssueDate"},
         {{kNinth, "--out", pdf, "--shared", dir.filePath(QStringLiteral("none.ini"))}, "Помилка:"},
         {{kNinth, "--out", dir.filePath(QStringLiteral("missing/x.pdf"))}, "Не вдалося створити файл"},
         {{kNinth, "--printer", "MarvutaNoSuchQueue"}, "Помилка:"},

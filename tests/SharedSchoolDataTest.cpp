@@ -133,43 +133,6 @@ TEST(SharedData, YearBoxText) {
     EXPECT_EQ(YearBoxText(data), "2024");
 }
 
-TEST(SharedData, StoredLinesRoundTripThroughTheIniText) {
-    SharedSchoolData data;
-    data.IssueDate = QDate(2024, 6, 5);
-    data.God = "24";
-    data.Director = "Ганна КОВАЛЬ";
-    data.FSchoolName_9 = Name("", "ліцей \"Успіх\"", "м. Києва", "вул. ^ Хрещатик");
-    data.FSchoolName_11 = Name("Зверху", "ліцеї", "", "");
-    IniFile ini;
-    WriteSharedData(data, ini);
-    EXPECT_EQ(ini.value("SchoolName", "Line1_9"), "ліцей ^Успіх^");
-    EXPECT_EQ(ini.value("CommonData", "IssueDate"), "05.06.2024");
-
-    SharedSchoolData read;
-    QString error;
-    ASSERT_TRUE(ReadSharedData(IniFile::Parse(ini.toText()), read, &error)) << error.toStdString();
-    EXPECT_EQ(read.FSchoolName_9.FLine1, "ліцей \"Успіх\"");
-    EXPECT_EQ(read.FSchoolName_9.FLineDown, "вул. \" Хрещатик"); // a typed caret comes back as a quote
-    EXPECT_EQ(read.FSchoolName_11, data.FSchoolName_11);
-    EXPECT_EQ(read.IssueDate, data.IssueDate);
-    EXPECT_EQ(read.God, "24");
-    EXPECT_EQ(read.Director, "Ганна КОВАЛЬ");
-}
-
-TEST(SharedData, BadStoredValuesAreRefusedAndChangeNothing) {
-    for (const char* text : {"[CommonData]\nIssueDate=2024-06-05\n", "[CommonData]\nGod=2x\n",
-                             "[CommonData]\nIssueDate=31.02.2024\n[SchoolName]\nLine1_9=X\n"}) {
-        SharedSchoolData data;
-        data.God = "23";
-        const SharedSchoolData before = data;
-        QString error;
-        EXPECT_FALSE(ReadSharedData(IniFile::Parse(QString::fromUtf8(text)), data, &error)) << text;
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_EQ(data.God, before.God);
-        EXPECT_EQ(data.FSchoolName_9, before.FSchoolName_9);
-    }
-}
-
 TEST(IniFile, KeepsUnknownLinesAndSavesAtomically) {
     const QString text = "; коментар\r\n[Unknown]\r\nKey=Значення\r\n[SeriaLine]\r\nX=30\r\nY=22,0\r\n";
     IniFile ini = IniFile::Parse(text);

@@ -1,5 +1,6 @@
 #include "app/CheckCommand.h"
 
+#include "app/StoredSettings.h"
 #include "data/ClassMode.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
@@ -93,17 +94,21 @@ void PrintText(const ImportOutcome& outcome, QTextStream& out) {
 int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QString path;
     bool json = false;
+    bool oldBlank = false;
     for (const QString& arg : args) {
         if (arg == QLatin1String("--json"))
             json = true;
+        else if (arg == QLatin1String("--old-blank"))
+            oldBlank = true;
         else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            err << "Невідомий параметр: " << arg << "\nВикористання: marvuta check ВІДОМІСТЬ [--json]\n";
+            err << "Невідомий параметр: " << arg
+                << "\nВикористання: marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n";
             return 2;
         } else
             path = arg;
     }
     if (path.isEmpty()) {
-        err << "Використання: marvuta check ВІДОМІСТЬ [--json]\n";
+        err << "Використання: marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n";
         return 2;
     }
 
@@ -111,7 +116,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const auto grid = ReadActiveSheet(path, &readError);
     ImportOutcome outcome;
     if (grid)
-        outcome = ImportGradeSheet(*grid, false, cm9);
+        outcome = ImportGradeSheet(*grid, oldBlank || ReadStoredSettings().OldBlank, cm9);
     else
         outcome.problems.push_back({ImportProblem::Kind::Format, readError});
     const bool imported = grid && outcome.ending != ImportOutcome::Ending::Failed;

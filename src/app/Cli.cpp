@@ -3,6 +3,7 @@
 #include "app/CheckCommand.h"
 #include "app/MainWindow.h"
 #include "app/PrintCommand.h"
+#include "app/SettingsCommand.h"
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
@@ -17,10 +18,13 @@ namespace {
 const char* const kUsage =
     "Використання:\n"
     "  marvuta [ВІДОМІСТЬ | МАКЕТ.blf]   відкрити вікно програми (файл — як перетягнутий)\n"
-    "  marvuta check ВІДОМІСТЬ [--json]  імпортувати оціночну відомість і показати її дані\n"
+    "  marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n"
+    "                                    імпортувати оціночну відомість і показати її дані\n"
     "  marvuta print ВІДОМІСТЬ (--out ФАЙЛ.pdf | --printer НАЗВА) [--side spread|back|both]\n"
     "        [--layout ФАЙЛ.blf] [--shared ФАЙЛ.ini] [--pupil N] [--old-blank]\n"
     "                                    надрукувати додатки без вікна (marvuta print --help)\n"
+    "  marvuta settings show | export ФАЙЛ.ini | import ФАЙЛ.ini\n"
+    "                                    показати, вивантажити або завантажити налаштування\n"
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
@@ -62,7 +66,8 @@ int RunMarvuta(int argc, char** argv) {
             return 0;
         }
     }
-    if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0)) {
+    if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0 ||
+                      std::strcmp(argv[1], "settings") == 0)) {
         // Subcommands need no display.
         if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,6 +77,8 @@ int RunMarvuta(int argc, char** argv) {
         QTextStream err(stderr);
         if (std::strcmp(argv[1], "print") == 0)
             return RunPrintCommand(args, out, err);
+        if (std::strcmp(argv[1], "settings") == 0)
+            return RunSettingsCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

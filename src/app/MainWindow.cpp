@@ -92,11 +92,16 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createPrinting();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
+    createSettingsCommands();
     disableUnwiredCommands();
+    // Read before the window shows, so that what a caller sets up afterwards stands.
+    ReadSettingsStore(false);
     UpdateCommandStates();
 }
 
-TMainF::~TMainF() = default;
+TMainF::~TMainF() {
+    WriteSettingsStore();
+}
 
 void TMainF::createCommands() {
     commands_ = CreateCommands(this);
@@ -269,6 +274,7 @@ void TMainF::createRibbon() {
     updatesRow->addWidget(info);
     cbAutoCheckUpdate_ = new QCheckBox(QStringLiteral("Перевіряти автоматично"), updates);
     cbAutoCheckUpdate_->setObjectName(QStringLiteral("cbAutoCheckUpdate"));
+    cbAutoCheckUpdate_->setChecked(true);
     cbAutoCheckUpdate_->setToolTip(HintToToolTip(QStringLiteral(
         "Перевіряти наявність нової версії <b>при кожному старті програми (рекомендується)</b><p>"
         "(Необхідно активне підключення до Інтернету)")));
@@ -367,7 +373,9 @@ void TMainF::onSharedDataToggled(bool open) {
         sharedPanel_->showPanel(true);
         return;
     }
-    // Closed without OK: every box returns to what it held when the panel opened.
+    // Closed without OK: the school lines and the date switch come back from the store, every
+    // other box returns to what it held when the panel opened.
+    ReadSettingsStore(true);
     shared_.Director = directorAtOpen_;
     sharedPanel_->load(shared_);
     sharedPanel_->showPanel(false);
@@ -381,6 +389,7 @@ void TMainF::onSharedDataOk() {
         sharedPanel_->focusOn(verdict.focus);
         return;
     }
+    WriteSettingsStore();
     ShowHelp(lbPupils_->count() == 0 ? HelpTexts::NoPupils() : HelpTexts::Pupils());
     directorAtOpen_ = shared_.Director;
     command("acSharedData")->setChecked(false);
@@ -452,7 +461,6 @@ void TMainF::disableUnwiredCommands() {
         if (!wired_.contains(name))
             command(name)->setEnabled(false);
     }
-    cbAutoCheckUpdate_->setEnabled(wired_.contains(QStringLiteral("acCheckUpdate")));
 }
 
 void TMainF::UpdateCommandStates() {

@@ -38,6 +38,7 @@ class QStatusBar;
 class QToolButton;
 class Ribbon;
 class SharedDataPanel;
+struct StoredSettings;
 class WaitPanel;
 
 // The main window: owns the program's state for the whole run and wires the commands to the
@@ -125,6 +126,16 @@ public:
     QPrinter& Printer();
     PrinterCorrection& Correction() { return *correction_; }
 
+    // The settings store: read in full at start-up, the school data alone when the shared-data
+    // panel closes without OK; written on OK and at shut-down, a failure said once per write.
+    void ReadSettingsStore(bool schoolDataOnly);
+    bool WriteSettingsStore();
+    // The window's state as the store keeps it, and back (boxes, fonts, layout, preview).
+    StoredSettings CollectSettings() const;
+    void ApplyStoredSettings(const StoredSettings& settings, bool startup);
+    void ExportSettings();
+    void ImportSettings();
+
     QAction* command(const QString& name) const { return commands_.value(name); }
     QString StatusPanelText(int panel) const;
     QString HelpText() const { return helpText_; }
@@ -175,6 +186,7 @@ private:
     void createPreview();
     void createLayoutCommands();
     void createPrinting();
+    void createSettingsCommands();
     // The context of a print job, from the window's state as it stands.
     PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
     void afterLayoutChanged();

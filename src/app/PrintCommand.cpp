@@ -1,5 +1,6 @@
 #include "app/PrintCommand.h"
 
+#include "app/StoredSettings.h"
 #include "data/GradeSheetImport.h"
 #include "data/IniFile.h"
 #include "data/WorkbookReader.h"
@@ -151,11 +152,13 @@ QString PrintCommandUsage() {
         "  --printer НАЗВА          надіслати на принтер\n"
         "  --side spread|back|both  розворот з оцінками (типово), зворот або обидва:\n"
         "                           спершу всі розвороти, потім усі звороти\n"
-        "  --layout ФАЙЛ.blf        макет (типово — стандартний)\n"
-        "  --shared ФАЙЛ.ini        спільні дані: [CommonData] IssueDate (дд.мм.рррр), God, Director;\n"
-        "                           [SchoolName] Line1_9 ... LineDown_11\n"
+        "  --layout ФАЙЛ.blf        макет (типово — збережений у налаштуваннях)\n"
+        "  --shared ФАЙЛ.ini        спільні дані замість збережених: [CommonData] IssueDate\n"
+        "                           (дд.мм.рррр), God, Director; [SchoolName] Line1_9 ... LineDown_11\n"
         "  --pupil N                лише випускник № N у списку (від 1)\n"
-        "  --old-blank              11 клас на бланку старого зразка\n");
+        "  --old-blank              11 клас на бланку старого зразка\n"
+        "Решту (шрифти, середні бали, закінчення, корекцію принтера) взято з налаштувань програми\n"
+        "(marvuta settings show); параметри діють лише на цей запуск.\n");
 }
 
 int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -175,11 +178,18 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     };
 
+    // The stored settings, with this run's overrides; nothing of them is written back.
+    StoredSettings stored = ReadStoredSettings();
     QString error;
+    if (!o.shared.isEmpty()) {
+        const auto ini = IniFile::Load(o.shared, &error);
+        if (!ini || !ApplySettingsFile(*ini, stored, &error, nullptr))
+            return fail(error);
+    }
     const auto grid = ReadActiveSheet(o.sheet, &error);
     if (!grid)
         return fail(error);
-    const ImportOutcome imported = ImportGradeSheet(*grid, o.oldBlank, cm9);
+    const ImportOutcome imported = ImportGradeSheet(*grid, o.oldBlank || stored.OldBlank, cm9);
     if (imported.ending == ImportOutcome::Ending::Failed)
         return fail(imported.problems.empty() ? QStringLiteral("Відомість не імпортовано.")
                                               : imported.problems.front().message);
@@ -198,20 +208,15 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return fail(QStringLiteral("Файл макета «%1» не знайдено.").arg(o.layout));
         if (!LoadSettings(o.layout, layout, &error))
             return fail(error);
-    }
-    SharedSchoolData shared;
-    if (!o.shared.isEmpty()) {
-        const auto ini = IniFile::Load(o.shared, &error);
-        if (!ini || !ReadSharedData(*ini, shared, &error))
-            return fail(error);
+    } else if (!LoadStoredLayout(stored.LastFileName, layout) && !stored.LastFileName.isEmpty()) {
+        err << "Увага: макет «" << stored.LastFileName << "» не прочитано, друкується стандартний.\n";
     }
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         err << "Увага: замість Times New Roman буде " << serif.Resolved
             << ", тексти матимуть іншу ширину (встановіть шрифти Liberation).\n";
 
-    const FieldFonts fonts;
-    PrintContext ctx{layout, sheet, shared, fonts, RenderOptions{}};
+    PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
@@ -245,6 +250,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         // Qt keeps its previous printer when the name is unknown; that one must not print instead.
         if (printer.printerName() != o.printer)
             return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
+        ctx.Xcorr = stored.Correction.Xcorr();
+        ctx.Ycorr = stored.Correction.Ycorr();
         outcome = PrintPages(printer, ctx, pages, progress);
     }
     switch (outcome.ending) {

@@ -1,7 +1,8 @@
 #include "data/IniFile.h"
 
+#include "data/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <iterator>
@@ -145,6 +146,21 @@ QStringList IniFile::keys(const QString& section) const {
     return names;
 }
 
+int IniFile::lineOf(const QString& section, const QString& key) const {
+    int line = 0;
+    const Section* wanted = find(section);
+    for (const auto& s : sections_) {
+        if (!s.name.isEmpty())
+            ++line;
+        for (const auto& l : s.lines) {
+            ++line;
+            if (&s == wanted && !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
+                return line;
+        }
+    }
+    return 0;
+}
+
 QString IniFile::toText() const {
     QString text;
     for (const auto& section : sections_) {
@@ -159,10 +175,10 @@ QString IniFile::toText() const {
 }
 
 bool IniFile::save(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toText().toUtf8()) < 0 || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(path, toText().toUtf8(), &reason)) {
         if (error)
-            *error = QStringLiteral("Не вдалося зберегти файл \"%1\": %2").arg(path, file.errorString());
+            *error = QStringLiteral("Не вдалося зберегти файл \"%1\": %2").arg(path, reason);
         return false;
     }
     return true;

@@ -26,6 +26,8 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // The 1-based line of the text that holds the key; 0 when the key is missing.
+    int lineOf(const QString& section, const QString& key) const;
 
     QString toText() const;
     // Writes atomically: a failed save leaves the previous file as it was.

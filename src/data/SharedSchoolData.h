@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class IniFile;
-
 // A school name in one grammatical case: two standard lines and two optional extra ones.
 class TSchoolName {
 public:
@@ -62,12 +60,3 @@ QString YearBoxText(const SharedSchoolData& data);
 
 // Strictly dd.mm.yyyy, whatever the locale.
 std::optional<QDate> ParseDayMonthYear(const QString& text);
-
-// The stored form of a school line: double quotes become carets, and back.
-QString EncodeStoredLine(const QString& line);
-QString DecodeStoredLine(const QString& stored);
-
-// The keys of the settings store: [CommonData] IssueDate (dd.mm.yyyy), God, Director, IsEmergencyDate;
-// [SchoolName] Line1_9 ... LineDown_11. Missing keys keep their defaults; a bad date is refused.
-bool ReadSharedData(const IniFile& ini, SharedSchoolData& data, QString* error);
-void WriteSharedData(const SharedSchoolData& data, IniFile& ini);

@@ -1,14 +1,38 @@
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Every test gets a fresh, empty data folder: no test reads or writes the user's real settings,
+// and no test sees the store another one left. Programs the tests start inherit it.
+class FreshDataFolder : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        folder_ = std::make_unique<QTemporaryDir>();
+        qputenv("MARVUTA_DATA_DIR", folder_->path().toUtf8());
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        qunsetenv("MARVUTA_DATA_DIR");
+        folder_.reset();
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Test discovery runs this binary at build time, often without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshDataFolder);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

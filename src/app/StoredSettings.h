@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/SharedSchoolData.h"
+#include "print/PrinterCorrection.h"
+#include "render/FieldFonts.h"
+#include "render/SupplementDrawing.h"
+#include "store/StoreValues.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class IniFile;
+class Layout;
+
+// Everything the settings store remembers, as the model objects the window and the command line
+// work with. A default-constructed value holds every key's default.
+struct StoredSettings {
+    SharedSchoolData Shared;
+    QString LastFileName; // empty: the default layout
+    bool OldBlank = false;
+    PrinterCorrection Correction;
+    FieldFonts Fonts;
+    bool AutoCheckUpdate = true;
+    bool AutoNext = true;
+    // ShowAvg200, ShowAvg12, ShowAvg9, TwoRowsAvg and both gender-ending switches are stored.
+    RenderOptions Options;
+};
+
+// One key of the store: where it stands, its kind, and where its value lives. The one table that
+// reading, writing, `settings show/export/import` and the window use; its order is the written
+// order. A key's default is its value in a default-constructed StoredSettings.
+struct StoreEntry {
+    QString Section;
+    QString Key;
+    StoreKind Kind;
+    bool SchoolData; // also read back when the shared-data panel is closed without OK
+    std::function<QVariant(const StoredSettings&)> Get;
+    std::function<void(StoredSettings&, const QVariant&)> Set;
+};
+const std::vector<StoreEntry>& StoreEntries();
+
+// The INI text of the values, every key in the table's order.
+QString SettingsText(const StoredSettings& settings);
+// The values of a store's text: each key that is missing or cannot be converted takes its own
+// default, whatever the others hold.
+StoredSettings SettingsFromText(const QString& text);
+// Only the school-name lines and IsEmergencyDate, each from the text or its default.
+void ReadSchoolData(const QString& text, SharedSchoolData& shared);
+
+// The store as it is on disk now; every default when there is none or it cannot be read.
+StoredSettings ReadStoredSettings();
+// False with the reason when the store could not be written; the previous store then stays.
+bool WriteStoredSettings(const StoredSettings& settings, QString* error);
+// The message a failed write shows.
+QString StoreWriteFailedMessage(const QString& reason);
+
+// A hand-written settings file (or a shared-data file of `--shared`) over `into`: every known key
+// present is checked first; one bad value refuses the whole file, `error` naming the key and its
+// line, and `into` stays as it was. Otherwise exactly the keys present are taken. Unknown keys are
+// named in `warnings` and ignored.
+bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error, QStringList* warnings);
+
+// The layout the store names: the file when it exists and reads, else the default layout. True
+// when the file was loaded.
+bool LoadStoredLayout(const QString& lastFileName, Layout& layout);

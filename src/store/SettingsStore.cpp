@@ -1,0 +1,173 @@
+#include "store/SettingsStore.h"
+
+#include "data/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <sodium.h>
+
+namespace {
+
+// This guards the store against casual reading and editing, not against someone holding the
+// program: the key text is in it.
+const char* const kKeyText = "7A3F19C2-5E80B4D1-C96A2F07-1B4E8D53";
+const char kContext[] = "marvuta settings store key v1"; // 16..64 bytes, as the hash key wants
+const QByteArray kMagic = QByteArrayLiteral("MRVS");
+constexpr char kVersion = 1;
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::array<unsigned char, crypto_secretbox_KEYBYTES> BoxKey(const TStoreKey& key) {
+    const unsigned char numbers[6] = {
+        static_cast<unsigned char>(key.Number1 & 0xFF), static_cast<unsigned char>(key.Number1 >> 8),
+        static_cast<unsigned char>(key.Number2 & 0xFF), static_cast<unsigned char>(key.Number2 >> 8),
+        static_cast<unsigned char>(key.Number3 & 0xFF), static_cast<unsigned char>(key.Number3 >> 8)};
+    std::array<unsigned char, crypto_secretbox_KEYBYTES> boxKey{};
+    crypto_generichash(boxKey.data(), boxKey.size(), numbers, sizeof numbers,
+                       reinterpret_cast<const unsigned char*>(kContext), sizeof kContext - 1);
+    return boxKey;
+}
+
+quint16 HexNumber(const QString& text, int from) {
+    bool ok = false;
+    const uint value = text.mid(from, 4).toUInt(&ok, 16);
+    return ok && text.mid(from, 4).size() == 4 ? static_cast<quint16>(value) : quint16(0xFFFF);
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString ProgramFolder() {
+    return WithSlash(QCoreApplication::applicationDirPath());
+}
+
+QString DataFolder() {
+    QString folder = qEnvironmentVariable("MARVUTA_DATA_DIR");
+    if (folder.isEmpty()) {
+#ifdef Q_OS_WIN
+        QString roaming = qEnvironmentVariable("APPDATA");
+#else
+        QString roaming = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+        if (roaming.isEmpty())
+            roaming = QDir::homePath();
+        folder = QDir(roaming).filePath(QStringLiteral("Marvuta"));
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    QDir().mkpath(folder);
+    return WithSlash(folder);
+}
+
+QString StoreFilePath() {
+    return DataFolder() + QStringLiteral("common.dat");
+}
+
+TStoreKey StoreKeyFromText(const QString& keyText) {
+    return {HexNumber(keyText, 0), HexNumber(keyText, 9), HexNumber(keyText, 18)};
+}
+
+TStoreKey StoreKey() {
+    return StoreKeyFromText(QString::fromLatin1(kKeyText));
+}
+
+QByteArray SealStoreText(const QString& text, const TStoreKey& key) {
+    if (!SodiumReady())
+        return {};
+    const QByteArray plain = text.toUtf8();
+    const auto boxKey = BoxKey(key);
+    QByteArray sealed = kMagic;
+    sealed.append(kVersion);
+    const qsizetype nonceAt = sealed.size();
+    sealed.resize(nonceAt + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data() + nonceAt);
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.constData()),
+                          static_cast<unsigned long long>(plain.size()), nonce, boxKey.data());
+    return sealed;
+}
+
+std::optional<QString> OpenStoreText(const QByteArray& sealed, const TStoreKey& key) {
+    const qsizetype header = kMagic.size() + 1;
+    if (!SodiumReady() ||
+        sealed.size() <
+            header + qsizetype(crypto_secretbox_NONCEBYTES) + qsizetype(crypto_secretbox_MACBYTES) ||
+        !sealed.startsWith(kMagic) || sealed.at(kMagic.size()) != kVersion)
+        return std::nullopt;
+    const auto boxKey = BoxKey(key);
+    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData() + header);
+    const auto* box = nonce + crypto_secretbox_NONCEBYTES;
+    const qsizetype boxSize = sealed.size() - header - qsizetype(crypto_secretbox_NONCEBYTES);
+    QByteArray plain(boxSize - qsizetype(crypto_secretbox_MACBYTES), Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box,
+                                   static_cast<unsigned long long>(boxSize), nonce, boxKey.data()) != 0)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(plain);
+    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QStringList OldStoreCandidates() {
+    QStringList candidates;
+#ifdef Q_OS_WIN
+    const QString programFiles = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
+    if (!programFiles.isEmpty()) {
+        candidates << programFiles + QStringLiteral("/Марвута 2013/common.dat")
+                   << programFiles + QStringLiteral("/Марвута 2014/common.dat");
+        const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+        if (!local.isEmpty())
+            candidates << local + QStringLiteral("/VirtualStore") + programFiles.mid(2) +
+                              QStringLiteral("/Марвута/common.dat");
+    }
+#endif
+    candidates << ProgramFolder() + QStringLiteral("common.dat");
+    return candidates;
+}
+
+void MoveOldStoreFile(const QString& target, const QStringList& candidates) {
+    if (QFileInfo::exists(target))
+        return;
+    for (const QString& candidate : candidates) {
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        // Across file systems a rename cannot move: copy, then remove the original.
+        if (!QFile::rename(candidate, target) && QFile::copy(candidate, target))
+            QFile::remove(candidate);
+        return;
+    }
+}
+
+QString ReadStoreText() {
+    const QString path = StoreFilePath();
+    // Older builds left the decrypted text next to the store; it must not stay readable.
+    QFile::remove(DataFolder() + QStringLiteral("common.ini"));
+    MoveOldStoreFile(path, OldStoreCandidates());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStoreBytes)
+        return {};
+    return OpenStoreText(file.read(MaxStoreBytes), StoreKey()).value_or(QString());
+}
+
+bool WriteStoreText(const QString& text, QString* error) {
+    const QByteArray sealed = SealStoreText(text, StoreKey());
+    if (sealed.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("шифрування недоступне");
+        return false;
+    }
+    return WriteFileAtomically(StoreFilePath(), sealed, error);
+}
