@@ -254,10 +254,10 @@ TEST(MainWindow, RibbonTabsAndMenusInOrder) {
             list << (a->isSeparator() ? QString("-") : a->menu() ? a->text() : a->objectName());
         return list;
     };
-    EXPECT_EQ(names(w.window.findChild<QMenu*>("MainMenu")),
-              QStringList({"acSharedData", "-", "acOpenTemplate", "acImportFromExcel", "-", "acBlankSettings",
-                           "acSaveBlankAs", "acOpenBlank", "acRestoreDefaultBlank", "Друк",
-                           "acAdaptToPrinter", "-", "acHelp", "acCheckUpdate", "acShowAbout", "-", "mExit"}));
+    EXPECT_EQ(names(w.window.findChild<QMenu*>("MainMenu")).join(' '),
+              "acSharedData - acOpenTemplate acImportFromExcel - acBlankSettings acSaveBlankAs acOpenBlank "
+              "acRestoreDefaultBlank Друк acAdaptToPrinter - acHelp acCheckUpdate acShowAbout - "
+              "mExportSettings mImportSettings - mExit");
     EXPECT_EQ(names(w.window.findChild<QMenu*>("MainPopupMenu")),
               QStringList({"acUndo", "-", "acSideSwitch", "-", "mAllowDopBottomRow", "mAllowDopTopRow", "-",
                            "acShowDpaFreeGenderEnding", "-", "ac2RowsAvg"}));
