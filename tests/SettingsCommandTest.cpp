@@ -125,3 +125,19 @@ TEST(SettingsCommand, PrintUsesTheStoreAndOverridesStayForOneRun) {
                 ++moved30;
     EXPECT_GE(moved30, 1);
 }
+
+TEST(SettingsCommand, CheckTakesTheStoredBlankPattern) {
+    const auto mode = [](const QStringList& extra) {
+        const CliRun run = RunMarvuta(QStringList{"check", kEleventh, "--json"} + extra);
+        return run.out.contains("\"classMode\": \"cm11_Old\"") ? "old"
+               : run.out.contains("\"cm11\"")                  ? "new"
+                                                               : "?";
+    };
+    EXPECT_STREQ(mode({}), "new");
+    EXPECT_STREQ(mode({"--old-blank"}), "old");
+    StoredSettings s;
+    s.OldBlank = true;
+    QString error;
+    ASSERT_TRUE(WriteStoredSettings(s, &error));
+    EXPECT_STREQ(mode({}), "old");
+}

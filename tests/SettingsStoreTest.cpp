@@ -84,6 +84,16 @@ TEST(SettingsStore, KeyFromTheKeyText) {
         EXPECT_EQ(StoreKeyFromText(QString::fromLatin1(c.text)), c.key) << c.text;
 }
 
+TEST(SettingsStore, DataFolderFollowsTheEnvironmentAndIsCreated) {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("MARVUTA_DATA_DIR");
+    qputenv("MARVUTA_DATA_DIR", (dir.path() + "/a/b/Marvuta").toUtf8());
+    const QString folder = DataFolder();
+    qputenv("MARVUTA_DATA_DIR", saved);
+    EXPECT_EQ(folder, dir.path() + "/a/b/Marvuta/");
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 TEST(SettingsStore, SealedTextOpensOnlyWhole) {
     const QString text = "[SchoolName]\r\nLine1_9=Житомирський ліцей\r\n";
     const QByteArray sealed = SealStoreText(text, StoreKey());
