@@ -9,9 +9,6 @@
 
 namespace {
 
-using Get = std::function<QVariant(const StoredSettings&)>;
-using Set = std::function<void(StoredSettings&, const QVariant&)>;
-
 template <class T>
 StoreEntry Member(const char* section, const char* key, StoreKind kind, T StoredSettings::*m) {
     return {QString::fromLatin1(section),

@@ -11,6 +11,8 @@
 
 #include <sodium.h>
 
+#include <array>
+
 namespace {
 
 // This guards the store against casual reading and editing, not against someone holding the
