@@ -92,6 +92,7 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     createPrinting();
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
+    createUpdates();
     disableUnwiredCommands();
     UpdateCommandStates();
 }
