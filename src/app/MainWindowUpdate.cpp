@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QStyle>
 
 void TMainF::createUpdates() {
     UpdateDialogue::Hooks hooks;
@@ -51,6 +52,8 @@ void TMainF::createUpdates() {
         aboutBox_->setSite(updates_->Settings.Site);
         aboutBox_->exec();
     });
+    // On the action, so the buttons that show it keep the picture through every change of state.
+    command("acHelp")->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(command("acHelp"), &QAction::triggered, this,
             [this] { OpenInBrowser(HelpUrl(updates_->Settings.Site)); });
     wired_ << QStringLiteral("acCheckUpdate") << QStringLiteral("acShowAbout") << QStringLiteral("acHelp");
