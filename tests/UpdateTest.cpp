@@ -315,6 +315,23 @@ TEST(UpdateCheck, ManualAndSilentChecksSayWhatTheyFound) {
     }
 }
 
+TEST(UpdateCheck, AskingWhileTheAutomaticCheckRunsJoinsItAndReports) {
+    Dialogue d;
+    d.dialogue.Settings.DescriptorTimeoutMs = 500;
+    LocalHttpServer::Route silent;
+    silent.silent = true;
+    d.server.route("/last_versions.ini", silent);
+    QTimer::singleShot(100, [&] {
+        EXPECT_TRUE(d.dialogue.IsRunning());
+        d.dialogue.RunUpdateCheck(false);
+    });
+    d.dialogue.RunUpdateCheck(true);
+    EXPECT_FALSE(d.dialogue.IsRunning());
+    EXPECT_EQ(d.server.requests.size(), 1);
+    EXPECT_EQ(d.prompts.messages(),
+              std::vector<QString>{"Oops! Не вдалося перевірити наявність нової версії. (("});
+}
+
 TEST(UpdateCheck, NewerVersionAsksAndDownloadsTheInstaller) {
     const QString ordinary = "Є доступні оновлення програми! Рекомендується оновити версію!\r\rСкачати?";
     const QString critical =
