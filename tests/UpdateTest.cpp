@@ -537,6 +537,14 @@ class TOwnDialog : public QDialog {
 public:
     using QDialog::QDialog;
 };
+
+// Like the font chooser: a dialog of ours that stands in for a system dialog.
+class Chooser : public QDialog {
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+};
 } // namespace
 
 TEST(AutoCheckTimer, OwnModalWindowsRestartItQtsDialogsDoNot) {
@@ -567,6 +575,11 @@ TEST(AutoCheckTimer, OwnModalWindowsRestartItQtsDialogsDoNot) {
     QMessageBox box(&window);
     QTimer::singleShot(0, &box, &QDialog::accept);
     box.exec();
+    EXPECT_FALSE(timer.timer()->isActive());
+
+    Chooser chooser(&window);
+    QTimer::singleShot(0, &chooser, &QDialog::accept);
+    chooser.exec();
     EXPECT_FALSE(timer.timer()->isActive());
 }
 

@@ -19,9 +19,10 @@ bool AutoCheckTimer::IsOwnModalWindow(const QObject* object) {
     const auto* dialog = qobject_cast<const QDialog*>(object);
     if (!dialog || !(dialog->isModal() || dialog->testAttribute(Qt::WA_ShowModal)))
         return false;
-    // Every class of Qt's own starts with "Q"; the program's windows are its "T" classes (each with
-    // Q_OBJECT, so their own class name is known).
-    return !QLatin1String(dialog->metaObject()->className()).startsWith(QLatin1Char('Q'));
+    // The program's forms are its "T" classes (TAboutBox, TBlankSettingsF), each with Q_OBJECT so
+    // its own class name is known; Qt's dialogs and the choosers that stand in for the system's
+    // dialogs are not forms of the program.
+    return QLatin1String(dialog->metaObject()->className()).startsWith(QLatin1Char('T'));
 }
 
 bool AutoCheckTimer::eventFilter(QObject* watched, QEvent* event) {

@@ -6,8 +6,8 @@ class QTimer;
 class QWidget;
 
 // The timer of the automatic update check, `UpdateTimer`: started when the window is first shown
-// and again whenever one of the program's own modal windows closes (Qt's message boxes and file,
-// print and font dialogs are not the program's own); it fires once per start.
+// and again whenever one of the program's own modal windows closes (message boxes, file, print and
+// font dialogs are not the program's own); it fires once per start.
 class AutoCheckTimer : public QObject {
     Q_OBJECT
 
