@@ -93,6 +93,7 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent) : QMainWindow(parent), prompts
     waitPanel_ = new WaitPanel(this);
     connect(waitPanel_, &WaitPanel::stopClicked, this, [this] { StopRequested = true; });
     createSettingsCommands();
+    createUpdates();
     disableUnwiredCommands();
     // Read before the window shows, so that what a caller sets up afterwards stands.
     ReadSettingsStore(false);

@@ -39,6 +39,8 @@ class QToolButton;
 class Ribbon;
 class SharedDataPanel;
 struct StoredSettings;
+class TAboutBox;
+class UpdateDialogue;
 class WaitPanel;
 
 // The main window: owns the program's state for the whole run and wires the commands to the
@@ -144,6 +146,11 @@ public:
     QString ProgramFolder;
     // Hands a file to the desktop; tests replace it.
     std::function<bool(const QUrl&)> OpenUrl;
+    // An address in the default browser or mail program; "Cannot run default browser!" otherwise.
+    void OpenInBrowser(const QUrl& url);
+    // The update check and download, with the site and folder they use.
+    UpdateDialogue& Updates() const { return *updates_; }
+    TAboutBox* AboutBox() const { return aboutBox_; }
 
 Q_SIGNALS:
     // Emitted after a graduate was selected and the preview redrawn.
@@ -187,6 +194,7 @@ private:
     void createLayoutCommands();
     void createPrinting();
     void createSettingsCommands();
+    void createUpdates();
     // The context of a print job, from the window's state as it stands.
     PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
     void afterLayoutChanged();
@@ -221,6 +229,8 @@ private:
     std::unique_ptr<PrinterChooser> chooser_;
     PartialPrintPanel* partialPanel_ = nullptr;
     AdaptToPrinterPanel* adaptPanel_ = nullptr;
+    UpdateDialogue* updates_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
     QString helpText_;
     QHash<QString, QAction*> commands_;
     QSet<QString> wired_;

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("WaitPanel"));
     setFrameShape(QFrame::Box);
@@ -22,6 +25,8 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent) {
     sProgressBar_ = new QProgressBar(this);
     sProgressBar_->setObjectName(QStringLiteral("sProgressBar"));
     details_ = new QLabel(this);
+    details_->setObjectName(QStringLiteral("lblDownloadDetailes"));
+    details_->setAlignment(Qt::AlignCenter);
     details_->hide();
     btnStop_ = new QPushButton(QStringLiteral("Зупинити"), this);
     btnStop_->setObjectName(QStringLiteral("btnStop"));
@@ -55,4 +60,22 @@ void WaitPanel::setProgress(int done, int total) {
     }
     sProgressBar_->setRange(0, total);
     sProgressBar_->setValue(done);
+}
+
+void WaitPanel::setByteProgress(qint64 done, qint64 total) {
+    while (total > std::numeric_limits<int>::max()) {
+        total /= 1024;
+        done /= 1024;
+    }
+    setProgress(static_cast<int>(std::min(done, total)), static_cast<int>(total));
+}
+
+void WaitPanel::showDetails(bool visible) {
+    if (!visible)
+        details_->clear();
+    details_->setVisible(visible);
+}
+
+void WaitPanel::setDetails(const QString& text) {
+    details_->setText(text);
 }

@@ -18,6 +18,11 @@ public:
     void showStatus(bool visible, const QString& status);
     // A determinate bar for work that knows its length; total 0 keeps the moving bar.
     void setProgress(int done, int total);
+    // The same for a count of bytes, which may be more than the bar can hold.
+    void setByteProgress(qint64 done, qint64 total);
+    // The details line under the bar (a download's speed and time left).
+    void showDetails(bool visible);
+    void setDetails(const QString& text);
 
 Q_SIGNALS:
     void stopClicked();

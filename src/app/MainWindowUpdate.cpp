@@ -1,0 +1,64 @@
+// The update side of the main window: the check command, the automatic check, the about box and
+// the help link. The rules live in the update layer.
+#include "app/MainWindow.h"
+
+#include "app/Ribbon.h"
+#include "app/WaitPanel.h"
+#include "store/SettingsStore.h"
+#include "ui/Prompts.h"
+#include "update/AboutBox.h"
+#include "update/AutoCheckTimer.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateSite.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QStyle>
+
+void TMainF::createUpdates() {
+    UpdateDialogue::Hooks hooks;
+    hooks.ShowHelpTab = [this] { ribbon_->setCurrentTab(QStringLiteral("tshHelp")); };
+    hooks.ShowDownload = [this](bool running) {
+        if (running) {
+            beginBusy(); // the download is long work: nothing else changes meanwhile
+            ShowWaitPanel(true, QStringLiteral("Завантаження оновлення..."));
+            waitPanel_->showDetails(true);
+        } else {
+            waitPanel_->showDetails(false);
+            ShowWaitPanel(false, {});
+            endBusy();
+        }
+    };
+    hooks.ShowProgress = [this](qint64 received, qint64 total, const QString& details) {
+        waitPanel_->setDetails(details);
+        waitPanel_->setByteProgress(received, total);
+    };
+    updates_ = new UpdateDialogue(prompts_, this, StopRequested, std::move(hooks));
+    updates_->Settings.Site = UpdateSiteAddress();
+    updates_->Settings.DataFolder = DataFolder();
+    connect(command("acCheckUpdate"), &QAction::triggered, this, [this] { updates_->RunUpdateCheck(false); });
+
+    auto* timer = new AutoCheckTimer(this);
+    connect(timer, &AutoCheckTimer::fired, this, [this] {
+        // Long work running: the check waits for the next start of the timer.
+        if (cbAutoCheckUpdate_->isChecked() && !IsBusy())
+            updates_->RunUpdateCheck(true);
+    });
+
+    aboutBox_ = new TAboutBox(updates_->Settings.Site, this);
+    connect(aboutBox_, &TAboutBox::openRequested, this, &TMainF::OpenInBrowser);
+    connect(command("acShowAbout"), &QAction::triggered, this, [this] {
+        aboutBox_->setSite(updates_->Settings.Site);
+        aboutBox_->exec();
+    });
+    // On the action, so the buttons that show it keep the picture through every change of state.
+    command("acHelp")->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(command("acHelp"), &QAction::triggered, this,
+            [this] { OpenInBrowser(HelpUrl(updates_->Settings.Site)); });
+    wired_ << QStringLiteral("acCheckUpdate") << QStringLiteral("acShowAbout") << QStringLiteral("acHelp");
+}
+
+void TMainF::OpenInBrowser(const QUrl& url) {
+    if (!OpenUrl(url))
+        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Cannot run default browser!"));
+}
