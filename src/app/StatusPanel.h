@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A panel of the status bar: as wide as its panel width when there is room, narrower on a small
+// screen, with its text cut short by an ellipsis rather than widening the window.
+class StatusPanel : public QLabel {
+    Q_OBJECT
+
+public:
+    StatusPanel(int width, Qt::Alignment alignment, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int width_;
+};
