@@ -8,6 +8,7 @@
 #include "support/LocaleGuard.h"
 #include "support/PdfProbe.h"
 #include "support/SheetHelpers.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,18 +29,7 @@
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-    Window() {
-        window.resize(1400, 900);
-        window.show();
-        window.activateWindow();
-        QTest::qWait(0);
-        QCoreApplication::processEvents(); // the deferred start-up
-    }
+struct Window : ShownWindow {
     LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
     const TImgLine& line(const char* key) { return window.CurrentLayout().Line(QString::fromLatin1(key)); }
     double px() const { return window.Scale().PxPerMmX; }
@@ -350,7 +340,7 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
     const QString pdf = dir.filePath("one.pdf");
     QProcess print;
     print.start(QStringLiteral(MARVUTA_BINARY),
-                {"print", kNinth, "--out", pdf, "--pupil", "2", "--layout", layout});
+                {"print", kNinthSample, "--out", pdf, "--pupil", "2", "--layout", layout});
     print.waitForFinished(120000);
     ASSERT_EQ(print.exitCode(), 0) << print.readAllStandardError().toStdString();
     const auto pages = PdfProbe::WordsByPage(pdf);

@@ -4,6 +4,7 @@
 #include "app/PreviewPanel.h"
 #include "render/PreviewFit.h"
 #include "support/FakePrompts.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,18 +19,8 @@
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-const QString kEleventh = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-    explicit Window(QSize size = {1400, 900}) {
-        window.resize(size);
-        window.show();
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
-    }
+struct Window : ShownWindow {
+    using ShownWindow::ShownWindow;
     QCheckBox* box(const char* name) { return window.findChild<QCheckBox*>(QString::fromLatin1(name)); }
 };
 
@@ -55,7 +46,7 @@ TEST(WindowAsUsed, SideSwitchComesBackAfterImportsAndBatches) {
     auto* toggle = w.window.findChild<QCheckBox*>("ToggleSwitch1");
     ASSERT_NE(toggle, nullptr);
     for (int run = 0; run < 3; ++run) {
-        w.window.ImportGradeSheetFile(run % 2 ? kEleventh : kNinth);
+        w.window.ImportGradeSheetFile(run % 2 ? kEleventhSample : kNinthSample);
         EXPECT_TRUE(w.window.command("acSideSwitch")->isEnabled()) << "after import " << run;
         EXPECT_TRUE(toggle->isEnabled()) << "after import " << run;
         w.prompts.answers.push_back(Prompts::Answer::No); // the shown face only
@@ -64,7 +55,7 @@ TEST(WindowAsUsed, SideSwitchComesBackAfterImportsAndBatches) {
             w.prompts.answers.push_back(Prompts::Answer::Yes);
         w.window.command("acPrintAllToPdf")->trigger();
         EXPECT_TRUE(toggle->isEnabled()) << "after batch " << run;
-        EXPECT_TRUE(w.window.command("acUndo")->isEnabled() == false) << "and the rest as it was";
+        EXPECT_FALSE(w.window.command("acUndo")->isEnabled()) << "and the rest as it was";
         EXPECT_TRUE(w.window.command("acImportFromExcel")->isEnabled());
         w.prompts.answers.clear();
     }
@@ -79,7 +70,7 @@ TEST(WindowAsUsed, NoActionMakesTheWindowWiderThanASmallScreen) {
             EXPECT_LE(w.window.minimumSizeHint().width(), screen.width()) << after;
         };
         fits("start");
-        w.window.ImportGradeSheetFile(kNinth);
+        w.window.ImportGradeSheetFile(kNinthSample);
         w.box("cbShowAvg9")->click();
         fits("9th-class average");
         w.window.command("acSetClass")->trigger();
@@ -90,7 +81,7 @@ TEST(WindowAsUsed, NoActionMakesTheWindowWiderThanASmallScreen) {
         w.window.SetLayoutModified(true);
         w.window.command("acSetClass")->trigger();
         w.window.command("acSetClass")->trigger();
-        w.window.ImportGradeSheetFile(kEleventh);
+        w.window.ImportGradeSheetFile(kEleventhSample);
         fits("eleventh class imported");
     }
 }
@@ -120,7 +111,7 @@ TEST(WindowAsUsed, BatchQuestionsComeBeforeTheWaitPanelAndTheEndIsSaid) {
     QCoreApplication::processEvents();
     prompts.waitPanel = window.findChild<QWidget*>("WaitPanel");
     ASSERT_NE(prompts.waitPanel, nullptr);
-    window.ImportGradeSheetFile(kNinth); // no school name: the batch asks about it
+    window.ImportGradeSheetFile(kNinthSample); // no school name: the batch asks about it
     prompts.panelShownAtPrompt.clear();
     const QString out = dir.filePath("всі.pdf");
     prompts.answers.push_back(Prompts::Answer::No);

@@ -1,17 +1,20 @@
 #include "app/StatusPanel.h"
 
 #include <QPainter>
+
 #include <QStyle>
+#include <algorithm>
 
 StatusPanel::StatusPanel(int width, Qt::Alignment alignment, QWidget* parent)
     : QLabel(parent), width_(width) {
     setAlignment(alignment | Qt::AlignVCenter);
-    setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
     setSizePolicy(width > 0 ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QSize StatusPanel::sizeHint() const {
-    return {width_ > 0 ? width_ : 0, QLabel::sizeHint().height()};
+    // A longer text takes room that is free; it never asks for more than the window has.
+    const QSize text = QLabel::sizeHint();
+    return {std::max(width_, text.width()), text.height()};
 }
 
 QSize StatusPanel::minimumSizeHint() const {

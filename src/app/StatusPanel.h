@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// A panel of the status bar: as wide as its panel width when there is room, narrower on a small
-// screen, with its text cut short by an ellipsis rather than widening the window.
+// A panel of the status bar: its panel width, or its text's when longer and there is room;
+// narrower on a small screen, with the text cut short by an ellipsis rather than widening the
+// window.
 class StatusPanel : public QLabel {
     Q_OBJECT
 

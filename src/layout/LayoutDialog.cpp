@@ -274,9 +274,11 @@ QGroupBox* BuildGroup(const GroupSpec& spec, const Layout& layout, QHash<QString
     QGroupBox* inner = nullptr;
     QGridLayout* innerGrid = nullptr;
     int row = 0;
+    int innerRow = 0;
     for (const FieldSpec& f : spec.fields) {
         const QString name = QString::fromLatin1(f.name);
         QGridLayout* into = grid;
+        int* at = &row;
         if (f.inner) {
             if (!inner) {
                 inner = new QGroupBox(QString::fromUtf8(spec.innerCaption), group);
@@ -284,9 +286,10 @@ QGroupBox* BuildGroup(const GroupSpec& spec, const Layout& layout, QHash<QString
                 grid->addWidget(inner, row++, 0, 1, 2);
             }
             into = innerGrid;
+            at = &innerRow;
         }
         if (f.note)
-            into->addWidget(new QLabel(QString::fromUtf8(f.note)), into->rowCount(), 0, 1, 2);
+            into->addWidget(new QLabel(QString::fromUtf8(f.note)), (*at)++, 0, 1, 2);
         const LayoutFields::Kind kind = layout.Fields.Describe(name).FieldKind;
         auto* label = new QLabel(QString::fromUtf8(f.label));
         if (kind == LayoutFields::Kind::Y) {
@@ -297,10 +300,10 @@ QGroupBox* BuildGroup(const GroupSpec& spec, const Layout& layout, QHash<QString
         auto* field = new LayoutFieldEdit(name, KindOf(kind), group);
         label->setBuddy(field->edit());
         fields.insert(name, field);
-        const int at = into == grid ? row++ : into->rowCount();
-        into->addWidget(label, at, 0);
-        into->addWidget(field, at, 1);
+        into->addWidget(label, *at, 0);
+        into->addWidget(field, (*at)++, 1);
     }
+    grid->setRowStretch(row, 1);
     return group;
 }
 
