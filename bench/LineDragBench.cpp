@@ -27,6 +27,16 @@ struct SilentPrompts : Prompts {
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
 
+// Counts the paints of the preview panel, to show that every move was painted.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 void Send(LineMarker* marker, QEvent::Type type, QPoint inParent, Qt::MouseButton button,
           Qt::MouseButtons buttons) {
     const QPointF local = inParent - marker->pos();
@@ -56,6 +66,8 @@ void DragOnEleventhSpread(benchmark::State& state) {
     window.SetZoomPercent(150);
     QCoreApplication::processEvents();
     LineMarker* marker = window.Markers()->Marker(u"Fio1Line");
+    PaintCounter counter;
+    window.Preview()->installEventFilter(&counter);
     const double px = window.Scale().PxPerMmX;
     std::vector<double> moves;
     std::vector<double> commits;
@@ -80,6 +92,8 @@ void DragOnEleventhSpread(benchmark::State& state) {
         window.command(QStringLiteral("acUndo"))->trigger();
         QCoreApplication::processEvents();
     }
+    state.counters["panel_paints_per_move"] =
+        double(counter.paints) / double(moves.size() + 2 * commits.size());
     Report(state, moves, "move_");
     Report(state, commits, "commit_");
 }
