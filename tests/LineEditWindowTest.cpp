@@ -171,6 +171,16 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
     EXPECT_EQ(w.line("NumberLine").X, 45);
     EXPECT_TRUE(w.window.close()) << "nothing to ask";
     EXPECT_TRUE(w.prompts.asked.empty());
+
+    // "Так" to the close question closes only when the file was written: a cancelled Save-As
+    // keeps the window and the changes.
+    w.window.show();
+    w.drag("SeriaLine", w.mm(2, 0));
+    w.prompts.answers.push_back(Prompts::Answer::Yes);
+    EXPECT_FALSE(w.window.close());
+    EXPECT_EQ(w.prompts.asked.back().kind, FakePrompts::Asked::Kind::SaveFile);
+    EXPECT_TRUE(w.modifiedSigns());
+    EXPECT_EQ(w.line("SeriaLine").X, 32);
 }
 
 TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
