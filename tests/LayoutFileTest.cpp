@@ -141,10 +141,14 @@ TEST_F(LayoutFileTest, DecimalsCarryTheLocaleSeparator) {
         const char* written;
     };
     const Case cases[] = {
-        {"en_US", "21.8", "Y=21.8\r\n"},         {"uk_UA", "21.8", "Y=21,8\r\n"},
-        {"de_DE", "21,25", "Y=21,25\r\n"},       {"uk_UA", "22,0", "Y=22\r\n"},
-        {"en_US", "-0.5", "Y=-0.5\r\n"},         {"en_US", "0.1", "Y=0.1\r\n"},
-        {"uk_UA", "123456,7", "Y=123456,7\r\n"},
+        {"en_US", "21.8", "Y=21.8\r\n"},
+        {"uk_UA", "21.8", "Y=21,8\r\n"},
+        {"de_DE", "21,25", "Y=21,25\r\n"},
+        {"uk_UA", "22,0", "Y=22\r\n"},
+        {"en_US", "-0.5", "Y=-0.5\r\n"},
+        {"en_US", "0.1", "Y=0.1\r\n"},
+        {"uk_UA", "-999,5", "Y=-999,5\r\n"},
+        {"uk_UA", "123456,7", "Y=22\r\n"}, // off any paper: the field's fallback
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.fieldText);
@@ -413,3 +417,34 @@ TEST_F(LayoutFileTest, SaveIntoAReadOnlyFolderFails) {
 }
 
 } // namespace
+
+// A value off any sheet of paper is no layout value: it reads as the default, so no arithmetic on
+// it (the centring axis, the markers, the drawing) can overflow.
+TEST_F(LayoutFileTest, ValuesOffAnyPaperReadAsTheDefaults) {
+    LocaleGuard locale("en_US");
+    bool ok = false;
+    const Layout read = Load("[Fio1Line]\r\nX=2147483647\r\nY=1e300\r\nL=-5\r\n"
+                             "[SchoolLowDopLine]\r\nX=-1001\r\nY=-1000.5\r\nL=1001\r\n"
+                             "[SeriaLine]\r\nX=-1000\r\nY=1000\r\nL=1000\r\n"
+                             "[GodLine9]\r\nX=0x7fffffff\r\nL=0\r\n"
+                             "[NonLinesData]\r\nPageWidth=100000\r\nPageHeight=0\r\nLeftLastY=-1e9\r\n",
+                             &ok);
+    EXPECT_TRUE(ok);
+    const Layout defaults;
+    for (const char* key : {"Fio1Line", "SchoolLowDopLine"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(read.Line(key).X, defaults.Line(key).X);
+        EXPECT_EQ(read.Line(key).Y, defaults.Line(key).Y);
+        EXPECT_EQ(read.Line(key).Length, defaults.Line(key).Length);
+    }
+    EXPECT_EQ(read.CenterXmm, 54);
+    EXPECT_EQ(read.Line("GodLine9").X, 31);
+    EXPECT_EQ(read.Line("GodLine9").Length, 0) << "an empty line is a length";
+    // The edges themselves are values.
+    EXPECT_EQ(read.Line("SeriaLine").X, -1000);
+    EXPECT_EQ(read.Line("SeriaLine").Y, 1000);
+    EXPECT_EQ(read.Line("SeriaLine").Length, 1000);
+    EXPECT_EQ(read.PageWidth, 210);
+    EXPECT_EQ(read.PageHeight, 148);
+    EXPECT_EQ(read.Line("LeftLastLine").Y, 138);
+}

@@ -329,7 +329,8 @@ TEST(LayoutLines, OnlyTheMasterWritesASharedField) {
 }
 
 TEST(LayoutLines, FieldsThatHoldNoNumberGiveTheFallbacks) {
-    for (const char* junk : {"abc", "", "  ", "1,2,3"}) {
+    // Numbers off any sheet of paper count as no number.
+    for (const char* junk : {"abc", "", "  ", "1,2,3", "2147483647", "-1001", "1000,5", "1e300"}) {
         SCOPED_TRACE(junk);
         LocaleGuard guard("uk_UA");
         Layout layout;
@@ -387,10 +388,9 @@ TEST(LayoutLines, PageSizeFieldsAreWholeNumbers) {
         const char* height;
         int pageWidth, pageHeight;
     } cases[] = {
-        {"297", "210", 297, 210},
-        {"", "", 210, 148},
-        {"2l0", "14.8", 210, 148},
-        {"0", "1", 0, 1},
+        {"297", "210", 297, 210},    {"", "", 210, 148},
+        {"2l0", "14.8", 210, 148},   {"0", "1", 210, 1}, // no paper is 0 mm wide: the fallback
+        {"1000", "1001", 1000, 148},
     };
     for (const auto& c : cases) {
         Layout layout;

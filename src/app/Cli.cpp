@@ -7,6 +7,7 @@
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTextStream>
 
@@ -80,6 +81,12 @@ int RunMarvuta(int argc, char** argv) {
         if (std::strcmp(argv[1], "settings") == 0)
             return RunSettingsCommand(args, out, err);
         return RunCheckCommand(args, out, err);
+    }
+    // Any other first word is a file to open; one that names no file is a mistyped command.
+    if (argc >= 2 && !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
+        std::fprintf(stderr, "marvuta: невідома команда або файл не існує: %s\n\n", argv[1]);
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta "

@@ -8,9 +8,11 @@
 #include "app/PreviewPanel.h"
 #include "app/Ribbon.h"
 #include "app/SharedDataPanel.h"
+#include "app/StatusPanel.h"
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
+#include "layout/LineEditor.h"
 #include "layout/MarkerSet.h"
 #include "print/PrinterChooser.h"
 #include "print/PrinterCorrection.h"
@@ -410,19 +412,17 @@ void TMainF::createStatusBar() {
     } panels[] = {{100, Qt::AlignCenter}, {100, Qt::AlignLeft},   {250, Qt::AlignCenter},
                   {300, Qt::AlignLeft},   {120, Qt::AlignCenter}, {400, Qt::AlignRight}};
     for (const auto& entry : panels) {
-        auto* panel = new QLabel(sStatusBar_);
-        // The last panel gives way on a narrow screen rather than push the window past it.
-        if (statusPanels_.size() == 5)
-            panel->setMinimumWidth(0);
-        else
-            panel->setFixedWidth(entry.width);
-        panel->setAlignment(entry.align | Qt::AlignVCenter);
-        sStatusBar_->addWidget(panel, statusPanels_.size() == 5 ? 1 : 0);
+        // Every panel gives way on a narrow screen rather than push the window past it; the last
+        // one takes what is left.
+        const bool last = statusPanels_.size() == 5;
+        auto* panel = new StatusPanel(last ? 0 : entry.width, entry.align, sStatusBar_);
+        sStatusBar_->addWidget(panel, last ? 1 : 0);
         statusPanels_.append(panel);
     }
     // The side switch lies over the first panel.
     toggleSwitch_ = new QCheckBox(QStringLiteral("с. 2-3"), statusPanels_[0]);
     toggleSwitch_->setObjectName(QStringLiteral("ToggleSwitch1"));
+    statusPanels_[0]->setMinimumWidth(toggleSwitch_->sizeHint().width());
     QAction* side = command("acSideSwitch");
     connect(toggleSwitch_, &QCheckBox::clicked, side, [side] { side->trigger(); });
     connect(side, &QAction::toggled, this, [this](bool on) {
@@ -485,6 +485,8 @@ int TMainF::SelectedIndex() const {
 
 void TMainF::UpdateCaption() {
     setWindowTitle(Captions::MainWindow(LastFileName, ImportedWorkbookPath));
+    if (blankSettings_)
+        blankSettings_->setWindowTitle(Captions::LayoutDialog(LastFileName));
 }
 
 void TMainF::SwitchClass() {
@@ -538,6 +540,8 @@ void TMainF::SelectPupil(int index) {
 
 void TMainF::onPupilSelected() {
     closeDpaBox(true);
+    if (editor_)
+        editor_->SelectLine(nullptr);
     redrawBlank();
     redrawData();
     Q_EMIT pupilSelected(SelectedIndex());
@@ -592,31 +596,38 @@ void TMainF::beginBusy() {
     if (busy_++ > 0)
         return;
     enabledBeforeBusy_.clear();
+    // The side switch's box follows its command and is not held on its own. Every state is taken
+    // before anything is disabled, so no state is read after a follower already changed it.
     QList<QObject*> held;
-    for (QAction* action : std::as_const(commands_))
-        held << action;
+    QStringList names = commands_.keys();
+    names.sort();
+    for (const QString& name : std::as_const(names))
+        held << command(name);
     held << mAllowDopBottomRow_ << mAllowDopTopRow_;
     held << ribbon_ << lbPupils_ << panelPreview_ << sharedPanel_ << cbShowAvg9_ << cbShowAvg12_
-         << cbShowAvg200_ << toggleSwitch_ << zoomTrackBar_;
+         << cbShowAvg200_ << zoomTrackBar_;
     for (QObject* object : held) {
-        if (auto* action = qobject_cast<QAction*>(object)) {
-            enabledBeforeBusy_.insert(action, action->isEnabled());
+        if (auto* action = qobject_cast<QAction*>(object))
+            enabledBeforeBusy_.append({action, action->isEnabled()});
+        else if (auto* widget = qobject_cast<QWidget*>(object))
+            enabledBeforeBusy_.append({widget, widget->isEnabled()});
+    }
+    for (const auto& [object, enabled] : std::as_const(enabledBeforeBusy_)) {
+        if (auto* action = qobject_cast<QAction*>(object))
             action->setEnabled(false);
-        } else if (auto* widget = qobject_cast<QWidget*>(object)) {
-            enabledBeforeBusy_.insert(widget, widget->isEnabled());
+        else if (auto* widget = qobject_cast<QWidget*>(object))
             widget->setEnabled(false);
-        }
     }
 }
 
 void TMainF::endBusy() {
     if (--busy_ > 0)
         return;
-    for (auto it = enabledBeforeBusy_.cbegin(); it != enabledBeforeBusy_.cend(); ++it) {
-        if (auto* action = qobject_cast<QAction*>(it.key()))
-            action->setEnabled(it.value());
-        else if (auto* widget = qobject_cast<QWidget*>(it.key()))
-            widget->setEnabled(it.value());
+    for (const auto& [object, enabled] : std::as_const(enabledBeforeBusy_)) {
+        if (auto* action = qobject_cast<QAction*>(object.data()))
+            action->setEnabled(enabled);
+        else if (auto* widget = qobject_cast<QWidget*>(object.data()))
+            widget->setEnabled(enabled);
     }
     enabledBeforeBusy_.clear();
     UpdateCommandStates();

@@ -4,12 +4,14 @@
 #include "data/GradeSheet.h"
 #include "data/SharedSchoolData.h"
 #include "layout/Layout.h"
+#include "layout/LayoutDialog.h"
 #include "render/CanvasMapping.h"
 #include "render/FieldFonts.h"
 #include "render/SupplementDrawing.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -23,6 +25,7 @@ class PrinterCorrection;
 class QPrinter;
 struct PrintOutcome;
 struct PrintPage;
+class LineEditor;
 class MarkerSet;
 class QPlainTextEdit;
 class PreviewPanel;
@@ -45,7 +48,7 @@ class WaitPanel;
 
 // The main window: owns the program's state for the whole run and wires the commands to the
 // classes that do the work.
-class TMainF : public QMainWindow {
+class TMainF : public QMainWindow, private LayoutFileActions {
     Q_OBJECT
 
 public:
@@ -102,6 +105,8 @@ public:
     int DpaState() const { return dpaState_; }
     PreviewPanel* Preview() const { return panelPreview_; }
     MarkerSet* Markers() const { return markers_.get(); }
+    LineEditor& Editor() const { return *editor_; }
+    TBlankSettingsF* BlankSettings() const { return blankSettings_; }
 
     // Fits the paper into the preview area and applies the scale.
     void FitPreview();
@@ -117,6 +122,7 @@ public:
     void OpenLayoutFile(const QString& path);
     bool SaveLayout(bool askName);
     void RestoreDefaultLayout();
+    // Sets the mark of the line editor's history: not modified means the layout equals its file.
     void SetLayoutModified(bool modified);
 
     // Printing: the shown face of the selected graduate, every graduate, or into a PDF file.
@@ -198,6 +204,11 @@ private:
     // The context of a print job, from the window's state as it stands.
     PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
     void afterLayoutChanged();
+    // After a committed move or an undo: the dialog's boxes, the markers, both layers.
+    void afterLineEdit();
+    void showModified(bool modified);
+    bool SaveLayoutFile(bool askName) override;
+    bool OpenLayoutFileAsked() override;
     void onSharedDataToggled(bool open);
     void onSharedDataOk();
 
@@ -209,7 +220,7 @@ private:
     TClassMode classMode_ = cm9;
     bool shownOnce_ = false;
     int busy_ = 0;
-    QHash<QObject*, bool> enabledBeforeBusy_;
+    QList<QPair<QPointer<QObject>, bool>> enabledBeforeBusy_;
     void beginBusy();
     void endBusy();
     QString pendingFile_;
@@ -217,6 +228,8 @@ private:
     FieldFonts fonts_;
     PreviewScale scale_;
     std::unique_ptr<MarkerSet> markers_;
+    std::unique_ptr<LineEditor> editor_;
+    TBlankSettingsF* blankSettings_ = nullptr;
     DrawEffects lastEffects_;
     int dpaState_ = 0;
     QPlainTextEdit* mmDPA_ = nullptr;

@@ -3,8 +3,11 @@
 #include "app/MainWindow.h"
 
 #include "app/PreviewPanel.h"
+#include "app/Ribbon.h"
 #include "app/SharedDataPanel.h"
+#include "layout/LayoutDialog.h"
 #include "layout/LayoutFile.h"
+#include "layout/LineEditor.h"
 #include "layout/LineMarker.h"
 #include "layout/MarkerSet.h"
 #include "render/FontChooser.h"
@@ -150,11 +153,17 @@ void TMainF::createPreview() {
 }
 
 void TMainF::FitPreview() {
+    // The room is measured without scroll bars: the oversized start-up panel shows them, and the
+    // fitted page needs none.
+    sScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize room = sScrollBox_->viewport()->size();
     const auto fit = ComputePreviewFit(room.width(), room.height(), 2, 2, layout_.PageWidth,
                                        layout_.PageHeight, ScreenDpi(this));
     if (fit)
         ApplyScale(fit->Scale);
+    sScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TMainF::ApplyScale(const PreviewScale& scale, bool fromTrackBar) {
@@ -259,6 +268,7 @@ void TMainF::RedrawData() {
 }
 
 void TMainF::onPreviewClicked() {
+    editor_->SelectLine(nullptr);
     const TPupil* pupil = SelectedPupil();
     if (!pupil || command("acSideSwitch")->isChecked() || !pupil->bDpaWasEmpty) {
         if (dpaPupil_ >= 0)
@@ -377,14 +387,67 @@ void TMainF::createLayoutCommands() {
     connect(command("acSaveBlankAs"), &QAction::triggered, this, [this] { SaveLayout(true); });
     connect(command("acRestoreDefaultBlank"), &QAction::triggered, this, &TMainF::RestoreDefaultLayout);
     lblModified_->installEventFilter(this);
+
+    editor_ = std::make_unique<LineEditor>(layout_);
+    markers_->Attach(*editor_);
+    QAction* undo = command("acUndo");
+    connect(undo, &QAction::triggered, editor_.get(), &LineEditor::Undo);
+    connect(editor_.get(), &LineEditor::canUndoChanged, undo, &QAction::setEnabled);
+    connect(editor_.get(), &LineEditor::modifiedChanged, this, &TMainF::showModified);
+    connect(editor_.get(), &LineEditor::committed, this, [this] {
+        ribbon_->setCurrentTab(QStringLiteral("tshMaket"));
+        command("acRestoreDefaultBlank")->setEnabled(true);
+        afterLineEdit();
+    });
+    connect(editor_.get(), &LineEditor::undone, this, [this] {
+        // Restoring the defaults means something while a file is open or the layout differs.
+        command("acRestoreDefaultBlank")->setEnabled(!LastFileName.isEmpty() || editor_->IsModified());
+        afterLineEdit();
+    });
+    const auto showActiveLine = [this] { statusPanels_[3]->setText(editor_->StatusText()); };
+    connect(editor_.get(), &LineEditor::selectionChanged, this, showActiveLine);
+    connect(editor_.get(), &LineEditor::lineMoved, this, showActiveLine);
+
+    blankSettings_ = new TBlankSettingsF(layout_, *this, this);
+    UpdateCaption();
+    connect(command("acBlankSettings"), &QAction::triggered, blankSettings_, &QDialog::show);
+    // The dialog posts this after every apply, written or not.
+    connect(blankSettings_, &TBlankSettingsF::layoutApplied, this, [this] {
+        command("acRestoreDefaultBlank")->setEnabled(!LastFileName.isEmpty() || editor_->IsModified());
+        afterLayoutChanged();
+    });
     wired_ << QStringLiteral("acOpenBlank") << QStringLiteral("acSaveBlankSettings")
-           << QStringLiteral("acSaveBlankAs") << QStringLiteral("acRestoreDefaultBlank");
+           << QStringLiteral("acSaveBlankAs") << QStringLiteral("acRestoreDefaultBlank")
+           << QStringLiteral("acBlankSettings") << QStringLiteral("acUndo");
 }
 
 void TMainF::afterLayoutChanged() {
     markers_->Sync();
+    blankSettings_->ShowFields();
+    statusPanels_[3]->setText(editor_->StatusText());
     UpdateCaption();
     ApplyScale(scale_); // the page may have another size; both layers are redrawn
+}
+
+void TMainF::afterLineEdit() {
+    markers_->Sync();
+    blankSettings_->ShowFields();
+    statusPanels_[3]->setText(editor_->StatusText());
+    RedrawBlank();
+    RedrawData();
+}
+
+bool TMainF::SaveLayoutFile(bool askName) {
+    return SaveLayout(askName);
+}
+
+bool TMainF::OpenLayoutFileAsked() {
+    const QString path = prompts_.openFileName(blankSettings_, command("acOpenBlank")->text(),
+                                               QStringLiteral("Файли макетів бланків (*.blf)"));
+    if (path.isEmpty())
+        return false;
+    OpenLayoutFile(path);
+    return LastFileName == QFileInfo(path).absoluteFilePath();
 }
 
 void TMainF::OpenLayoutFile(const QString& path) {
@@ -397,6 +460,7 @@ void TMainF::OpenLayoutFile(const QString& path) {
     }
     layout_.AssignValues(read);
     LastFileName = QFileInfo(path).absoluteFilePath();
+    SetLayoutModified(false);
     command("acRestoreDefaultBlank")->setEnabled(true);
     afterLayoutChanged();
 }
@@ -433,6 +497,13 @@ void TMainF::RestoreDefaultLayout() {
 }
 
 void TMainF::SetLayoutModified(bool modified) {
+    if (modified)
+        editor_->MarkModified();
+    else
+        editor_->MarkSaved();
+}
+
+void TMainF::showModified(bool modified) {
     lblModified_->setVisible(modified);
     statusPanels_[2]->setText(modified ? QStringLiteral("Зміни макету бланку не збережені !") : QString());
     command("acSaveBlankSettings")->setEnabled(modified);

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -29,6 +31,15 @@ std::array<QAction*, 9> GroupActions(const TMainF& window) {
     for (size_t i = 0; i < actions.size(); ++i)
         actions[i] = window.command(QString::fromLatin1(PrintGroupCommands()[i].Name));
     return actions;
+}
+
+// A batch ends with a word on how many pages went where.
+QString BatchEndText(int pages, const QString& pdfPath, const QString& printerName) {
+    if (!pdfPath.isEmpty())
+        return QStringLiteral("Друк завершено: %1 стор. у файл «%2»")
+            .arg(pages)
+            .arg(QFileInfo(pdfPath).fileName());
+    return QStringLiteral("Друк завершено: %1 стор. на принтер «%2»").arg(pages).arg(printerName);
 }
 
 } // namespace
@@ -136,7 +147,8 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     PrintProgress progress;
     if (withProgress) {
         beginBusy();
-        ShowWaitPanel(true, QStringLiteral("Друк..."));
+        progress.onStart = [this] { ShowWaitPanel(true, QStringLiteral("Друк...")); };
+        progress.onFinish = [this] { ShowWaitPanel(false, {}); };
         progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
         progress.stopRequested = [this] {
             QCoreApplication::processEvents();
@@ -147,12 +159,13 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
                                      ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress)
                                      : RunPdfJob(prompts_, this, pdfPath, ctx, pages, progress);
     if (withProgress) {
-        ShowWaitPanel(false, {});
         StopRequested = false;
         endBusy();
         if (outcome.ending == PrintOutcome::Ending::Stopped)
             prompts_.message(this, Prompts::Icon::Information,
                              QStringLiteral("Друк зупинено: жодної сторінки не надруковано."));
+        if (outcome.printed())
+            statusPanels_[5]->setText(BatchEndText(outcome.pagesDrawn, pdfPath, Printer().printerName()));
     }
     return outcome;
 }

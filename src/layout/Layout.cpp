@@ -105,9 +105,18 @@ void Append(std::vector<TImgLine>& lines, const CatalogueRow& row, bool backSide
     lines.push_back(std::move(line));
 }
 
-// An X or page-size field read as a whole number of millimetres.
-int IntField(const LayoutFields& fields, const QString& name) {
-    return LayoutNumbers::ReadInt(fields.Text(name), static_cast<int>(fields.Describe(name).Fallback));
+// A field's number, or its fallback when the text is no number or one beyond what a sheet of
+// paper holds: an X or page-size field as whole millimetres, a Y field as a decimal.
+int IntField(const LayoutFields& fields, const QString& name, bool (*inBounds)(double)) {
+    const int fallback = static_cast<int>(fields.Describe(name).Fallback);
+    const int value = LayoutNumbers::ReadInt(fields.Text(name), fallback);
+    return inBounds(value) ? value : fallback;
+}
+
+double DecimalField(const LayoutFields& fields, const QString& name) {
+    const double fallback = fields.Describe(name).Fallback;
+    const double value = TextUtils::StrToFloatAnySep(fields.Text(name), fallback);
+    return LayoutNumbers::PositionInBounds(value) ? value : fallback;
 }
 
 } // namespace
@@ -155,8 +164,8 @@ int Layout::CenterOf(int x, int length) {
 }
 
 void Layout::ApplySettings() {
-    PageWidth = IntField(Fields, QStringLiteral("edPageWidth"));
-    PageHeight = IntField(Fields, QStringLiteral("edPageHeight"));
+    PageWidth = IntField(Fields, QStringLiteral("edPageWidth"), LayoutNumbers::PageSizeInBounds);
+    PageHeight = IntField(Fields, QStringLiteral("edPageHeight"), LayoutNumbers::PageSizeInBounds);
     for (TImgLine& line : SpreadLines())
         SetFromEdits(line, Fields);
     const TImgLine& fio1 = Line(u"Fio1Line");
@@ -174,9 +183,9 @@ void Layout::DisplaySettings() {
 
 void SetFromEdits(TImgLine& line, const LayoutFields& fields) {
     if (!line.edX.isEmpty())
-        line.X = IntField(fields, line.edX);
+        line.X = IntField(fields, line.edX, LayoutNumbers::PositionInBounds);
     if (!line.edY.isEmpty())
-        line.Y = TextUtils::StrToFloatAnySep(fields.Text(line.edY), fields.Describe(line.edY).Fallback);
+        line.Y = DecimalField(fields, line.edY);
 }
 
 void DisplayToEdits(const TImgLine& line, LayoutFields& fields) {

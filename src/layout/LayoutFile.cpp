@@ -55,11 +55,18 @@ int ReadInt(const IniFile& ini, const QString& section, const QString& key, int 
     return ok && value <= uint(INT_MAX) ? int(value) : fallback;
 }
 
-// Either separator, so a file keeps its fractions on a machine with the other one; "nan" and
-// "inf" are no positions.
+// A value beyond what a sheet of paper holds is no layout value and reads as the default.
+int ReadBounded(const IniFile& ini, const QString& section, const QString& key, int fallback,
+                bool (*inBounds)(double)) {
+    const int value = ReadInt(ini, section, key, fallback);
+    return inBounds(value) ? value : fallback;
+}
+
+// Either separator, so a file keeps its fractions on a machine with the other one; "nan", "inf"
+// and positions off any paper read as the default.
 double ReadDecimal(const IniFile& ini, const QString& section, const QString& key, double fallback) {
     const double value = TextUtils::StrToFloatAnySep(ini.value(section, key), fallback);
-    return std::isfinite(value) ? value : fallback;
+    return LayoutNumbers::PositionInBounds(value) ? value : fallback;
 }
 
 void ReadLayout(const IniFile& ini, Layout& layout) {
@@ -74,16 +81,19 @@ void ReadLayout(const IniFile& ini, Layout& layout) {
             line.Length = initial.Length;
             continue;
         }
-        line.X = ReadInt(ini, line.Key, QStringLiteral("X"), initial.X);
+        line.X = ReadBounded(ini, line.Key, QStringLiteral("X"), initial.X, LayoutNumbers::PositionInBounds);
         line.Y = ReadDecimal(ini, line.Key, QStringLiteral("Y"), initial.Y);
-        line.Length = ReadInt(ini, line.Key, QStringLiteral("L"), initial.Length);
+        line.Length =
+            ReadBounded(ini, line.Key, QStringLiteral("L"), initial.Length, LayoutNumbers::LengthInBounds);
     }
     for (const LastRow& row : kLastRows) {
         const QString key = QString::fromUtf16(row.key);
         layout.Line(row.line).Y = ReadDecimal(ini, NonLinesData(), key, defaults.Line(row.line).Y);
     }
-    layout.PageWidth = ReadInt(ini, NonLinesData(), QStringLiteral("PageWidth"), defaults.PageWidth);
-    layout.PageHeight = ReadInt(ini, NonLinesData(), QStringLiteral("PageHeight"), defaults.PageHeight);
+    layout.PageWidth = ReadBounded(ini, NonLinesData(), QStringLiteral("PageWidth"), defaults.PageWidth,
+                                   LayoutNumbers::PageSizeInBounds);
+    layout.PageHeight = ReadBounded(ini, NonLinesData(), QStringLiteral("PageHeight"), defaults.PageHeight,
+                                    LayoutNumbers::PageSizeInBounds);
     // Through the fields, so every linked coordinate becomes its master's.
     layout.DisplaySettings();
     layout.ApplySettings();

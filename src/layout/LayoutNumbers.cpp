@@ -20,6 +20,18 @@ QString WithLocaleSeparator(const char* begin, const char* end) {
 
 } // namespace
 
+bool PositionInBounds(double mm) {
+    return std::isfinite(mm) && mm >= -MaxMm && mm <= MaxMm;
+}
+
+bool LengthInBounds(double mm) {
+    return std::isfinite(mm) && mm >= 0 && mm <= MaxMm;
+}
+
+bool PageSizeInBounds(double mm) {
+    return std::isfinite(mm) && mm >= 1 && mm <= MaxMm;
+}
+
 int RoundHalfEven(double value) {
     // A layout file may hold any number; converting one outside int would be undefined.
     const double rounded = std::nearbyint(value);

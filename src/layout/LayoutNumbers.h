@@ -2,8 +2,19 @@
 
 #include <QString>
 
-// How layout values are rounded, read from text and written as text.
+// How layout values are rounded, bounded, read from text and written as text.
 namespace LayoutNumbers {
+
+// No sheet of paper reaches beyond a metre: a position or length past that is no layout value,
+// and keeping every value inside it keeps all pixel and printer arithmetic far from overflow.
+constexpr int MaxMm = 1000;
+
+// X and Y: within ±MaxMm (and finite).
+bool PositionInBounds(double mm);
+// A line's Length: 0 to MaxMm.
+bool LengthInBounds(double mm);
+// The page's width and height: 1 to MaxMm.
+bool PageSizeInBounds(double mm);
 
 // Halves go to the even neighbour, as everywhere in the layout and the drawing. Values beyond int
 // give its nearest end, NaN gives 0.

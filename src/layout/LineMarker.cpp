@@ -2,6 +2,7 @@
 
 #include "layout/MarkerRules.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 using namespace MarkerRules;
@@ -81,4 +82,23 @@ void LineMarker::paintEvent(QPaintEvent*) {
     p.setPen(dotted);
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void LineMarker::mousePressEvent(QMouseEvent* event) {
+    event->accept(); // a press on a marker is no press on the page below it
+    Q_EMIT pressed(event->position().toPoint(), event->button());
+}
+
+void LineMarker::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void LineMarker::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    Q_EMIT dragged(mapToParent(event->position().toPoint()));
+}
+
+void LineMarker::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    Q_EMIT released();
 }

@@ -34,10 +34,20 @@ public:
     void SetBlack();
     bool IsBlack() const { return black_; }
 
+Q_SIGNALS:
+    // A button pressed at `pos` within the marker.
+    void pressed(QPoint pos, Qt::MouseButton button);
+    // The pointer moved while the marker holds the mouse; `posInParent` is in the preview's
+    // coordinates, which do not move with the marker.
+    void dragged(QPoint posInParent);
+    void released();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Selecting and dragging with the mouse belongs in the mouse handlers, when the preview's
-    // line editing comes.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void refreshHint();

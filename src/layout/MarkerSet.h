@@ -7,6 +7,7 @@
 #include <vector>
 
 class Layout;
+class LineEditor;
 class LineMarker;
 class QWidget;
 
@@ -19,6 +20,12 @@ public:
     const std::vector<LineMarker*>& Markers() const { return markers_; }
     // Null for a key outside the catalogue.
     LineMarker* Marker(QAnyStringView key) const;
+
+    // The markers drive the editor and show what it does: the mouse on a marker selects and drags
+    // its line, the selected marker turns black and takes the keyboard through the preview panel,
+    // whose arrow keys then step the line while its marker is shown. The editor must outlive
+    // the markers.
+    void Attach(LineEditor& editor);
 
     // A new preview scale: every spread marker, then every back-side one.
     void ReScale(double sx, double sy);
@@ -36,5 +43,9 @@ public:
     void SetMarkerVisible(QAnyStringView key, bool visible);
 
 private:
+    LineMarker* markerOf(const void* line) const;
+
     std::vector<LineMarker*> markers_;
+    QWidget* parent_;
+    LineEditor* editor_ = nullptr;
 };

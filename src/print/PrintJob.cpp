@@ -239,17 +239,24 @@ PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<
 namespace {
 
 PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
-                       std::span<const PrintPage> pages, const std::function<PrintOutcome()>& job) {
+                       std::span<const PrintPage> pages, const PrintProgress& progress,
+                       const std::function<PrintOutcome()>& job) {
     PrintOutcome outcome;
+    bool started = false;
     try {
         if (!ConfirmPrint(prompts, parent, ctx, pages)) {
             outcome.ending = PrintOutcome::Ending::Declined;
             return outcome;
         }
+        started = true;
+        if (progress.onStart)
+            progress.onStart();
         outcome = job();
     } catch (const std::exception& e) {
         outcome = Failed(PrintTexts::DrawingFailed(QString::fromLocal8Bit(e.what())));
     }
+    if (started && progress.onFinish)
+        progress.onFinish();
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
     return outcome;
@@ -259,12 +266,14 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
 
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
                          std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Confirmed(prompts, parent, ctx, pages, [&] { return PrintPages(printer, ctx, pages, progress); });
+    return Confirmed(prompts, parent, ctx, pages, progress,
+                     [&] { return PrintPages(printer, ctx, pages, progress); });
 }
 
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
                        std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Confirmed(prompts, parent, ctx, pages, [&] { return PrintToPdf(path, ctx, pages, progress); });
+    return Confirmed(prompts, parent, ctx, pages, progress,
+                     [&] { return PrintToPdf(path, ctx, pages, progress); });
 }
 
 int PupilAfterJob(const PrintOutcome& outcome, int selected, int pupilCount, bool autoNext) {

@@ -82,6 +82,10 @@ struct PrintProgress {
     std::function<void(int done, int total)> onPage;
     // Polled before each page; true stops the job, and nothing of it is printed.
     std::function<bool()> stopRequested;
+    // Around the pages, after the questions and before any message about the job: what these
+    // show (a wait panel) never stands under a question or a message.
+    std::function<void()> onStart = {};
+    std::function<void()> onFinish = {};
 };
 
 struct PrintOutcome {

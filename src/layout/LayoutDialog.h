@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+class Layout;
+class QLineEdit;
+class QTabWidget;
+
+// What the layout dialog's file buttons need from the program: the file dialogs and the current
+// layout file are the main window's.
+class LayoutFileActions {
+public:
+    virtual ~LayoutFileActions() = default;
+    // Save to the current layout file, or Save-As when `askName` or when there is none. Applies the
+    // layout's fields first. True only when the file was written.
+    virtual bool SaveLayoutFile(bool askName) = 0;
+    // Asks for a layout file and reads it. True when one was read.
+    virtual bool OpenLayoutFileAsked() = 0;
+};
+
+// One field of the layout dialog: a text box that holds exactly the text written into it (a
+// value may be empty or no number, and then its line takes the fallback at the next apply), with
+// step buttons beside it. The text box carries the field's name.
+class LayoutFieldEdit : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { Page, X, Y };
+    LayoutFieldEdit(const QString& name, Kind kind, QWidget* parent);
+
+    QLineEdit* edit() const { return edit_; }
+    QString text() const;
+    void setText(const QString& text);
+    // One step up (+1) or down (-1): 1 mm for X, 0.1 mm for Y, never past what a sheet holds and
+    // never below 0 for X. A text that is no number is left alone.
+    void step(int direction);
+
+private:
+    QLineEdit* edit_;
+    Kind kind_;
+};
+
+// TBlankSettingsF: every layout coordinate the user may type, by side, class and printed item,
+// and the buttons that open, save and apply layouts. Its text boxes mirror the layout's fields;
+// what is typed reaches the layout only through "Застосувати", OK or "Зберегти як...", so a
+// dialog closed otherwise leaves nothing behind for a later save.
+class TBlankSettingsF : public QDialog {
+    Q_OBJECT
+
+public:
+    TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidget* parent = nullptr);
+
+    // The layout's field texts into the text boxes.
+    void ShowFields();
+
+    LayoutFieldEdit* field(const QString& name) const { return fields_.value(name); }
+
+    // "Застосувати": the typed texts applied and saved (Save-As when the layout has no file). A
+    // cancelled or failed save leaves the layout as it was. The refresh of the main window is
+    // posted in any case. True when the file was written.
+    bool Apply();
+    // "Зберегти як...".
+    bool SaveAs();
+    // "Відкрити...".
+    void Open();
+
+Q_SIGNALS:
+    // Posted (queued) after every apply or save, written or not: the main window catches up.
+    void layoutApplied();
+
+protected:
+    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool saveTyped(bool askName);
+    QWidget* buildSpread();
+    QWidget* buildBack();
+
+    Layout& layout_;
+    LayoutFileActions& files_;
+    QHash<QString, LayoutFieldEdit*> fields_;
+    QTabWidget* pages_ = nullptr;
+    QTabWidget* spreadClasses_ = nullptr;
+    QTabWidget* backClasses_ = nullptr;
+    bool applied_ = false;
+};
