@@ -362,3 +362,23 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
     EXPECT_NEAR(series->xMin * PdfProbe::MmPerPt, 37.0, 0.05);
     EXPECT_NEAR(series->yMax * PdfProbe::MmPerPt, 25.0, 0.05);
 }
+
+TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
+    Window w;
+    w.window.command("acBlankSettings")->trigger();
+    TBlankSettingsF* d = w.dialog();
+    const QRect screen = d->screen()->availableGeometry();
+    // The pages alone stand taller than a 1280x720 screen holds under a title bar and a panel.
+    EXPECT_GT(d->findChild<QTabWidget*>("pcPages")->sizeHint().height(), 640);
+    EXPECT_LE(d->minimumSizeHint().height(), 640) << "the dialog can shrink to such a screen";
+    EXPECT_TRUE(screen.contains(d->geometry()))
+        << "dialog " << d->geometry().x() << "," << d->geometry().y() << " " << d->geometry().width() << "x"
+        << d->geometry().height() << " on " << screen.x() << "," << screen.y() << " " << screen.width() << "x"
+        << screen.height();
+    for (const char* name : {"btnOpen", "btnSave", "btnOK", "btnCancel", "btnApply"}) {
+        auto* b = d->findChild<QPushButton*>(name);
+        const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_TRUE(b->isVisible() && screen.contains(onScreen)) << name;
+    }
+    w.click("btnCancel");
+}

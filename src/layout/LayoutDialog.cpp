@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +24,9 @@
 #include <cmath>
 
 namespace {
+
+// Height kept free for a title bar on screens whose window manager has not framed us yet.
+constexpr int kFrameRoom = 32;
 
 const char* const kNonStandardHint = "<qt>Якщо назва Вашого навчального закладу вміщується у два стандартних "
                                      "рядка,<br>можете ігнорувати ці налаштування</qt>";
@@ -225,7 +231,13 @@ TBlankSettingsF::TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidg
     pages_->addTab(buildBack(), QStringLiteral("Задня частина"));
     // The first opening shows the back side's 9th class.
     pages_->setCurrentIndex(1);
-    column->addWidget(pages_, 1);
+    // On a small screen the pages scroll, so the buttons below stay reachable.
+    pagesScroll_ = new QScrollArea(this);
+    pagesScroll_->setObjectName(QStringLiteral("sbPages"));
+    pagesScroll_->setWidgetResizable(true);
+    pagesScroll_->setFrameShape(QFrame::NoFrame);
+    pagesScroll_->setWidget(pages_);
+    column->addWidget(pagesScroll_, 1);
 
     for (const char* name : kHiddenFields) {
         const QString key = QString::fromLatin1(name);
@@ -378,6 +390,25 @@ void TBlankSettingsF::done(int result) {
     }
     applied_ = false;
     QDialog::done(result);
+}
+
+void TBlankSettingsF::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The whole pages where the screen holds them, else as much as fits with the rest scrolled;
+    // room is left above for the title bar, which is not known before the first show.
+    const QScreen* where = screen();
+    if (!where)
+        return;
+    const QRect room = where->availableGeometry().adjusted(0, kFrameRoom, 0, 0);
+    const QSize natural = sizeHint() - pagesScroll_->sizeHint() + pages_->sizeHint() +
+                          QSize(pagesScroll_->verticalScrollBar()->sizeHint().width(), 0);
+    // The platform may apply the new size later, so the placement works on it, not on geometry().
+    QRect placed(geometry().topLeft(), natural.boundedTo(room.size()));
+    placed.moveRight(std::min(placed.right(), room.right()));
+    placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+    placed.moveLeft(std::max(placed.left(), room.left()));
+    placed.moveTop(std::max(placed.top(), room.top()));
+    setGeometry(placed);
 }
 
 void TBlankSettingsF::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 class Layout;
 class QLineEdit;
+class QScrollArea;
 class QTabWidget;
 
 // What the layout dialog's file buttons need from the program: the file dialogs and the current
@@ -72,6 +73,7 @@ Q_SIGNALS:
 protected:
     void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool saveTyped(bool askName);
@@ -82,6 +84,7 @@ private:
     LayoutFileActions& files_;
     QHash<QString, LayoutFieldEdit*> fields_;
     QTabWidget* pages_ = nullptr;
+    QScrollArea* pagesScroll_ = nullptr;
     QTabWidget* spreadClasses_ = nullptr;
     QTabWidget* backClasses_ = nullptr;
     bool applied_ = false;
