@@ -293,8 +293,8 @@ quint64 PositionKey(qint64 row, qint64 column) {
     return (static_cast<quint64>(row) << 32) | static_cast<quint64>(column);
 }
 
-void ReadCell(XmlReader& xml, SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
-    const auto attrs = xml.attributes();
+void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
+              SheetBuilder& sheet) {
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
     bool hasValue = false;
@@ -386,7 +386,8 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
                 FailCorrupt();
             column = 0;
         } else if (name == u"c") {
-            const QStringView ref = xml.attributes().value(QLatin1StringView("r"));
+            const QXmlStreamAttributes attrs = xml.attributes();
+            const QStringView ref = attrs.value(QLatin1StringView("r"));
             if (ref.isEmpty()) {
                 ++column;
             } else {
@@ -397,7 +398,7 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             }
             if (row < 1)
                 FailCorrupt();
-            ReadCell(xml, ctx, row, column, sheet);
+            ReadCell(xml, attrs, ctx, row, column, sheet);
         } else if (name == u"sheetData") {
             continue;
         } else if (name != u"worksheet") {
