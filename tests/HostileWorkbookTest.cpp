@@ -34,7 +34,8 @@ ChildCost CheckInChild(const QString& file) {
     const QByteArray binary = QByteArrayLiteral(MARVUTA_BINARY);
     const QByteArray path = QFile::encodeName(file);
     char check[] = "check";
-    char* argv[] = {const_cast<char*>(binary.constData()), check, const_cast<char*>(path.constData()), nullptr};
+    char* argv[] = {const_cast<char*>(binary.constData()), check, const_cast<char*>(path.constData()),
+                    nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);

@@ -702,6 +702,13 @@ def make_sheet_fixtures():
     write(os.path.join(SHEETS, "ods_named.xlsx"), grade_ods(grade_cells()))
     write(os.path.join(SHEETS, "xls_named.xlsx"), grade_xls(grade_cells()))
     write(os.path.join(SHEETS, "xlsx_named.txt"), grade_xlsx(grade_cells()))
+    # a sheet that takes a while to read: three million formatted empty cells below the graduates
+    sheet = grade_xlsx(grade_cells())
+    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 1000) for r in range(10, 3010))
+    write(os.path.join(SHEETS, "slow.xlsx"),
+          xlsx([("Відомість", zipfile.ZipFile(io.BytesIO(sheet)).read("xl/worksheets/sheet1.xml").decode("utf-8")
+                 .split("<sheetData>")[1].split("</sheetData>")[0] + rows)],
+               styles='<cellXfs><xf numFmtId="0"/><xf numFmtId="0" fillId="2"/></cellXfs>'))
 
 
 def make_hostile_fixtures():

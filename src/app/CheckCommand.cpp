@@ -140,7 +140,8 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         QJsonArray problems;
         for (const ImportProblem& problem : outcome.problems) {
-            QJsonObject entry{{"kind", QString::fromLatin1(KindName(problem.kind))}, {"message", problem.message}};
+            QJsonObject entry{{"kind", QString::fromLatin1(KindName(problem.kind))},
+                              {"message", problem.message}};
             if (!problem.cell.isEmpty())
                 entry.insert(QStringLiteral("cell"), problem.cell);
             problems.append(entry);

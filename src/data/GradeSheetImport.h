@@ -12,12 +12,12 @@
 // One message of an import, in the words the window shows.
 struct ImportProblem {
     enum class Kind {
-        NoData,          // the sheet holds no value at all
-        Format,          // row 3 does not carry the template's markers
-        Class,           // the class cell names neither the 9th nor the 11th class
-        GenderMissing,   // graduates whose gender cell is empty
-        TooManySubjects, // a graduate has more marks than the standard blank has rows for
-        CellError,       // a cell the import reads holds an error value
+        NoData,              // the sheet holds no value at all
+        Format,              // row 3 does not carry the template's markers
+        Class,               // the class cell names neither the 9th nor the 11th class
+        GenderMissing,       // graduates whose gender cell is empty
+        TooManySubjects,     // a graduate has more marks than the standard blank has rows for
+        CellError,           // a cell the import reads holds an error value
         FormulaWithoutValue, // a cell the import reads holds a formula saved without its result
     };
     Kind kind;

@@ -19,8 +19,8 @@ const SheetCell* SheetGrid::at(int row, int column) const {
         return nullptr;
     const auto bandBegin = std::lower_bound(blocks_.cbegin(), band, bandRow,
                                             [](const Block& b, int r) { return b.firstRow < r; });
-    auto next = std::upper_bound(bandBegin, band, column,
-                                 [](int c, const Block& b) { return c < b.firstColumn; });
+    auto next =
+        std::upper_bound(bandBegin, band, column, [](int c, const Block& b) { return c < b.firstColumn; });
     if (next == bandBegin)
         return nullptr;
     const Block& b = *std::prev(next);
@@ -43,9 +43,9 @@ void SheetGrid::setBlock(int row, int column, int rows, int columns, const Sheet
     }
     const int lastRow = row + rows - 1;
     const int lastColumn = column + columns - 1;
-    const bool inOrder =
-        blocks_.empty() || row > blocks_.back().lastRow ||
-        (row == blocks_.back().firstRow && lastRow == blocks_.back().lastRow && column > blocks_.back().lastColumn);
+    const bool inOrder = blocks_.empty() || row > blocks_.back().lastRow ||
+                         (row == blocks_.back().firstRow && lastRow == blocks_.back().lastRow &&
+                          column > blocks_.back().lastColumn);
     if (!inOrder) {
         for (int r = row; r <= lastRow; ++r)
             for (int c = column; c <= lastColumn; ++c)

@@ -18,8 +18,8 @@
 //
 // `stop`, when given, may be set from another thread: the read then ends soon after with
 // std::nullopt, no message, and *stopped set.
-std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error, const std::atomic_bool* stop = nullptr,
-                                         bool* stopped = nullptr);
+std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error,
+                                         const std::atomic_bool* stop = nullptr, bool* stopped = nullptr);
 
 // What every read costs before any cell becomes text: the active sheet's parts unpacked and their
 // XML tokenised, or the Workbook stream's records walked. Returns the number of tokens or records

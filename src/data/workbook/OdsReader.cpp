@@ -86,7 +86,8 @@ QString ReadCellText(XmlReader& xml) {
                     xml.skipCurrentElement(); // annotations, drawings, detective marks
                 }
             } else if (isText && name == u"s") {
-                AppendBlanks(text, ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1));
+                AppendBlanks(text,
+                             ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1));
                 xml.skipCurrentElement();
             } else if (isText && name == u"tab") {
                 AppendBounded(text, u"\t");
@@ -170,10 +171,11 @@ CellValue ReadCellValue(XmlReader& xml, const QXmlStreamAttributes& attrs) {
     if (type == u"date")
         return {true, {DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))}};
     if (type == u"time")
-        return {true, {SerialDateText(static_cast<double>(DurationMsec(
-                                          attrs.value(kOffice, QLatin1StringView("time-value")))) /
-                                          86400000.0,
-                                      false)}};
+        return {true,
+                {SerialDateText(
+                    static_cast<double>(DurationMsec(attrs.value(kOffice, QLatin1StringView("time-value")))) /
+                        86400000.0,
+                    false)}};
     if (type == u"boolean")
         return {true, {BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))}};
     if (type == u"string")
