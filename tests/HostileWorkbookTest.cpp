@@ -85,7 +85,7 @@ TEST(HostileWorkbooks, ReadAsFarAsASpreadsheetWould) {
         int rows, columns;
     } cases[] = {
         {"empty_shared_strings.xlsx", 1, 1, QString(), 1, 1},
-        {"empty_cells.xlsx", 1000, 4000, QString(), 1000, 4000},
+        {"empty_cells.xlsx", 1000, 3000, QString(), 1000, 3000},
         {"repeated_rows.ods", 1048576, 16384, QStringLiteral("1"), 1048576, 16384},
         {"escapes.xlsx", 1, 1, QString(32767, QLatin1Char('A')), 1, 1},
         {"blanks.ods", 1, 1, QString(32767, QLatin1Char(' ')), 1, 1},

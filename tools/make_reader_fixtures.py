@@ -142,7 +142,7 @@ def make_xlsx_fixtures():
     bad("bad_number.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1,5</v></c></row>')]))
     bad("no_workbook.xlsx", zip_bytes([("hello.txt", "not a workbook")]))
     bad("too_many_columns.xlsx", xlsx([("a", '<row r="1"><c r="XFE1"><v>1</v></c></row>')]))
-    bad("part_too_big.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1</v></c></row>' + " " * (65 * 1024 * 1024))]))
+    bad("part_too_big.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1</v></c></row>' + " " * (33 * 1024 * 1024))]))
     # the same bytes stored without compression, one byte of the sheet changed behind the CRC's back
     stored = zip_bytes([("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", PKG_RELS),
                         ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="a" sheetId="1" '
@@ -702,9 +702,9 @@ def make_sheet_fixtures():
     write(os.path.join(SHEETS, "ods_named.xlsx"), grade_ods(grade_cells()))
     write(os.path.join(SHEETS, "xls_named.xlsx"), grade_xls(grade_cells()))
     write(os.path.join(SHEETS, "xlsx_named.txt"), grade_xlsx(grade_cells()))
-    # a sheet that takes a while to read: three million formatted empty cells below the graduates
+    # a sheet that takes a while to read: 2.8 million formatted empty cells below the graduates
     sheet = grade_xlsx(grade_cells())
-    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 1000) for r in range(10, 3010))
+    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 1000) for r in range(10, 2810))
     write(os.path.join(SHEETS, "slow.xlsx"),
           xlsx([("Відомість", zipfile.ZipFile(io.BytesIO(sheet)).read("xl/worksheets/sheet1.xml").decode("utf-8")
                  .split("<sheetData>")[1].split("</sheetData>")[0] + rows)],
@@ -714,10 +714,12 @@ def make_sheet_fixtures():
 def make_hostile_fixtures():
     h = lambda name, data: write(os.path.join(HOSTILE, name), data)
     one = '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'
-    # 12 million empty shared strings
-    h("empty_shared_strings.xlsx", xlsx([("a", one)], shared="<si/>" * 12000000))
-    # 4 million formatted empty cells in one row's worth of rows
-    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 4000) for r in range(1, 1001))
+    # Each as large as a part may unpack to (32 MB), where that is what makes the file costly.
+    # 6 million empty shared strings, the one used at the end
+    h("empty_shared_strings.xlsx", xlsx([("a", '<row r="1"><c r="A1" t="s"><v>5999999</v></c></row>')],
+                                        shared="<si/>" * 6000000))
+    # 3 million formatted empty cells
+    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 3000) for r in range(1, 1001))
     h("empty_cells.xlsx", xlsx([("a", rows)], styles='<cellXfs><xf numFmtId="0"/><xf numFmtId="0" fillId="2"/></cellXfs>'))
     # a value repeated over the whole sheet
     h("repeated_rows.ods", ods([("a", '<table:table-row table:number-rows-repeated="1048576">'
@@ -729,12 +731,12 @@ def make_hostile_fixtures():
     # 200,000 escapes in one string
     h("escapes.xlsx", xlsx([("a", '<row r="1"><c r="A1" t="s"><v>0</v></c></row>')],
                            shared=["<t>" + "_x0041_" * 200000 + "</t>"]))
-    # 1.9 million runs of blanks in one cell
+    # 1.3 million runs of blanks in one cell
     h("blanks.ods", ods([("a", "<table:table-row>" + cell('office:value-type="string"',
-                                                           '<text:s text:c="32767"/>' * 1900000)
+                                                           '<text:s text:c="32767"/>' * 1300000)
                           + "</table:table-row>")]))
-    # 9 million nested rich-text runs
-    h("nested_runs.xlsx", xlsx([("a", one)], shared=["<r>" * 9000000 + "</r>" * 9000000]))
+    # 4.5 million nested rich-text runs
+    h("nested_runs.xlsx", xlsx([("a", one)], shared=["<r>" * 4500000 + "</r>" * 4500000]))
 
 
 if __name__ == "__main__":

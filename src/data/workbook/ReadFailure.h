@@ -21,7 +21,9 @@ inline constexpr int kMaxColumns = 16384;
 inline constexpr int kMaxXmlDepth = 256;
 // A cell's text can hold no more characters than this in the spreadsheet program.
 inline constexpr qsizetype kMaxCellText = 32767;
-inline constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+// The parsers read about 40 MB of XML a second here: a part at this bound still reads well within
+// two seconds, and a school's largest real sheets stay far below it (2,000 rows: 3 to 10 MB).
+inline constexpr qint64 kMaxPartBytes = 32 * 1024 * 1024;
 inline constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 [[noreturn]] void FailCorrupt();
