@@ -217,6 +217,7 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
     const int classNumber = TextUtils::DigitsToInt(classCell, 9);
     if (classNumber != 9 && classNumber != 11) {
         ImportOutcome refused = Failure(Kind::Class, ClassMessage(classCell), current);
+        refused.problems.back().cell = CellName(ClassRow, ClassColumn);
         refused.classNumber = classNumber;
         return refused;
     }
