@@ -5,8 +5,12 @@
 const SheetCell* SheetGrid::at(int row, int column) const {
     if (row < 1 || column < 1 || row > rows_ || column > columns_)
         return nullptr;
-    if (const auto found = cells_.constFind(key(row, column)); found != cells_.constEnd())
-        return &*found;
+    settle();
+    const quint64 k = key(row, column);
+    const auto found = std::lower_bound(cells_.cbegin(), cells_.cend(), k,
+                                        [](const Entry& e, quint64 x) { return e.key < x; });
+    if (found != cells_.cend() && found->key == k)
+        return &found->cell;
     if (blocks_.empty())
         return nullptr;
     // The band: the last block starting at or above the row; its band's blocks share firstRow.
@@ -31,7 +35,33 @@ void SheetGrid::setCell(int row, int column, SheetCell cell) {
     if (row < 1 || column < 1)
         return;
     extend(row, column);
-    cells_.insert(key(row, column), std::move(cell));
+    const quint64 k = key(row, column);
+    if (!cells_.empty() && cells_.back().key >= k)
+        settled_ = false;
+    cells_.push_back({k, std::move(cell)});
+}
+
+void SheetGrid::settle() const {
+    if (settled_)
+        return;
+    std::stable_sort(cells_.begin(), cells_.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // Of the entries for one position the last one stands.
+    auto out = cells_.begin();
+    for (auto it = cells_.begin(); it != cells_.end(); ++it) {
+        if (std::next(it) != cells_.end() && std::next(it)->key == it->key)
+            continue;
+        if (out != it)
+            *out = std::move(*it);
+        ++out;
+    }
+    cells_.erase(out, cells_.end());
+    settled_ = true;
+}
+
+qsizetype SheetGrid::storedEntries() const {
+    settle();
+    return static_cast<qsizetype>(cells_.size() + blocks_.size());
 }
 
 void SheetGrid::setBlock(int row, int column, int rows, int columns, const SheetCell& cell) {

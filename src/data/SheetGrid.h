@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -45,20 +44,30 @@ public:
     void extend(int lastRow, int lastColumn);
 
     // How many entries hold the cells: single cells plus blocks.
-    qsizetype storedEntries() const { return cells_.size() + static_cast<qsizetype>(blocks_.size()); }
+    qsizetype storedEntries() const;
 
 private:
     struct Block {
         int firstRow, lastRow, firstColumn, lastColumn;
         SheetCell cell;
     };
+    struct Entry {
+        quint64 key;
+        SheetCell cell;
+    };
     static quint64 key(int row, int column) {
         return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
     }
+    // Orders the single cells by position, the last entry of a position winning; files list
+    // their cells in order, so this is mostly a check.
+    void settle() const;
 
     int rows_ = 0;
     int columns_ = 0;
-    QHash<quint64, SheetCell> cells_;
+    // Single cells in the order they came, settled into position order before a lookup: a
+    // plain array costs a third of a hash table per cell.
+    mutable std::vector<Entry> cells_;
+    mutable bool settled_ = true;
     std::vector<Block> blocks_;
 };
 

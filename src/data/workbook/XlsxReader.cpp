@@ -287,6 +287,9 @@ struct SheetContext {
     // Cells holding a shared string, by position, and the string's index; resolved once the
     // sheet is read, so the table keeps only the strings some cell uses.
     QHash<quint64, qint64> sharedCells;
+    // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
+    // share one string instead of each cell holding its own.
+    QHash<QString, QString> numberTexts;
 };
 
 quint64 PositionKey(qint64 row, qint64 column) {
@@ -361,10 +364,19 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
     } else if (type == u"d") {
         sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
     } else if (type.isEmpty() || type == u"n") {
-        const double value = ParseXmlDouble(raw);
         const bool isDate =
             static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
-        sheet.setValue(row, column, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
+        if (isDate)
+            raw.prepend(QLatin1Char('d'));
+        auto known = ctx.numberTexts.constFind(raw);
+        if (known == ctx.numberTexts.constEnd()) {
+            const double value = ParseXmlDouble(QStringView(raw).mid(isDate ? 1 : 0));
+            if (ctx.numberTexts.size() >= 4096)
+                ctx.numberTexts.clear();
+            known =
+                ctx.numberTexts.insert(raw, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
+        }
+        sheet.setValue(row, column, *known);
     } else {
         FailCorrupt();
     }
@@ -423,7 +435,7 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     if (!bytes)
         FailCorrupt();
     const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
-    SheetContext ctx{dateStyles, info.date1904, {}};
+    SheetContext ctx{dateStyles, info.date1904, {}, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings;
     for (const qint64 index : std::as_const(ctx.sharedCells))
