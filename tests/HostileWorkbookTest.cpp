@@ -1,6 +1,5 @@
 #include "data/WorkbookReader.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 
@@ -23,7 +22,7 @@ QString Hostile(const char* name) {
 
 struct ChildCost {
     int exitCode = -1;
-    double seconds = 0;
+    double cpuSeconds = 0; // what the file cost, whatever else the machine runs meanwhile
     long peakKb = 0;
 };
 
@@ -40,14 +39,15 @@ ChildCost CheckInChild(const QString& file) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer clock;
-    clock.start();
     pid_t pid = 0;
     if (posix_spawn(&pid, binary.constData(), &actions, nullptr, argv, environ) == 0) {
         int status = 0;
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) == pid) {
-            cost.seconds = clock.nsecsElapsed() / 1e9;
+            const auto seconds = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+            };
+            cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
             cost.peakKb = usage.ru_maxrss;
             cost.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
@@ -60,8 +60,8 @@ ChildCost CheckInChild(const QString& file) {
 } // namespace
 
 // Small crafted files that once cost seconds and hundreds of megabytes, overflowed the stack or
-// took quadratic time: each now ends, read or refused with a message, within 2 s and 200 MB for
-// the whole process.
+// took quadratic time: each now ends, read or refused with a message, within 2 s of processor
+// time and 200 MB for the whole process.
 TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
 #ifndef __linux__
     GTEST_SKIP() << "peak memory of a child is read with wait4";
@@ -70,7 +70,7 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
                              "nested_text.xlsx", "escapes.xlsx", "blanks.ods", "nested_runs.xlsx"}) {
         const ChildCost cost = CheckInChild(Hostile(file));
         EXPECT_EQ(cost.exitCode, 1) << file << ": not a grade sheet, refused without a crash";
-        EXPECT_LT(cost.seconds, 2.0) << file;
+        EXPECT_LT(cost.cpuSeconds, 2.0) << file;
         EXPECT_LT(cost.peakKb, 200 * 1024) << file;
     }
 }
