@@ -176,6 +176,33 @@ TEST(ImportWindow, StopWhileReadingKeepsThePreviousGraduates) {
     EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
 }
 
+// An error value in a read cell is an error box and changes nothing; a formula saved without its
+// result is a warning after an import that went ahead.
+TEST(ImportWindow, CellProblemsAreToldAfterTheImport) {
+    struct Case {
+        const char* file;
+        Prompts::Icon icon;
+        QString message;
+        int graduates;
+    } cases[] = {
+        {"error_read.xlsx", Prompts::Icon::Error, QStringLiteral("Комірка H5 містить помилку #DIV/0!"), 28},
+        {"formula_unsaved.xlsx", Prompts::Icon::Warning,
+         QStringLiteral("Комірка L5 містить формулу без збереженого значення: відкрийте файл у табличному "
+                        "редакторі та збережіть його"),
+         3},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.window.ImportGradeSheetFile(kNinth);
+        const size_t before = w.prompts.asked.size();
+        w.window.ImportGradeSheetFile(QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/") + c.file);
+        ASSERT_EQ(w.prompts.asked.size(), before + 1) << c.file;
+        EXPECT_EQ(w.prompts.asked.back().icon, c.icon) << c.file;
+        EXPECT_EQ(w.prompts.lastMessage(), c.message) << c.file;
+        EXPECT_EQ(w.list()->count(), c.graduates) << c.file;
+    }
+}
+
 TEST(ImportWindow, DroppedSpreadsheetIsImported) {
     Window w;
     w.window.OpenDroppedFile(kEleventh);
