@@ -12,7 +12,6 @@
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReadTask.h"
-#include "data/WorkbookReader.h"
 #include "layout/LineEditor.h"
 #include "layout/MarkerSet.h"
 #include "print/PrinterChooser.h"
