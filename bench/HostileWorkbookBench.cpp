@@ -44,4 +44,5 @@ BENCHMARK_CAPTURE(HostileRead, nested_text, "nested_text.xlsx")->Unit(benchmark:
 BENCHMARK_CAPTURE(HostileRead, escapes, "escapes.xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileRead, blanks, "blanks.ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HostileRead, nested_runs, "nested_runs.xlsx")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HostileRead, many_values, "many_values.xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckProcess)->Unit(benchmark::kMillisecond);

@@ -66,8 +66,9 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
 #ifndef __linux__
     GTEST_SKIP() << "peak memory of a child is read with wait4";
 #endif
-    for (const char* file : {"empty_shared_strings.xlsx", "empty_cells.xlsx", "repeated_rows.ods",
-                             "nested_text.xlsx", "escapes.xlsx", "blanks.ods", "nested_runs.xlsx"}) {
+    for (const char* file :
+         {"empty_shared_strings.xlsx", "empty_cells.xlsx", "repeated_rows.ods", "nested_text.xlsx",
+          "escapes.xlsx", "blanks.ods", "nested_runs.xlsx", "many_values.xlsx"}) {
         const ChildCost cost = CheckInChild(Hostile(file));
         EXPECT_EQ(cost.exitCode, 1) << file << ": not a grade sheet, refused without a crash";
         EXPECT_LT(cost.cpuSeconds, 2.0) << file;
@@ -83,12 +84,14 @@ TEST(HostileWorkbooks, ReadAsFarAsASpreadsheetWould) {
         int row, column;
         QString text;
         int rows, columns;
+        qsizetype entries; // what the sheet keeps: one entry a value or a repeated block
     } cases[] = {
-        {"empty_shared_strings.xlsx", 1, 1, QString(), 1, 1},
-        {"empty_cells.xlsx", 1000, 3000, QString(), 1000, 3000},
-        {"repeated_rows.ods", 1048576, 16384, QStringLiteral("1"), 1048576, 16384},
-        {"escapes.xlsx", 1, 1, QString(32767, QLatin1Char('A')), 1, 1},
-        {"blanks.ods", 1, 1, QString(32767, QLatin1Char(' ')), 1, 1},
+        {"empty_shared_strings.xlsx", 1, 1, QString(), 1, 1, 1},
+        {"empty_cells.xlsx", 1000, 3000, QString(), 1000, 3000, 0},
+        {"repeated_rows.ods", 1048576, 16384, QStringLiteral("1"), 1048576, 16384, 1},
+        {"escapes.xlsx", 1, 1, QString(32767, QLatin1Char('A')), 1, 1, 1},
+        {"blanks.ods", 1, 1, QString(32767, QLatin1Char(' ')), 1, 1, 1},
+        {"many_values.xlsx", 1000, 2000, QStringLiteral("1"), 1000, 2000, 2000000},
     };
     for (const Case& c : cases) {
         QString error;
@@ -97,7 +100,7 @@ TEST(HostileWorkbooks, ReadAsFarAsASpreadsheetWould) {
         EXPECT_EQ(grid->rowCount(), c.rows) << c.file;
         EXPECT_EQ(grid->columnCount(), c.columns) << c.file;
         EXPECT_EQ(grid->cell(c.row, c.column), c.text) << c.file;
-        EXPECT_LE(grid->storedEntries(), 2) << c.file;
+        EXPECT_EQ(grid->storedEntries(), c.entries) << c.file;
     }
     for (const char* file : {"nested_text.xlsx", "nested_runs.xlsx"}) {
         QString error;

@@ -735,6 +735,8 @@ def make_hostile_fixtures():
     h("blanks.ods", ods([("a", "<table:table-row>" + cell('office:value-type="string"',
                                                            '<text:s text:c="32767"/>' * 1300000)
                           + "</table:table-row>")]))
+    # 2 million cells holding the same number: each a value the sheet keeps, sharing one text
+    h("many_values.xlsx", xlsx([("a", "".join("<row>%s</row>" % ("<c><v>1</v></c>" * 2000) for _ in range(1000)))]))
     # 4.5 million nested rich-text runs
     h("nested_runs.xlsx", xlsx([("a", one)], shared=["<r>" * 4500000 + "</r>" * 4500000]))
 
