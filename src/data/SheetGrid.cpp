@@ -7,10 +7,17 @@ const SheetCell* SheetGrid::at(int row, int column) const {
         return nullptr;
     settle();
     const quint64 k = key(row, column);
+    // The import reads along rows: the entry after the last one found is the likely next.
+    if (const size_t next = lastFound_ + 1; next < cells_.size() && cells_[next].key == k) {
+        lastFound_ = next;
+        return &cells_[next].cell;
+    }
     const auto found = std::lower_bound(cells_.cbegin(), cells_.cend(), k,
                                         [](const Entry& e, quint64 x) { return e.key < x; });
-    if (found != cells_.cend() && found->key == k)
+    if (found != cells_.cend() && found->key == k) {
+        lastFound_ = static_cast<size_t>(found - cells_.cbegin());
         return &found->cell;
+    }
     if (blocks_.empty())
         return nullptr;
     // The band: the last block starting at or above the row; its band's blocks share firstRow.
@@ -31,14 +38,15 @@ const SheetCell* SheetGrid::at(int row, int column) const {
     return column <= b.lastColumn ? &b.cell : nullptr;
 }
 
-void SheetGrid::setCell(int row, int column, SheetCell cell) {
+qsizetype SheetGrid::setCell(int row, int column, SheetCell cell) {
     if (row < 1 || column < 1)
-        return;
+        return -1;
     extend(row, column);
     const quint64 k = key(row, column);
     if (!cells_.empty() && cells_.back().key >= k)
         settled_ = false;
     cells_.push_back({k, std::move(cell)});
+    return static_cast<qsizetype>(cells_.size()) - 1;
 }
 
 void SheetGrid::settle() const {

@@ -35,7 +35,11 @@ public:
     const SheetCell* at(int row, int column) const;
 
     void setCell(int row, int column, const QString& text) { setCell(row, column, SheetCell{text}); }
-    void setCell(int row, int column, SheetCell cell);
+    // Returns the entry's number, by which a reader may fill in its text later, before any lookup.
+    qsizetype setCell(int row, int column, SheetCell cell);
+    void setEntryText(qsizetype entry, const QString& text) {
+        cells_[static_cast<size_t>(entry)].cell.text = text;
+    }
     // The same cell over a rectangle, as a repeated row or column of a table: one entry whatever
     // its size. Blocks come row band by row band from the top, left to right within a band; a
     // block out of that order is kept cell by cell.
@@ -68,6 +72,7 @@ private:
     // plain array costs a third of a hash table per cell.
     mutable std::vector<Entry> cells_;
     mutable bool settled_ = true;
+    mutable size_t lastFound_ = 0; // where the last lookup ended, for the next along the row
     std::vector<Block> blocks_;
 };
 

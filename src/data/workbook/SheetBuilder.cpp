@@ -14,6 +14,11 @@ void SheetBuilder::setValue(qint64 row, qint64 column, const QString& text) {
     grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{text});
 }
 
+qsizetype SheetBuilder::setValueLater(qint64 row, qint64 column) {
+    check(row, column);
+    return grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{});
+}
+
 void SheetBuilder::setError(qint64 row, qint64 column, const QString& text) {
     check(row, column);
     grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{text, SheetCell::Kind::Error});

@@ -12,6 +12,9 @@ class SheetBuilder {
 public:
     // A cell holding a value (an empty text included, as a formula's empty result).
     void setValue(qint64 row, qint64 column, const QString& text);
+    // A cell whose text comes later (a shared string): its entry, for setLaterText.
+    qsizetype setValueLater(qint64 row, qint64 column);
+    void setLaterText(qsizetype entry, const QString& text) { grid_.setEntryText(entry, text); }
     // A cell holding an error value such as "#DIV/0!".
     void setError(qint64 row, qint64 column, const QString& text);
     // A formula cell saved without its result.

@@ -321,22 +321,16 @@ struct PendingString {
     qint64 column = 0;
 };
 
-quint64 PositionKey(qint64 row, qint64 column) {
-    return (static_cast<quint64>(row) << 32) | static_cast<quint64>(column);
-}
-
-// Reads the active sheet; cells holding a shared string are left in `sharedCells` (position to
-// index) for the table to fill in.
+// Reads the active sheet; cells holding a shared string are left in `sharedCells` (the sheet's
+// entry and the string's index) for the table to fill in.
 void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, SheetBuilder& sheet,
-               QHash<quint64, quint32>& sharedCells) {
+               std::vector<std::pair<qsizetype, quint32>>& sharedCells) {
     Records records(stream, offset);
     RecordView r;
     if (!records.next(r))
         FailCorrupt();
     CheckBof(r, 0x0010);
     const auto number = [&](qint64 row, qint64 column, quint16 xf, double value) {
-        if (!sharedCells.isEmpty())
-            sharedCells.remove(PositionKey(row, column));
         const bool isDate = xf < g.xfIsDate.size() && g.xfIsDate[xf];
         sheet.setValue(row, column, isDate ? SerialDateText(value, g.date1904) : NumberText(value));
     };
@@ -381,11 +375,6 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
         }
         const qint64 row = r.size >= 2 ? U16(r.data) + 1 : 0;
         const qint64 column = r.size >= 4 ? U16(r.data + 2) + 1 : 0;
-        // A later record for a cell wins over its shared string.
-        const bool oneCell = r.type == kNumber || r.type == kRk || r.type == kLabel || r.type == kRString ||
-                             r.type == kBoolErr || r.type == kFormula;
-        if (oneCell && !sharedCells.isEmpty())
-            sharedCells.remove(PositionKey(row, column));
         switch (r.type) {
         case kNumber:
             Need(r, 14);
@@ -409,8 +398,7 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
             const quint32 index = U32(r.data + 6);
             if (index >= g.stringCount)
                 FailCorrupt();
-            sheet.touch(row, column);
-            sharedCells.insert(PositionKey(row, column), index);
+            sharedCells.push_back({sheet.setValueLater(row, column), index});
             break;
         }
         case kLabel:
@@ -495,13 +483,13 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     // A chart sheet or a macro sheet has no cells of its own.
     if (g.sheets[active].type != 0)
         return;
-    QHash<quint64, quint32> sharedCells;
+    std::vector<std::pair<qsizetype, quint32>> sharedCells;
     ReadSheet(stream, g, g.sheets[active].offset, sheet, sharedCells);
-    if (sharedCells.isEmpty())
+    if (sharedCells.empty())
         return;
     // One walk through the table keeps only the strings some cell uses.
     QHash<quint32, QString> wanted;
-    for (const quint32 index : std::as_const(sharedCells))
+    for (const auto& [entry, index] : sharedCells)
         wanted.insert(index, QString());
     ContinuedReader strings = g.strings;
     qsizetype found = 0;
@@ -518,9 +506,8 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     }
     if (found < wanted.size())
         FailCorrupt();
-    for (auto it = sharedCells.cbegin(); it != sharedCells.cend(); ++it)
-        sheet.setValue(static_cast<qint64>(it.key() >> 32), static_cast<qint64>(it.key() & 0xFFFFFFFFu),
-                       wanted.value(*it));
+    for (const auto& [entry, index] : sharedCells)
+        sheet.setLaterText(entry, wanted.value(index));
 }
 
 qint64 ScanXlsBare(const CompoundFile& file) {

@@ -284,17 +284,14 @@ QString IsoDateText(QStringView iso) {
 struct SheetContext {
     const std::vector<bool>& dateStyles;
     bool date1904;
-    // Cells holding a shared string, by position, and the string's index; resolved once the
-    // sheet is read, so the table keeps only the strings some cell uses.
-    QHash<quint64, qint64> sharedCells;
+    // Cells holding a shared string: the sheet's entry and the string's index, filled in once
+    // the sheet is read, so the table keeps only the strings some cell uses. A later entry for
+    // the same cell wins over an earlier one in the sheet itself.
+    std::vector<std::pair<qsizetype, qint64>> sharedCells;
     // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
     // share one string instead of each cell holding its own.
     QHash<QString, QString> numberTexts;
 };
-
-quint64 PositionKey(qint64 row, qint64 column) {
-    return (static_cast<quint64>(row) << 32) | static_cast<quint64>(column);
-}
 
 void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
               SheetBuilder& sheet) {
@@ -327,7 +324,6 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
         }
     }
     CheckXml(xml);
-    ctx.sharedCells.remove(PositionKey(row, column)); // a later entry for the cell wins
 
     if (type == u"inlineStr") {
         if (hasInline || hasValue)
@@ -347,8 +343,7 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
         const qint64 index = ParseNonNegative(raw, -1);
         if (index < 0)
             FailCorrupt();
-        sheet.touch(row, column);
-        ctx.sharedCells.insert(PositionKey(row, column), index);
+        ctx.sharedCells.push_back({sheet.setValueLater(row, column), index});
     } else if (type == u"str") {
         sheet.setValue(row, column, raw);
     } else if (type == u"e") {
@@ -438,12 +433,11 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     SheetContext ctx{dateStyles, info.date1904, {}, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings;
-    for (const qint64 index : std::as_const(ctx.sharedCells))
+    for (const auto& [entry, index] : ctx.sharedCells)
         strings.insert(index, QString());
     ReadSharedStrings(zip, info.sharedStringsPart, strings);
-    for (auto it = ctx.sharedCells.cbegin(); it != ctx.sharedCells.cend(); ++it)
-        sheet.setValue(static_cast<qint64>(it.key() >> 32), static_cast<qint64>(it.key() & 0xFFFFFFFFu),
-                       strings.value(*it));
+    for (const auto& [entry, index] : ctx.sharedCells)
+        sheet.setLaterText(entry, strings.value(index));
 }
 
 qint64 ScanXlsxBare(const ZipArchive& zip) {
