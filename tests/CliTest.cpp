@@ -1,5 +1,9 @@
 #include "support/MarvutaProcess.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 TEST(Cli, VersionAndHelp) {
@@ -9,4 +13,50 @@ TEST(Cli, VersionAndHelp) {
     const CliRun help = RunMarvuta({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("marvuta check")) << help.out.toStdString();
+}
+
+// A command run as root or from a service (no XDG_RUNTIME_DIR) prints nothing the user did not
+// cause; a real problem still reaches standard error.
+TEST(Cli, NoRuntimeDirNoticeOnStandardError) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const CliRun ok = RunMarvuta({"check", kNinth}, env);
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.err, QString()) << ok.err.toStdString();
+    const CliRun bad = RunMarvuta({"check", QStringLiteral(MARVUTA_FIXTURES "/reader/bad/text.xlsx")}, env);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_FALSE(bad.err.contains("XDG_RUNTIME_DIR")) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains("Файл пошкоджений або має невірний формат")) << bad.err.toStdString();
+}
+
+// Problems about one cell carry it in A1 form; the other problems keep their keys only.
+TEST(Cli, CheckJsonNamesTheCellOfAProblem) {
+    struct Case {
+        const char* file;
+        int exitCode;
+        const char* kind;
+        const char* cell;
+    } cases[] = {
+        {"error_read.xlsx", 1, "cell-error", "H5"},
+        {"error_read.xls", 1, "cell-error", "H5"},
+        {"formula_unsaved.ods", 0, "formula-without-value", "L5"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run =
+            RunMarvuta({"check", QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/") + c.file, "--json"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.file;
+        const QJsonArray problems = QJsonDocument::fromJson(run.out.toUtf8()).object()["problems"].toArray();
+        ASSERT_EQ(problems.size(), 1) << c.file << run.out.toStdString();
+        const QJsonObject p = problems[0].toObject();
+        EXPECT_EQ(p["kind"].toString(), c.kind) << c.file;
+        EXPECT_EQ(p["cell"].toString(), c.cell) << c.file;
+        EXPECT_TRUE(p["message"].toString().startsWith(QStringLiteral("Комірка ") + c.cell)) << c.file;
+    }
+    const CliRun format =
+        RunMarvuta({"check", QStringLiteral(MARVUTA_FIXTURES "/reader/bad/text.xlsx"), "--json"});
+    const QJsonObject p =
+        QJsonDocument::fromJson(format.out.toUtf8()).object()["problems"].toArray()[0].toObject();
+    EXPECT_EQ(p["kind"].toString(), "format");
+    EXPECT_FALSE(p.contains("cell"));
 }

@@ -71,3 +71,89 @@ TEST(GradeSheetFiles, FilledTemplateAndSamplesImportCleanly) {
     EXPECT_TRUE(blank.sheet.Pupils.empty());
     EXPECT_EQ(blank.sheet.DpaSubjects.size(), 3);
 }
+
+namespace {
+
+QString SheetFixture(const char* name) {
+    return QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/") + QString::fromLatin1(name);
+}
+
+ImportOutcome ImportSheetFixture(const char* name) {
+    return ImportFile(SheetFixture(name));
+}
+
+} // namespace
+
+// A stray formatted or filled cell far out, within the format's own limits, changes nothing the
+// import reads: the sheet imports exactly as without it.
+TEST(GradeSheetFiles, StrayCellsFarOutChangeNothing) {
+    LocaleGuard locale("uk_UA");
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        const QString ext = QString::fromLatin1(format);
+        const ImportOutcome plain = ImportFile(SheetFixture("plain.") + ext);
+        ASSERT_EQ(plain.ending, ImportOutcome::Ending::Success) << format;
+        ASSERT_EQ(plain.sheet.Pupils.size(), 3u) << format;
+        EXPECT_EQ(plain.sheet.Pupils[1].Average12, QStringLiteral("11,25")) << format;
+        for (const char* stray : {"stray_corner.", "stray_value."}) {
+            const QString file = QString::fromLatin1(stray) + ext;
+            const ImportOutcome outcome = ImportFile(SheetFixture(stray) + ext);
+            EXPECT_EQ(outcome.ending, ImportOutcome::Ending::Success) << file.toStdString();
+            EXPECT_TRUE(outcome.problems.empty()) << file.toStdString();
+            ExpectSamePupils(plain.sheet, outcome.sheet, file);
+        }
+    }
+}
+
+// An error value in a cell the import reads refuses the sheet naming the cell; errors in cells it
+// never reads (the unread column after the averages, the other class's Get column, below the last
+// graduate, past the last read column) change nothing.
+TEST(GradeSheetFiles, ErrorValuesRefuseOnlyWhereRead) {
+    LocaleGuard locale("uk_UA");
+    for (const char* format : {"xlsx", "ods", "xls"}) {
+        const QString ext = QString::fromLatin1(format);
+        const ImportOutcome read = ImportFile(SheetFixture("error_read.") + ext);
+        EXPECT_EQ(read.ending, ImportOutcome::Ending::Failed) << format;
+        ASSERT_EQ(read.problems.size(), 1u) << format;
+        EXPECT_EQ(read.problems[0].kind, ImportProblem::Kind::CellError) << format;
+        EXPECT_EQ(read.problems[0].message, QStringLiteral("Комірка H5 містить помилку #DIV/0!")) << format;
+        EXPECT_EQ(read.problems[0].cell, QStringLiteral("H5")) << format;
+        EXPECT_TRUE(read.sheet.Pupils.empty()) << format;
+
+        const ImportOutcome plain = ImportFile(SheetFixture("plain.") + ext);
+        const ImportOutcome unread = ImportFile(SheetFixture("error_unread.") + ext);
+        EXPECT_EQ(unread.ending, ImportOutcome::Ending::Success) << format;
+        EXPECT_TRUE(unread.problems.empty()) << format;
+        ExpectSamePupils(plain.sheet, unread.sheet, ext);
+    }
+}
+
+// A formula saved without its result reads as empty and warns once for each cell the import
+// reads (L5, an average); Y6 lies past the columns a graduate row uses.
+TEST(GradeSheetFiles, FormulaWithoutSavedResultWarnsOncePerReadCell) {
+    LocaleGuard locale("uk_UA");
+    for (const char* file : {"formula_unsaved.xlsx", "formula_unsaved.ods"}) {
+        const ImportOutcome outcome = ImportSheetFixture(file);
+        EXPECT_EQ(outcome.ending, ImportOutcome::Ending::Success) << file;
+        ASSERT_EQ(outcome.sheet.Pupils.size(), 3u) << file;
+        EXPECT_EQ(outcome.sheet.Pupils[1].Average12, QString()) << file;
+        ASSERT_EQ(outcome.problems.size(), 1u) << file;
+        const ImportProblem& p = outcome.problems[0];
+        EXPECT_EQ(p.kind, ImportProblem::Kind::FormulaWithoutValue) << file;
+        EXPECT_TRUE(p.isWarning()) << file;
+        EXPECT_EQ(p.cell, QStringLiteral("L5")) << file;
+        EXPECT_EQ(p.message, QStringLiteral("Комірка L5 містить формулу без збереженого значення: відкрийте "
+                                            "файл у табличному редакторі та збережіть його"))
+            << file;
+    }
+}
+
+// The content decides the kind of file, not the name.
+TEST(GradeSheetFiles, RenamedWorkbooksImportByContent) {
+    LocaleGuard locale("uk_UA");
+    const ImportOutcome plain = ImportSheetFixture("plain.xlsx");
+    for (const char* file : {"xlsx_named.xls", "ods_named.xlsx", "xls_named.xlsx", "xlsx_named.txt"}) {
+        const ImportOutcome outcome = ImportSheetFixture(file);
+        EXPECT_EQ(outcome.ending, ImportOutcome::Ending::Success) << file;
+        ExpectSamePupils(plain.sheet, outcome.sheet, QString::fromLatin1(file));
+    }
+}

@@ -211,6 +211,23 @@ TEST(GradeSheetImport, RefusedSheetsChangeNothing) {
          Kind::Format, FormatMessage()},
         {"class 10", [](SheetGrid& g) { g.setCell(1, 2, U("10")); }, Kind::Class, ClassMessage(U("10"))},
         {"class 5-А", [](SheetGrid& g) { g.setCell(1, 2, U("5-А")); }, Kind::Class, ClassMessage(U("5-А"))},
+        // Error values wherever the import reads: the class cell, any cell of the marker row, the
+        // first empty name that ends the graduates, the last column of a graduate row.
+        {"error in the class cell",
+         [](SheetGrid& g) {
+             g.setCell(1, 2, {U("#REF!"), SheetCell::Kind::Error});
+         },
+         Kind::CellError, CellErrorMessage(U("B1"), U("#REF!"))},
+        {"error in the marker row",
+         [](SheetGrid& g) {
+             g.setCell(3, 2, {U("#N/A"), SheetCell::Kind::Error});
+         },
+         Kind::CellError, CellErrorMessage(U("B3"), U("#N/A"))},
+        {"error ending the names",
+         [](SheetGrid& g) {
+             g.setCell(6, 2, {U("#NAME?"), SheetCell::Kind::Error});
+         },
+         Kind::CellError, CellErrorMessage(U("B6"), U("#NAME?"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,12 +3,14 @@
 #include "support/FakePrompts.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -101,6 +103,104 @@ TEST(ImportWindow, StopDuringTheRowsKeepsWhatWasRead) {
     stopper.stop();
     EXPECT_LT(w.list()->count(), 28);
     EXPECT_FALSE(w.window.StopRequested); // cleared when the import ends
+}
+
+namespace {
+
+// A valid three-graduate sheet followed by three million formatted empty cells: a second or so
+// of reading.
+const QString kSlowSheet = QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/slow.xlsx");
+
+// The longest stretch between two timeouts of a 10 ms timer while it runs.
+struct GapMeter {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    GapMeter() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start(10);
+    }
+};
+
+} // namespace
+
+// The file is read on a worker thread: the window's events keep running through the whole
+// import, and the wait panel is up meanwhile.
+TEST(ImportWindow, EventsRunWhileALargeSheetIsRead) {
+    Window w;
+    bool panelSeen = false;
+    GapMeter gaps;
+    QObject::connect(&gaps.timer, &QTimer::timeout, [&] {
+        panelSeen = panelSeen || w.window.findChild<QWidget*>("WaitPanel")->isVisible();
+    });
+    QElapsedTimer took;
+    took.start();
+    w.window.ImportGradeSheetFile(kSlowSheet);
+    EXPECT_GT(took.elapsed(), 200) << "the sheet is meant to take a while";
+    EXPECT_LE(gaps.longest, 100);
+    EXPECT_TRUE(panelSeen);
+    EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().toStdString();
+    EXPECT_EQ(w.list()->count(), 3);
+}
+
+// Stop pressed while the file is read ends the import at once; the previous graduates stay and
+// nothing is said.
+TEST(ImportWindow, StopWhileReadingKeepsThePreviousGraduates) {
+    Window w;
+    w.window.ImportGradeSheetFile(kNinth);
+    ASSERT_EQ(w.list()->count(), 28);
+    const QString caption = w.window.windowTitle();
+    const size_t messages = w.prompts.messages().size();
+
+    QElapsedTimer sinceStop;
+    QTimer::singleShot(150, [&] {
+        auto* stop = w.window.findChild<QPushButton*>("btnStop");
+        ASSERT_TRUE(stop != nullptr && stop->isVisible());
+        sinceStop.start();
+        stop->click();
+    });
+    w.window.ImportGradeSheetFile(kSlowSheet);
+    ASSERT_TRUE(sinceStop.isValid()) << "the import ended before Stop was pressed";
+    EXPECT_LT(sinceStop.elapsed(), 100);
+    EXPECT_EQ(w.list()->count(), 28);
+    EXPECT_EQ(w.window.Sheet().Pupils.size(), 28u);
+    EXPECT_EQ(w.window.windowTitle(), caption);
+    EXPECT_EQ(w.prompts.messages().size(), messages);
+    EXPECT_FALSE(w.window.StopRequested);
+    EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
+}
+
+// An error value in a read cell is an error box and changes nothing; a formula saved without its
+// result is a warning after an import that went ahead.
+TEST(ImportWindow, CellProblemsAreToldAfterTheImport) {
+    struct Case {
+        const char* file;
+        Prompts::Icon icon;
+        QString message;
+        int graduates;
+    } cases[] = {
+        {"error_read.xlsx", Prompts::Icon::Error, QStringLiteral("Комірка H5 містить помилку #DIV/0!"), 28},
+        {"formula_unsaved.xlsx", Prompts::Icon::Warning,
+         QStringLiteral("Комірка L5 містить формулу без збереженого значення: відкрийте файл у табличному "
+                        "редакторі та збережіть його"),
+         3},
+    };
+    for (const Case& c : cases) {
+        Window w;
+        w.window.ImportGradeSheetFile(kNinth);
+        const size_t before = w.prompts.asked.size();
+        w.window.ImportGradeSheetFile(QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/") + c.file);
+        ASSERT_EQ(w.prompts.asked.size(), before + 1) << c.file;
+        EXPECT_EQ(w.prompts.asked.back().icon, c.icon) << c.file;
+        EXPECT_EQ(w.prompts.lastMessage(), c.message) << c.file;
+        EXPECT_EQ(w.list()->count(), c.graduates) << c.file;
+    }
 }
 
 TEST(ImportWindow, DroppedSpreadsheetIsImported) {

@@ -67,7 +67,7 @@ def xlsx(sheets, active=None, shared=None, styles=None, date1904=False, absolute
     if shared is not None:
         rels += '<Relationship Id="rIdS" Type="%ssharedStrings" Target="%ssharedStrings.xml"/>' % (REL, prefix)
         parts.append(("xl/sharedStrings.xml", '<?xml version="1.0" encoding="UTF-8"?><sst xmlns="%s">%s</sst>'
-                      % (NS_MAIN, "".join("<si>%s</si>" % s for s in shared))))
+                      % (NS_MAIN, shared if isinstance(shared, str) else "".join("<si>%s</si>" % s for s in shared))))
     if styles is not None:
         rels += '<Relationship Id="rIdT" Type="%sstyles" Target="%sstyles.xml"/>' % (REL, prefix)
         parts.append(("xl/styles.xml", '<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="%s">%s</styleSheet>'
@@ -141,9 +141,8 @@ def make_xlsx_fixtures():
     bad("bad_xml.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1</v></row>')]))
     bad("bad_number.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1,5</v></c></row>')]))
     bad("no_workbook.xlsx", zip_bytes([("hello.txt", "not a workbook")]))
-    bad("too_many_rows.xlsx", xlsx([("a", '<row r="100001"><c r="A100001"><v>1</v></c></row>')]))
     bad("too_many_columns.xlsx", xlsx([("a", '<row r="1"><c r="XFE1"><v>1</v></c></row>')]))
-    bad("part_too_big.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1</v></c></row>' + " " * (65 * 1024 * 1024))]))
+    bad("part_too_big.xlsx", xlsx([("a", '<row r="1"><c r="A1"><v>1</v></c></row>' + " " * (33 * 1024 * 1024))]))
     # the same bytes stored without compression, one byte of the sheet changed behind the CRC's back
     stored = zip_bytes([("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", PKG_RELS),
                         ("xl/workbook.xml", '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="a" sheetId="1" '
@@ -157,7 +156,6 @@ def make_xlsx_fixtures():
     bad("crc_mismatch.xlsx", stored[:at] + b"9" + stored[at + 1:])
     bad("text.xlsx", "Прізвище;Оцінка\nІваненко;10\n".encode("utf-8"))
     bad("empty.xlsx", b"")
-    bad("zip_as.xls", good)
 
 
 # ---------------------------------------------------------------- .ods written by hand
@@ -253,11 +251,6 @@ def make_ods_fixtures():
     bad("encrypted.ods", ods([("a", "<table:table-row>" + fl("1") + "</table:table-row>")],
                              manifest_extra='<manifest:encryption-data manifest:checksum-type="SHA1/1K" '
                                             'manifest:checksum="AAAA"/>'))
-    bad("rows_too_many.ods", ods([("a", '<table:table-row table:number-rows-repeated="200000">' + fl("1")
-                                  + "</table:table-row>")]))
-    bad("cells_too_many.ods", ods([("a", '<table:table-row table:number-rows-repeated="400">'
-                                   + cell('table:number-columns-repeated="16000" office:value-type="float" '
-                                          'office:value="1"', "1") + "</table:table-row>")]))
     bad("repeat_overflow.ods", ods([("a", '<table:table-row table:number-rows-repeated="99999999999999">'
                                     + "<table:table-cell/></table:table-row>" + "<table:table-row>" + fl("1")
                                     + "</table:table-row>")]))
@@ -475,7 +468,6 @@ def make_xls_fixtures():
     bad("sector_loop.xls", bytes(looped))
     bad("text.xls", "Прізвище;Оцінка\nІваненко;10\n".encode("utf-8"))
     bad("empty.xls", b"")
-    bad("ole_as.xlsx", good)
 
 
 # ---------------------------------------------------------------- files as programs write them
@@ -569,10 +561,192 @@ def make_libreoffice_fixtures():
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+# ---------------------------------------------------------------- grade sheets: stray cells, errors, hostile files
+
+SHEETS = os.path.join(ROOT, "sheets")
+HOSTILE = os.path.join(ROOT, "hostile")
+
+
+def col_name(c):
+    name = ""
+    while c:
+        c, rest = divmod(c - 1, 26)
+        name = chr(65 + rest) + name
+    return name
+
+
+def grade_cells():
+    """A small 9th-class grade sheet as {(row, column): value}: subjects F-H, markers I and K, DPA J,
+    the averages L-M, N unread, electives O-S, Get T/U, medal V, award W, the third marker X."""
+    cells = {(1, 2): "9"}
+    head = {6: "Математика", 7: "Фізика", 8: "Хімія", 9: "*", 10: "Історія", 11: "*", 24: "*"}
+    for c, v in head.items():
+        cells[(3, c)] = v
+    pupils = [(1, "Іваненко Іван", "ч", 10, 11, 12, 9, 10.5),
+              (2, "Петренко Ольга", "ж", 12, 12, 11, 10, 11.25),
+              (3, "Сидоренко Петро", "ч", 7, 8, 9, 8, 8)]
+    for i, (reg, name, g, m1, m2, m3, dpa, avg) in enumerate(pupils):
+        r = 4 + i
+        for c, v in {1: reg, 2: name, 3: g, 4: "ВЕ", 5: 10000 + reg, 6: m1, 7: m2, 8: m3, 10: dpa, 12: avg,
+                     13: 150 + reg, 20: "свідоцтво"}.items():
+            cells[(r, c)] = v
+    return cells
+
+
+class Err(str):
+    """An error value such as #DIV/0!"""
+
+
+class Formula(str):
+    """A formula saved without its result."""
+
+
+class Blank:
+    """A formatted empty cell."""
+
+
+def grade_xlsx(cells):
+    rows = {}
+    for (r, c), v in sorted(cells.items()):
+        ref = "%s%d" % (col_name(c), r)
+        if isinstance(v, Blank):
+            x = '<c r="%s" s="1"/>' % ref
+        elif isinstance(v, Err):
+            x = '<c r="%s" t="e"><f>1/0</f><v>%s</v></c>' % (ref, v)
+        elif isinstance(v, Formula):
+            x = '<c r="%s"><f>%s</f></c>' % (ref, v)
+        elif isinstance(v, str):
+            x = '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, v)
+        else:
+            x = '<c r="%s"><v>%s</v></c>' % (ref, v)
+        rows.setdefault(r, []).append(x)
+    data = "".join('<row r="%d">%s</row>' % (r, "".join(xs)) for r, xs in sorted(rows.items()))
+    return xlsx([("Відомість", data)], styles='<cellXfs><xf numFmtId="0"/><xf numFmtId="0" fillId="2"/></cellXfs>')
+
+
+def grade_ods(cells):
+    out, last_row = "", 0
+    for r in sorted({r for r, _ in cells}):
+        if r > last_row + 1:
+            out += '<table:table-row table:number-rows-repeated="%d"><table:table-cell/></table:table-row>' % (
+                r - last_row - 1)
+        row, last_col = "", 0
+        for c in sorted(c for rr, c in cells if rr == r):
+            v = cells[(r, c)]
+            if c > last_col + 1:
+                row += FILLER % (c - last_col - 1)
+            if isinstance(v, Blank):
+                row += '<table:table-cell table:style-name="ce1"/>'
+            elif isinstance(v, Err):
+                row += cell('table:formula="of:=1/0" office:value-type="string" office:string-value="" '
+                            'calcext:value-type="error"', v)
+            elif isinstance(v, Formula):
+                row += cell('table:formula="of:=%s"' % v)
+            elif isinstance(v, str):
+                row += st(v)
+            else:
+                row += fl(str(v))
+            last_col = c
+        out += "<table:table-row>%s</table:table-row>" % row
+        last_row = r
+    return ods([("Відомість", out)])
+
+
+def grade_xls(cells):
+    body = b""
+    for (r, c), v in sorted(cells.items()):
+        if isinstance(v, Blank):
+            body += rec(0x0201, struct.pack("<HHH", r - 1, c - 1, 0))
+        elif isinstance(v, Err):
+            code = {"#DIV/0!": 0x07, "#N/A": 0x2A, "#VALUE!": 0x0F}[v]
+            body += formula(r - 1, c - 1, 0, special(2, code))
+        elif isinstance(v, str):
+            body += rec(0x0204, struct.pack("<HHH", r - 1, c - 1, 0) + xlstr(v))
+        else:
+            body += rec(0x0203, struct.pack("<HHHd", r - 1, c - 1, 0, float(v)))
+    return cfb([("Workbook", biff_workbook([("Відомість", body)]))])
+
+
+def with_cells(**extra):
+    cells = grade_cells()
+    for ref, v in extra.items():
+        letters = "".join(ch for ch in ref if ch.isalpha())
+        c = 0
+        for ch in letters:
+            c = c * 26 + ord(ch) - 64
+        cells[(int(ref[len(letters):]), c)] = v
+    return cells
+
+
+def make_sheet_fixtures():
+    writers = {"xlsx": grade_xlsx, "ods": grade_ods, "xls": grade_xls}
+    for ext, w in writers.items():
+        write(os.path.join(SHEETS, "plain." + ext), w(grade_cells()))
+        # a mark that is an error, and errors where the import never reads
+        write(os.path.join(SHEETS, "error_read." + ext), w(with_cells(H5=Err("#DIV/0!"))))
+        write(os.path.join(SHEETS, "error_unread." + ext),
+              w(with_cells(N5=Err("#DIV/0!"), U4=Err("#N/A"), B8=Err("#N/A"), Z5=Err("#VALUE!"))))
+    # stray cells far out, within each format's own limits
+    write(os.path.join(SHEETS, "stray_corner.xlsx"), grade_xlsx(with_cells(A1048576=Blank())))
+    write(os.path.join(SHEETS, "stray_value.xlsx"), grade_xlsx(with_cells(XFD400="x")))
+    write(os.path.join(SHEETS, "stray_corner.ods"), grade_ods(with_cells(XFD1048576=Blank())))
+    write(os.path.join(SHEETS, "stray_value.ods"), grade_ods(with_cells(XFD400="x")))
+    write(os.path.join(SHEETS, "stray_corner.xls"), grade_xls(with_cells(IV65536=Blank())))
+    write(os.path.join(SHEETS, "stray_value.xls"), grade_xls(with_cells(IV400="x")))
+    # averages saved as formulas without their results, as scripts write them
+    for ext in ("xlsx", "ods"):
+        write(os.path.join(SHEETS, "formula_unsaved." + ext),
+              writers[ext](with_cells(L5=Formula("AVERAGE(F5:H5)"), Y6=Formula("SUM(F6:H6)"))))
+    # each workbook under another kind's name
+    write(os.path.join(SHEETS, "xlsx_named.xls"), grade_xlsx(grade_cells()))
+    write(os.path.join(SHEETS, "ods_named.xlsx"), grade_ods(grade_cells()))
+    write(os.path.join(SHEETS, "xls_named.xlsx"), grade_xls(grade_cells()))
+    write(os.path.join(SHEETS, "xlsx_named.txt"), grade_xlsx(grade_cells()))
+    # a sheet that takes a while to read: 2.8 million formatted empty cells below the graduates
+    sheet = grade_xlsx(grade_cells())
+    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 1000) for r in range(10, 2810))
+    write(os.path.join(SHEETS, "slow.xlsx"),
+          xlsx([("Відомість", zipfile.ZipFile(io.BytesIO(sheet)).read("xl/worksheets/sheet1.xml").decode("utf-8")
+                 .split("<sheetData>")[1].split("</sheetData>")[0] + rows)],
+               styles='<cellXfs><xf numFmtId="0"/><xf numFmtId="0" fillId="2"/></cellXfs>'))
+
+
+def make_hostile_fixtures():
+    h = lambda name, data: write(os.path.join(HOSTILE, name), data)
+    one = '<row r="1"><c r="A1" t="s"><v>0</v></c></row>'
+    # Each as large as a part may unpack to (32 MB), where that is what makes the file costly.
+    # 6 million empty shared strings, the one used at the end
+    h("empty_shared_strings.xlsx", xlsx([("a", '<row r="1"><c r="A1" t="s"><v>5999999</v></c></row>')],
+                                        shared="<si/>" * 6000000))
+    # 3 million formatted empty cells
+    rows = "".join('<row r="%d">%s</row>' % (r, '<c s="1"/>' * 3000) for r in range(1, 1001))
+    h("empty_cells.xlsx", xlsx([("a", rows)], styles='<cellXfs><xf numFmtId="0"/><xf numFmtId="0" fillId="2"/></cellXfs>'))
+    # a value repeated over the whole sheet
+    h("repeated_rows.ods", ods([("a", '<table:table-row table:number-rows-repeated="1048576">'
+                                + cell('table:number-columns-repeated="16384" office:value-type="float" '
+                                       'office:value="1"', "1") + "</table:table-row>")]))
+    # a string whose <t> wraps 100,000 nested elements
+    h("nested_text.xlsx", xlsx([("a", '<row r="1"><c r="A1" t="inlineStr"><is><t>' + "<x>" * 100000 + "a"
+                                 + "</x>" * 100000 + "</t></is></c></row>")]))
+    # 200,000 escapes in one string
+    h("escapes.xlsx", xlsx([("a", '<row r="1"><c r="A1" t="s"><v>0</v></c></row>')],
+                           shared=["<t>" + "_x0041_" * 200000 + "</t>"]))
+    # 1.3 million runs of blanks in one cell
+    h("blanks.ods", ods([("a", "<table:table-row>" + cell('office:value-type="string"',
+                                                           '<text:s text:c="32767"/>' * 1300000)
+                          + "</table:table-row>")]))
+    # 2 million cells holding the same number: each a value the sheet keeps, sharing one text
+    h("many_values.xlsx", xlsx([("a", "".join("<row>%s</row>" % ("<c><v>1</v></c>" * 2000) for _ in range(1000)))]))
+    # 4.5 million nested rich-text runs
+    h("nested_runs.xlsx", xlsx([("a", one)], shared=["<r>" * 4500000 + "</r>" * 4500000]))
+
+
 if __name__ == "__main__":
     make_xlsx_fixtures()
     make_ods_fixtures()
     make_xls_fixtures()
+    make_sheet_fixtures()
+    make_hostile_fixtures()
     make_program_fixtures()
     make_libreoffice_fixtures()
     print("fixtures written to", os.path.normpath(ROOT))

@@ -20,6 +20,10 @@ const char* KindName(ImportProblem::Kind kind) {
         return "too-many-subjects";
     case ImportProblem::Kind::Class:
         return "class";
+    case ImportProblem::Kind::CellError:
+        return "cell-error";
+    case ImportProblem::Kind::FormulaWithoutValue:
+        return "formula-without-value";
     case ImportProblem::Kind::NoData:
     case ImportProblem::Kind::Format:
         break;
@@ -135,9 +139,13 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                                {"pupils", pupils}};
         }
         QJsonArray problems;
-        for (const ImportProblem& problem : outcome.problems)
-            problems.append(QJsonObject{{"kind", QString::fromLatin1(KindName(problem.kind))},
-                                        {"message", problem.message}});
+        for (const ImportProblem& problem : outcome.problems) {
+            QJsonObject entry{{"kind", QString::fromLatin1(KindName(problem.kind))},
+                              {"message", problem.message}};
+            if (!problem.cell.isEmpty())
+                entry.insert(QStringLiteral("cell"), problem.cell);
+            problems.append(entry);
+        }
         root.insert(QStringLiteral("problems"), problems);
         out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
     } else {

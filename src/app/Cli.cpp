@@ -55,6 +55,23 @@ int RunWindow(int argc, char** argv) {
 
 } // namespace
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt says where it puts its runtime files whenever XDG_RUNTIME_DIR is unset, as it is for root
+// and for services; that says nothing to the user of a command. Every other message passes on.
+void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousHandler != nullptr)
+        previousHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
 int RunMarvuta(int argc, char** argv) {
     if (argc >= 2) {
         const char* first = argv[1];
@@ -72,6 +89,7 @@ int RunMarvuta(int argc, char** argv) {
         // Subcommands need no display.
         if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler = qInstallMessageHandler(QuietRuntimeDirNotice);
         QApplication app(argc, argv);
         QStringList args = QApplication::arguments().mid(2);
         QTextStream out(stdout);

@@ -11,7 +11,7 @@
 #include "app/StatusPanel.h"
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
-#include "data/WorkbookReader.h"
+#include "data/WorkbookReadTask.h"
 #include "layout/LineEditor.h"
 #include "layout/MarkerSet.h"
 #include "print/PrinterChooser.h"
@@ -668,11 +668,13 @@ void TMainF::importGradeSheet(const QString& path) {
 
     std::vector<ImportProblem> problems;
     bool tooManySubjects = false;
-    QString readError;
-    const std::optional<SheetGrid> grid = ReadActiveSheet(path, &readError);
-    QCoreApplication::processEvents();
-    if (!grid) {
-        problems.push_back({ImportProblem::Kind::Format, readError});
+    // The file is read on a worker thread; this thread keeps the window painting and hears Stop.
+    const WorkbookReadTask::Result read = WorkbookReadTask::run(path, [this] { return StopRequested; });
+    const std::optional<SheetGrid>& grid = read.grid;
+    if (read.stopped) {
+        // Stopped while reading: nothing changes and nothing is said.
+    } else if (!grid) {
+        problems.push_back({ImportProblem::Kind::Format, read.error});
     } else if (!StopRequested) {
         const ImportOutcome outcome = ImportGradeSheet(
             *grid, cbOldBlank_->isChecked(), classMode_,

@@ -4,6 +4,8 @@
 
 #include "data/TextUtils.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 
@@ -36,6 +38,16 @@ QString GenderMissingMessage(const QStringList& names) {
     return text;
 }
 
+QString CellErrorMessage(const QString& cell, const QString& error) {
+    return QStringLiteral("Комірка %1 містить помилку %2").arg(cell, error);
+}
+
+QString FormulaWithoutValueMessage(const QString& cell) {
+    return QStringLiteral("Комірка %1 містить формулу без збереженого значення: відкрийте файл у табличному "
+                          "редакторі та збережіть його")
+        .arg(cell);
+}
+
 } // namespace GradeSheetImport
 
 using namespace GradeSheetImport;
@@ -51,6 +63,48 @@ bool IsBlank(const QString& cell) {
 bool IsMarker(const QString& cell) {
     return cell.trimmed() == QStringLiteral("*");
 }
+
+// An error value met in a cell the import reads: the import stops there.
+struct CellErrorMet {
+    int row;
+    int column;
+    QString error;
+};
+
+// The cells as the import reads them. Only what is read counts: an error value ends the import,
+// a formula without its saved result is noted once; either in a cell never read changes nothing.
+class SheetCells {
+public:
+    explicit SheetCells(const SheetGrid& grid) : grid_(grid) {}
+
+    int rowCount() const { return grid_.rowCount(); }
+    int columnCount() const { return grid_.columnCount(); }
+
+    const QString& cell(int row, int column) {
+        static const QString empty;
+        const SheetCell* found = grid_.at(row, column);
+        if (found == nullptr)
+            return empty;
+        if (found->kind == SheetCell::Kind::Error)
+            throw CellErrorMet{row, column, found->text};
+        if (found->kind == SheetCell::Kind::FormulaWithoutValue) {
+            const quint64 key = (static_cast<quint64>(row) << 32) | static_cast<quint32>(column);
+            if (!noted_.contains(key)) {
+                noted_.insert(key);
+                formulasWithoutValue_.push_back({row, column});
+            }
+        }
+        return found->text;
+    }
+
+    // Formula cells without a saved result, in the order they were first read.
+    const std::vector<std::pair<int, int>>& formulasWithoutValue() const { return formulasWithoutValue_; }
+
+private:
+    const SheetGrid& grid_;
+    QSet<quint64> noted_;
+    std::vector<std::pair<int, int>> formulasWithoutValue_;
+};
 
 // Columns of a graduate row counted from the second marker.
 enum AfterSecondMarker {
@@ -70,7 +124,7 @@ struct MarkerColumns {
 
 // The first two markers from column F on. Only those two shape the layout; the third is only
 // counted, and markers left of F are no markers of the layout.
-std::optional<MarkerColumns> FindMarkers(const SheetGrid& grid) {
+std::optional<MarkerColumns> FindMarkers(SheetCells& grid) {
     const int lastColumn = grid.columnCount();
     int count = 0;
     for (int c = 1; c <= lastColumn; ++c)
@@ -90,14 +144,14 @@ std::optional<MarkerColumns> FindMarkers(const SheetGrid& grid) {
 
 // Rows from 4 down to the row before the first empty name; all rows to the end of the used range
 // when every name is filled.
-int CountGraduateRows(const SheetGrid& grid) {
+int CountGraduateRows(SheetCells& grid) {
     int row = FirstPupilRow;
     while (row <= grid.rowCount() && !grid.cell(row, 2).isEmpty())
         ++row;
     return row - FirstPupilRow;
 }
 
-QStringList RowTexts(const SheetGrid& grid, int row, int firstColumn, int pastLastColumn) {
+QStringList RowTexts(SheetCells& grid, int row, int firstColumn, int pastLastColumn) {
     QStringList texts;
     texts.reserve(pastLastColumn - firstColumn);
     for (int c = firstColumn; c < pastLastColumn; ++c)
@@ -105,7 +159,7 @@ QStringList RowTexts(const SheetGrid& grid, int row, int firstColumn, int pastLa
     return texts;
 }
 
-TPupil ReadPupil(const SheetGrid& grid, int row, const MarkerColumns& markers, int classNumber) {
+TPupil ReadPupil(SheetCells& grid, int row, const MarkerColumns& markers, int classNumber) {
     TPupil p;
     p.RegNum = grid.cell(row, 1);
     p.FIO = grid.cell(row, 2);
@@ -146,12 +200,12 @@ ImportOutcome Failure(ImportProblem::Kind kind, const QString& message, TClassMo
 
 } // namespace
 
-ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
-                               const std::function<bool()>& stopRequested,
-                               const std::function<void(int done, int total)>& progress) {
+namespace {
+
+ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode current,
+                          const std::function<bool()>& stopRequested,
+                          const std::function<void(int done, int total)>& progress) {
     using Kind = ImportProblem::Kind;
-    if (grid.isEmpty())
-        return Failure(Kind::NoData, NoDataMessage(), current);
 
     const std::optional<MarkerColumns> markers = FindMarkers(grid);
     if (!markers)
@@ -163,6 +217,7 @@ ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClas
     const int classNumber = TextUtils::DigitsToInt(classCell, 9);
     if (classNumber != 9 && classNumber != 11) {
         ImportOutcome refused = Failure(Kind::Class, ClassMessage(classCell), current);
+        refused.problems.back().cell = CellName(ClassRow, ClassColumn);
         refused.classNumber = classNumber;
         return refused;
     }
@@ -202,7 +257,30 @@ ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClas
     } else {
         out.ending = out.stopped ? ImportOutcome::Ending::Stopped : ImportOutcome::Ending::Success;
     }
+    for (const auto& [row, column] : grid.formulasWithoutValue()) {
+        const QString name = CellName(row, column);
+        out.problems.push_back({Kind::FormulaWithoutValue, FormulaWithoutValueMessage(name), name});
+    }
     if (out.tooManySubjects)
         out.problems.push_back({Kind::TooManySubjects, TooManySubjectsMessage()});
     return out;
+}
+
+} // namespace
+
+ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
+                               const std::function<bool()>& stopRequested,
+                               const std::function<void(int done, int total)>& progress) {
+    if (grid.isEmpty())
+        return Failure(ImportProblem::Kind::NoData, NoDataMessage(), current);
+    SheetCells cells(grid);
+    try {
+        return ImportCells(cells, oldBlankTicked, current, stopRequested, progress);
+    } catch (const CellErrorMet& met) {
+        const QString name = CellName(met.row, met.column);
+        ImportOutcome refused =
+            Failure(ImportProblem::Kind::CellError, CellErrorMessage(name, met.error), current);
+        refused.problems.back().cell = name;
+        return refused;
+    }
 }

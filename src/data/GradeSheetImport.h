@@ -12,17 +12,21 @@
 // One message of an import, in the words the window shows.
 struct ImportProblem {
     enum class Kind {
-        NoData,          // the sheet holds no value at all
-        Format,          // row 3 does not carry the template's markers
-        Class,           // the class cell names neither the 9th nor the 11th class
-        GenderMissing,   // graduates whose gender cell is empty
-        TooManySubjects, // a graduate has more marks than the standard blank has rows for
+        NoData,              // the sheet holds no value at all
+        Format,              // row 3 does not carry the template's markers
+        Class,               // the class cell names neither the 9th nor the 11th class
+        GenderMissing,       // graduates whose gender cell is empty
+        TooManySubjects,     // a graduate has more marks than the standard blank has rows for
+        CellError,           // a cell the import reads holds an error value
+        FormulaWithoutValue, // a cell the import reads holds a formula saved without its result
     };
     Kind kind;
     QString message;
+    // The cell concerned, in A1 form; empty when the problem is no single cell's.
+    QString cell = {};
 
     // Shown with the warning icon; every other problem is an error.
-    bool isWarning() const { return kind == Kind::TooManySubjects; }
+    bool isWarning() const { return kind == Kind::TooManySubjects || kind == Kind::FormulaWithoutValue; }
 };
 
 struct ImportOutcome {
@@ -64,6 +68,8 @@ QString TooManySubjectsMessage();
 QString ClassMessage(const QString& classCell);
 // "Не вказано стать:\r\r" and every name followed by "\r\n".
 QString GenderMissingMessage(const QStringList& names);
+QString CellErrorMessage(const QString& cell, const QString& error);
+QString FormulaWithoutValueMessage(const QString& cell);
 
 } // namespace GradeSheetImport
 

@@ -31,33 +31,15 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-// What the file's name promises. The content decides which reader runs, but a workbook of one
-// kind under another kind's name is refused, as a mislabelled file is refused elsewhere.
-enum class Kind { Unknown, OfficeOpenXml, OpenDocument, Biff };
-
-Kind KindOfName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xlsm") ||
-        suffix == QLatin1String("xltx") || suffix == QLatin1String("xltm"))
-        return Kind::OfficeOpenXml;
-    if (suffix == QLatin1String("ods") || suffix == QLatin1String("ots"))
-        return Kind::OpenDocument;
-    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlt"))
-        return Kind::Biff;
-    return Kind::Unknown;
-}
-
-void CheckKind(Kind named, Kind found) {
-    if (named != Kind::Unknown && named != found)
-        FailCorrupt();
-}
-
-template <typename Body> auto Guarded(QString* error, Body body) -> std::optional<decltype(body())> {
+template <typename Body>
+auto Guarded(QString* error, Body body, bool* stopped = nullptr) -> std::optional<decltype(body())> {
     try {
         return body();
     } catch (const ReadFailure& failure) {
         if (error != nullptr)
             *error = failure.message;
+        if (stopped != nullptr)
+            *stopped = failure.stopped;
     } catch (const std::bad_alloc&) {
         if (error != nullptr)
             *error = QString::fromUtf8("Недостатньо пам'яті, щоб прочитати файл.");
@@ -67,34 +49,36 @@ template <typename Body> auto Guarded(QString* error, Body body) -> std::optiona
 
 } // namespace
 
-std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error) {
-    return Guarded(error, [&] {
-        const QByteArray bytes = ReadWholeFile(path);
-        const Kind named = KindOfName(path);
-        SheetBuilder sheet;
-        if (ZipArchive::LooksLikeZip(bytes)) {
-            const ZipArchive zip(bytes);
-            if (IsOdsPackage(zip)) {
-                CheckKind(named, Kind::OpenDocument);
-                ReadOds(zip, sheet);
-            } else if (IsXlsxPackage(zip)) {
-                CheckKind(named, Kind::OfficeOpenXml);
-                ReadXlsx(zip, sheet);
+std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error, const std::atomic_bool* stop,
+                                         bool* stopped) {
+    if (stopped != nullptr)
+        *stopped = false;
+    const StopFlagScope stopScope(stop);
+    return Guarded(
+        error,
+        [&] {
+            const QByteArray bytes = ReadWholeFile(path);
+            SheetBuilder sheet;
+            // The content decides, whatever the name says: a workbook saved under another
+            // kind's extension, or renamed, is still the workbook it is.
+            if (ZipArchive::LooksLikeZip(bytes)) {
+                const ZipArchive zip(bytes);
+                if (IsOdsPackage(zip))
+                    ReadOds(zip, sheet);
+                else if (IsXlsxPackage(zip))
+                    ReadXlsx(zip, sheet);
+                else
+                    FailCorrupt();
+            } else if (CompoundFile::LooksLikeCompoundFile(bytes)) {
+                // A password-protected .xlsx is a compound file holding the encrypted package;
+                // the reader says so when it finds no Workbook stream.
+                ReadXls(CompoundFile(bytes), sheet);
             } else {
                 FailCorrupt();
             }
-        } else if (CompoundFile::LooksLikeCompoundFile(bytes)) {
-            const CompoundFile file(bytes);
-            // A password-protected .xlsx is a compound file holding the encrypted package.
-            if (named == Kind::OfficeOpenXml && file.hasStream(QStringLiteral("EncryptedPackage")))
-                FailPassword();
-            CheckKind(named, Kind::Biff);
-            ReadXls(file, sheet);
-        } else {
-            FailCorrupt();
-        }
-        return sheet.build();
-    });
+            return sheet.build();
+        },
+        stopped);
 }
 
 qint64 ScanActiveSheetBare(const QString& path) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // Reads the active worksheet's used range from A1. On failure returns std::nullopt and sets *error
@@ -12,8 +13,13 @@
 // The reader is chosen by the file's content (.xlsx family, .ods, BIFF8 .xls/.xlt), not by its
 // name. Cells become texts as the grade-sheet import wants them: numbers with 15 significant digits
 // and the default QLocale's decimal separator, dates as dd.MM.yyyy[ hh:mm:ss], booleans as
-// True/False, errors as their text, formulas as their cached results.
-std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error);
+// True/False, formulas as their cached results; error values and formulas saved without a result
+// are marked as such (SheetCell::Kind).
+//
+// `stop`, when given, may be set from another thread: the read then ends soon after with
+// std::nullopt, no message, and *stopped set.
+std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error,
+                                         const std::atomic_bool* stop = nullptr, bool* stopped = nullptr);
 
 // What every read costs before any cell becomes text: the active sheet's parts unpacked and their
 // XML tokenised, or the Workbook stream's records walked. Returns the number of tokens or records

@@ -23,10 +23,8 @@ constexpr QLatin1StringView kConfig("urn:oasis:names:tc:opendocument:xmlns:confi
 // Repeats past this are not a sheet but a damaged or hostile file; it keeps the running row and
 // column counters far from overflow.
 constexpr qint64 kMaxRepeat = 1LL << 30;
-// A cell's text can hold no more characters than this in the spreadsheet program.
-constexpr qint64 kMaxCellText = 32767;
 
-bool IsIn(const QXmlStreamReader& xml, QLatin1StringView ns, QStringView name) {
+bool IsIn(const XmlReader& xml, QLatin1StringView ns, QStringView name) {
     return xml.namespaceUri() == ns && xml.name() == name;
 }
 
@@ -45,23 +43,37 @@ QString ActiveTableName(const ZipArchive& zip) {
     const auto bytes = zip.read(QStringLiteral("settings.xml"));
     if (!bytes)
         return {};
-    QXmlStreamReader xml(*bytes);
+    XmlReader xml(*bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && IsIn(xml, kConfig, u"config-item") &&
             xml.attributes().value(kConfig, QLatin1StringView("name")) == u"ActiveTable")
-            return xml.readElementText();
+            return xml.readElementText(kMaxCellText);
     }
     // Settings only steer the view; damaged ones fall back to the first table.
     return {};
 }
 
+// Appends to a cell's text no further than the longest text a cell holds, so a hostile count or
+// a flood of pieces never builds more than that.
+void AppendBounded(QString& text, QStringView piece) {
+    if (text.size() < kMaxCellText)
+        text += piece.left(kMaxCellText - text.size());
+}
+
+void AppendBlanks(QString& text, qint64 count) {
+    const qint64 room = kMaxCellText - text.size();
+    if (room > 0)
+        text += QString(static_cast<qsizetype>(std::min(count, room)), QLatin1Char(' '));
+}
+
 // The text a cell shows: its paragraphs joined by line breaks, spans and links flattened, spaces
 // and tabs expanded, comments and drawings left out.
-QString ReadCellText(QXmlStreamReader& xml) {
+QString ReadCellText(XmlReader& xml) {
     QString text;
     int paragraphs = 0;
-    int depth = 1; // inside the cell
-    while (depth > 0 && !xml.atEnd()) {
+    const int cellDepth = xml.depth();
+    while (xml.depth() >= cellDepth && !xml.atEnd()) {
+        const int depth = xml.depth() - cellDepth + 1; // 1 inside the cell itself
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
             const bool isText = xml.namespaceUri() == kText;
@@ -69,43 +81,35 @@ QString ReadCellText(QXmlStreamReader& xml) {
             if (depth == 1) {
                 if (isText && (name == u"p" || name == u"h")) {
                     if (paragraphs++ > 0)
-                        text += QLatin1Char('\n');
-                    ++depth;
+                        AppendBounded(text, u"\n");
                 } else {
                     xml.skipCurrentElement(); // annotations, drawings, detective marks
                 }
             } else if (isText && name == u"s") {
-                const qint64 count =
-                    ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1);
-                text += QString(std::min(count, kMaxCellText), QLatin1Char(' '));
+                AppendBlanks(text,
+                             ParseNonNegative(xml.attributes().value(kText, QLatin1StringView("c")), 1));
                 xml.skipCurrentElement();
             } else if (isText && name == u"tab") {
-                text += QLatin1Char('\t');
+                AppendBounded(text, u"\t");
                 xml.skipCurrentElement();
             } else if (isText && name == u"line-break") {
-                text += QLatin1Char('\n');
+                AppendBounded(text, u"\n");
                 xml.skipCurrentElement();
             } else if (isText && (name == u"note" || name == u"ruby-text")) {
                 xml.skipCurrentElement();
             } else if (xml.namespaceUri() == kOffice && name == u"annotation") {
                 xml.skipCurrentElement();
-            } else {
-                ++depth;
             }
             break;
         }
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
         case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
             if (depth > 1)
-                text += xml.text();
+                AppendBounded(text, xml.text());
             break;
         default:
             break;
         }
-        if (text.size() > kMaxCellText)
-            text.truncate(kMaxCellText);
     }
     return text;
 }
@@ -142,10 +146,10 @@ QString DateValueText(QStringView value) {
 
 struct CellValue {
     bool hasValue = false;
-    QString text;
+    SheetCell cell;
 };
 
-CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs) {
+CellValue ReadCellValue(XmlReader& xml, const QXmlStreamAttributes& attrs) {
     const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
     const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
     // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
@@ -155,22 +159,27 @@ CellValue ReadCellValue(QXmlStreamReader& xml, const QXmlStreamAttributes& attrs
     if (textShown) {
         const QString shown = ReadCellText(xml);
         const bool untyped = type.isEmpty() || type == u"void";
-        return {!untyped || !shown.isEmpty(), shown};
+        if (attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error")
+            return {true, {shown.trimmed(), SheetCell::Kind::Error}};
+        if (untyped && shown.isEmpty() && !attrs.value(kTable, QLatin1StringView("formula")).isEmpty())
+            return {true, {QString(), SheetCell::Kind::FormulaWithoutValue}};
+        return {!untyped || !shown.isEmpty(), {shown}};
     }
     xml.skipCurrentElement();
     if (type == u"float" || type == u"percentage" || type == u"currency")
-        return {true, NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))};
+        return {true, {NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))}};
     if (type == u"date")
-        return {true, DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))};
+        return {true, {DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))}};
     if (type == u"time")
-        return {true, SerialDateText(static_cast<double>(DurationMsec(
-                                         attrs.value(kOffice, QLatin1StringView("time-value")))) /
-                                         86400000.0,
-                                     false)};
+        return {true,
+                {SerialDateText(
+                    static_cast<double>(DurationMsec(attrs.value(kOffice, QLatin1StringView("time-value")))) /
+                        86400000.0,
+                    false)}};
     if (type == u"boolean")
-        return {true, BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))};
+        return {true, {BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))}};
     if (type == u"string")
-        return {true, stringValue.toString()};
+        return {true, {stringValue.left(kMaxCellText).toString()}};
     FailCorrupt();
 }
 
@@ -179,7 +188,7 @@ public:
     explicit TableReader(SheetBuilder& sheet) : sheet_(sheet) {}
 
     // Reads the table's element, the reader standing on its start.
-    void read(QXmlStreamReader& xml) {
+    void read(XmlReader& xml) {
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::EndElement && IsIn(xml, kTable, u"table"))
@@ -209,7 +218,7 @@ public:
     }
 
 private:
-    void readRow(QXmlStreamReader& xml) {
+    void readRow(XmlReader& xml) {
         const qint64 rows = Repeat(xml.attributes(), QLatin1StringView("number-rows-repeated"));
         qint64 column = 1;
         while (xml.readNextStartElement()) {
@@ -224,7 +233,7 @@ private:
             const CellValue value =
                 covered ? (xml.skipCurrentElement(), CellValue{}) : ReadCellValue(xml, attrs);
             if (value.hasValue)
-                sheet_.setValues(row_, column, rows, columns, value.text);
+                sheet_.setValues(row_, column, rows, columns, value.cell);
             else if (covered || (!style.isEmpty() && style != u"Default"))
                 touchRun(row_ + rows - 1, column + columns - 1);
             column += columns;
@@ -251,7 +260,7 @@ private:
 
 // Reads the named table, or the first one when `name` is empty; false when there is no such table.
 bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
-    QXmlStreamReader xml(content);
+    XmlReader xml(content);
     bool found = false;
     while (!xml.atEnd() && !found) {
         if (xml.readNext() != QXmlStreamReader::StartElement || !IsIn(xml, kTable, u"table"))
@@ -271,7 +280,7 @@ void CheckNotEncrypted(const ZipArchive& zip) {
     const auto manifest = zip.read(QStringLiteral("META-INF/manifest.xml"));
     if (!manifest)
         return;
-    QXmlStreamReader xml(*manifest);
+    XmlReader xml(*manifest);
     while (!xml.atEnd())
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"encryption-data")
             FailPassword();

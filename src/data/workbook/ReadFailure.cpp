@@ -7,12 +7,6 @@ namespace {
     throw ReadFailure{message};
 }
 
-QString SheetTooBig(const QString& what, qint64 found, qint64 limit) {
-    return QString::fromUtf8("Аркуш завеликий для оціночної відомості: %1 — %2, а можна щонайбільше %3.")
-        .arg(what)
-        .arg(found)
-        .arg(limit);
-}
 } // namespace
 
 QString CorruptMessage() {
@@ -32,18 +26,6 @@ void FailOldFormat() {
                            ".xls (Excel 97–2003) й спробуйте ще раз."));
 }
 
-void FailTooManyRows(qint64 rows) {
-    Fail(SheetTooBig(QString::fromUtf8("рядків"), rows, kMaxRows));
-}
-
-void FailTooManyColumns(qint64 columns) {
-    Fail(SheetTooBig(QString::fromUtf8("стовпців"), columns, kMaxColumns));
-}
-
-void FailTooManyCells(qint64 cells) {
-    Fail(SheetTooBig(QString::fromUtf8("клітинок"), cells, kMaxCells));
-}
-
 void FailPartTooBig(const QString& part) {
     Fail(QString::fromUtf8("Файл завеликий для оціночної відомості: його частина «%1» після розпакування "
                            "займає понад %2 МБ.")
@@ -54,6 +36,23 @@ void FailPartTooBig(const QString& part) {
 void FailFileTooBig() {
     Fail(QString::fromUtf8("Файл завеликий для оціночної відомості: понад %1 МБ.")
              .arg(kMaxFileBytes / (1024 * 1024)));
+}
+
+namespace {
+thread_local const std::atomic_bool* stopFlag = nullptr;
+}
+
+StopFlagScope::StopFlagScope(const std::atomic_bool* flag) : saved_(stopFlag) {
+    stopFlag = flag;
+}
+
+StopFlagScope::~StopFlagScope() {
+    stopFlag = saved_;
+}
+
+void CheckStop() {
+    if (stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed))
+        throw ReadFailure{QString(), true};
 }
 
 } // namespace workbook

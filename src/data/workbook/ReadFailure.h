@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // Shared by the format readers: how a read fails and the bounds every untrusted file is held to.
 namespace workbook {
 
@@ -9,23 +11,43 @@ namespace workbook {
 // parser deep in a record or an XML element can give up in one line.
 struct ReadFailure {
     QString message;
+    bool stopped = false; // the user asked to stop; no message is due
 };
 
-inline constexpr int kMaxRows = 100000;
+// The largest sheet the spreadsheet programs hold; a cell past it is a damaged file.
+inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxColumns = 16384;
-inline constexpr qint64 kMaxCells = 5000000;
-inline constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+// Real workbooks nest their XML a dozen levels deep; the parser's own stack grows with every level.
+inline constexpr int kMaxXmlDepth = 256;
+// A cell's text can hold no more characters than this in the spreadsheet program.
+inline constexpr qsizetype kMaxCellText = 32767;
+// The parsers read about 40 MB of XML a second here: a part at this bound still reads well within
+// two seconds, and a school's largest real sheets stay far below it (2,000 rows: 3 to 10 MB).
+inline constexpr qint64 kMaxPartBytes = 32 * 1024 * 1024;
 inline constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 
 [[noreturn]] void FailCorrupt();
 [[noreturn]] void FailPassword();
 [[noreturn]] void FailOldFormat();
-[[noreturn]] void FailTooManyRows(qint64 rows);
-[[noreturn]] void FailTooManyColumns(qint64 columns);
-[[noreturn]] void FailTooManyCells(qint64 cells);
 [[noreturn]] void FailPartTooBig(const QString& part);
 [[noreturn]] void FailFileTooBig();
 
 QString CorruptMessage();
+
+// While it lives, reads on this thread give up (ReadFailure with `stopped`) soon after *flag turns
+// true; the readers look at it every few thousand tokens or records.
+class StopFlagScope {
+public:
+    explicit StopFlagScope(const std::atomic_bool* flag);
+    ~StopFlagScope();
+    StopFlagScope(const StopFlagScope&) = delete;
+    StopFlagScope& operator=(const StopFlagScope&) = delete;
+
+private:
+    const std::atomic_bool* saved_;
+};
+
+// Throws the stopped ReadFailure when the running read was asked to stop.
+void CheckStop();
 
 } // namespace workbook

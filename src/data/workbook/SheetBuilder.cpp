@@ -4,49 +4,43 @@
 
 namespace workbook {
 
-void SheetBuilder::extend(qint64 lastRow, qint64 lastColumn) {
-    if (lastRow < 1 || lastColumn < 1)
+void SheetBuilder::check(qint64 lastRow, qint64 lastColumn) const {
+    if (lastRow < 1 || lastColumn < 1 || lastRow > kMaxRows || lastColumn > kMaxColumns)
         FailCorrupt();
-    if (lastRow > kMaxRows)
-        FailTooManyRows(lastRow);
-    if (lastColumn > kMaxColumns)
-        FailTooManyColumns(lastColumn);
-    const qint64 rows = std::max<qint64>(rows_, lastRow);
-    const qint64 columns = std::max<qint64>(columns_, lastColumn);
-    if (rows * columns > kMaxCells)
-        FailTooManyCells(rows * columns);
-    rows_ = static_cast<int>(rows);
-    columns_ = static_cast<int>(columns);
 }
 
 void SheetBuilder::setValue(qint64 row, qint64 column, const QString& text) {
-    extend(row, column);
-    // A malformed file may name one cell many times; the entries never outgrow the grid's bound.
-    if (static_cast<qint64>(entries_.size()) >= kMaxCells)
-        FailTooManyCells(static_cast<qint64>(entries_.size()) + 1);
-    entries_.push_back({static_cast<int>(row), static_cast<int>(column), text});
+    check(row, column);
+    grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{text});
 }
 
-void SheetBuilder::setValues(qint64 row, qint64 column, qint64 rows, qint64 columns, const QString& text) {
+qsizetype SheetBuilder::setValueLater(qint64 row, qint64 column) {
+    check(row, column);
+    return grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{});
+}
+
+void SheetBuilder::setError(qint64 row, qint64 column, const QString& text) {
+    check(row, column);
+    grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{text, SheetCell::Kind::Error});
+}
+
+void SheetBuilder::setFormulaWithoutValue(qint64 row, qint64 column) {
+    check(row, column);
+    grid_.setCell(static_cast<int>(row), static_cast<int>(column),
+                  SheetCell{QString(), SheetCell::Kind::FormulaWithoutValue});
+}
+
+void SheetBuilder::setValues(qint64 row, qint64 column, qint64 rows, qint64 columns, const SheetCell& cell) {
     if (rows < 1 || columns < 1)
         return;
-    extend(row + rows - 1, column + columns - 1);
-    if (static_cast<qint64>(entries_.size()) + rows * columns > kMaxCells)
-        FailTooManyCells(static_cast<qint64>(entries_.size()) + rows * columns);
-    for (qint64 r = row; r < row + rows; ++r)
-        for (qint64 c = column; c < column + columns; ++c)
-            entries_.push_back({static_cast<int>(r), static_cast<int>(c), text});
+    check(row + rows - 1, column + columns - 1);
+    grid_.setBlock(static_cast<int>(row), static_cast<int>(column), static_cast<int>(rows),
+                   static_cast<int>(columns), cell);
 }
 
 void SheetBuilder::touch(qint64 row, qint64 column) {
-    extend(row, column);
-}
-
-SheetGrid SheetBuilder::build() const {
-    SheetGrid grid(rows_, columns_);
-    for (const Entry& e : entries_)
-        grid.setCell(e.row, e.column, e.text);
-    return grid;
+    check(row, column);
+    grid_.extend(static_cast<int>(row), static_cast<int>(column));
 }
 
 } // namespace workbook

@@ -4,36 +4,34 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace workbook {
 
-// Collects a sheet's cells in any order and yields the dense grid from A1 to the used range's far
-// corner. Every position is checked against the bounds before anything is allocated for it.
+// Collects a sheet's cells in any order into the sparse grid. Every position is checked against
+// the largest sheet a spreadsheet program holds before anything is stored for it.
 class SheetBuilder {
 public:
     // A cell holding a value (an empty text included, as a formula's empty result).
     void setValue(qint64 row, qint64 column, const QString& text);
+    // A cell whose text comes later (a shared string): its entry, for setLaterText.
+    qsizetype setValueLater(qint64 row, qint64 column);
+    void setLaterText(qsizetype entry, const QString& text) { grid_.setEntryText(entry, text); }
+    // A cell holding an error value such as "#DIV/0!".
+    void setError(qint64 row, qint64 column, const QString& text);
+    // A formula cell saved without its result.
+    void setFormulaWithoutValue(qint64 row, qint64 column);
     // A block of equal cells, as a repeated row or column of a table.
-    void setValues(qint64 row, qint64 column, qint64 rows, qint64 columns, const QString& text);
+    void setValues(qint64 row, qint64 column, qint64 rows, qint64 columns, const SheetCell& cell);
     // A cell without a value that still belongs to the used range (it carries a format).
     void touch(qint64 row, qint64 column);
 
-    int rowCount() const { return rows_; }
-    int columnCount() const { return columns_; }
-    SheetGrid build() const;
+    int rowCount() const { return grid_.rowCount(); }
+    int columnCount() const { return grid_.columnCount(); }
+    SheetGrid build() { return std::move(grid_); }
 
 private:
-    struct Entry {
-        int row;
-        int column;
-        QString text;
-    };
-    void extend(qint64 lastRow, qint64 lastColumn);
+    void check(qint64 lastRow, qint64 lastColumn) const;
 
-    int rows_ = 0;
-    int columns_ = 0;
-    std::vector<Entry> entries_;
+    SheetGrid grid_;
 };
 
 } // namespace workbook

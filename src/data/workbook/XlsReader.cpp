@@ -80,6 +80,10 @@ public:
             FailCorrupt();
         r.data = p + 4;
         at_ += 4 + r.size;
+        if (--untilStopCheck_ < 0) {
+            untilStopCheck_ = 4096;
+            CheckStop();
+        }
         return true;
     }
 
@@ -89,6 +93,7 @@ public:
 private:
     const QByteArray& stream_;
     qint64 at_;
+    int untilStopCheck_ = 0;
 };
 
 void Need(const RecordView& r, int size) {
@@ -138,9 +143,11 @@ public:
         }
     }
 
-    QString chars(int count, bool wide) {
+    // The characters, or only the way past them when `keep` is false.
+    QString chars(int count, bool wide, bool keep = true) {
         QString text;
-        text.reserve(count);
+        if (keep)
+            text.reserve(count);
         while (count > 0) {
             if (piece_ >= pieces_.size())
                 FailCorrupt();
@@ -156,10 +163,12 @@ public:
             if (wide) {
                 if (p.size - at_ < 2)
                     FailCorrupt();
-                text += QChar(U16(p.data + at_));
+                if (keep)
+                    text += QChar(U16(p.data + at_));
                 at_ += 2;
             } else {
-                text += QChar(static_cast<quint8>(p.data[at_]));
+                if (keep)
+                    text += QChar(static_cast<quint8>(p.data[at_]));
                 at_ += 1;
             }
             --count;
@@ -168,12 +177,12 @@ public:
     }
 
     // An XLUnicodeRichExtendedString: the characters, past its formatting runs and phonetic data.
-    QString richString(bool longCount) {
+    QString richString(bool longCount, bool keep = true) {
         const int count = longCount ? u16() : byte();
         const quint8 flags = byte();
         const quint16 runs = (flags & 0x08) ? u16() : 0;
         const quint32 extra = (flags & 0x04) ? u32() : 0;
-        QString text = chars(count, (flags & 0x01) != 0);
+        QString text = chars(count, (flags & 0x01) != 0, keep);
         skip(4u * runs);
         skip(extra);
         return text;
@@ -219,7 +228,9 @@ struct Globals {
     bool date1904 = false;
     int activeTab = 0;
     std::vector<SheetEntry> sheets;
-    std::vector<QString> strings;
+    // The shared string table, left unread until the sheet says which strings it uses.
+    ContinuedReader strings;
+    quint32 stringCount = 0;
     std::vector<bool> xfIsDate;
 };
 
@@ -289,15 +300,13 @@ Globals ReadGlobals(const QByteArray& stream) {
         case kSst: {
             Need(r, 8);
             // The stated count is no size for an allocation: the data ends the table as well.
-            const quint32 unique = U32(r.data + 4);
-            ContinuedReader reader;
-            reader.add(r.data + 8, r.size - 8);
+            g.stringCount = U32(r.data + 4);
+            g.strings = ContinuedReader();
+            g.strings.add(r.data + 8, r.size - 8);
             while (records.peekType() == kContinue) {
                 records.next(r);
-                reader.add(r.data, r.size);
+                g.strings.add(r.data, r.size);
             }
-            while (g.strings.size() < unique && !reader.atEnd())
-                g.strings.push_back(reader.richString(true));
             break;
         }
         default:
@@ -312,7 +321,10 @@ struct PendingString {
     qint64 column = 0;
 };
 
-void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, SheetBuilder& sheet) {
+// Reads the active sheet; cells holding a shared string are left in `sharedCells` (the sheet's
+// entry and the string's index) for the table to fill in.
+void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, SheetBuilder& sheet,
+               std::vector<std::pair<qsizetype, quint32>>& sharedCells) {
     Records records(stream, offset);
     RecordView r;
     if (!records.next(r))
@@ -384,9 +396,9 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
         case kLabelSst: {
             Need(r, 10);
             const quint32 index = U32(r.data + 6);
-            if (index >= g.strings.size())
+            if (index >= g.stringCount)
                 FailCorrupt();
-            sheet.setValue(row, column, g.strings[index]);
+            sharedCells.push_back({sheet.setValueLater(row, column), index});
             break;
         }
         case kLabel:
@@ -401,8 +413,10 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
         }
         case kBoolErr:
             Need(r, 8);
-            sheet.setValue(row, column,
-                           r.data[7] ? ErrorText(static_cast<quint8>(r.data[6])) : BoolText(r.data[6] != 0));
+            if (r.data[7])
+                sheet.setError(row, column, ErrorText(static_cast<quint8>(r.data[6])));
+            else
+                sheet.setValue(row, column, BoolText(r.data[6] != 0));
             break;
         case kFormula: {
             Need(r, 14);
@@ -419,7 +433,7 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
                 sheet.setValue(row, column, BoolText(v[2] != 0));
                 break;
             case 2:
-                sheet.setValue(row, column, ErrorText(static_cast<quint8>(v[2])));
+                sheet.setError(row, column, ErrorText(static_cast<quint8>(v[2])));
                 break;
             case 3:
                 sheet.setValue(row, column, QString());
@@ -469,7 +483,31 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     // A chart sheet or a macro sheet has no cells of its own.
     if (g.sheets[active].type != 0)
         return;
-    ReadSheet(stream, g, g.sheets[active].offset, sheet);
+    std::vector<std::pair<qsizetype, quint32>> sharedCells;
+    ReadSheet(stream, g, g.sheets[active].offset, sheet, sharedCells);
+    if (sharedCells.empty())
+        return;
+    // One walk through the table keeps only the strings some cell uses.
+    QHash<quint32, QString> wanted;
+    for (const auto& [entry, index] : sharedCells)
+        wanted.insert(index, QString());
+    ContinuedReader strings = g.strings;
+    qsizetype found = 0;
+    for (quint32 index = 0; index < g.stringCount && found < wanted.size() && !strings.atEnd(); ++index) {
+        const auto slot = wanted.find(index);
+        if (slot == wanted.end()) {
+            strings.richString(true, false);
+        } else {
+            *slot = strings.richString(true);
+            ++found;
+        }
+        if ((index & 0xFFFF) == 0)
+            CheckStop();
+    }
+    if (found < wanted.size())
+        FailCorrupt();
+    for (const auto& [entry, index] : sharedCells)
+        sheet.setLaterText(entry, wanted.value(index));
 }
 
 qint64 ScanXlsBare(const CompoundFile& file) {

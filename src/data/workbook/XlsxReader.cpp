@@ -57,7 +57,7 @@ QHash<QString, Relationship> ReadRelationships(const ZipArchive& zip, const QStr
     if (!bytes)
         return rels;
     const QString folder = FolderOf(sourcePart);
-    QXmlStreamReader xml(*bytes);
+    XmlReader xml(*bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
             continue;
@@ -100,7 +100,7 @@ WorkbookInfo ReadWorkbookInfo(const ZipArchive& zip) {
     qint64 activeTab = 0;
     bool sawView = false;
     QStringList sheetIds;
-    QXmlStreamReader xml(*bytes);
+    XmlReader xml(*bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -132,64 +132,86 @@ WorkbookInfo ReadWorkbookInfo(const ZipArchive& zip) {
     return info;
 }
 
-// Excel writes characters that XML cannot carry as _xHHHH_.
-QString DecodeEscapes(QString text) {
-    qsizetype at = text.indexOf(QLatin1String("_x"));
-    while (at >= 0) {
-        bool ok = false;
-        const ushort code = at + 7 <= text.size() && text[at + 6] == QLatin1Char('_')
-                                ? QStringView(text).mid(at + 2, 4).toUShort(&ok, 16)
-                                : 0;
-        if (ok) {
-            text.replace(at, 7, QChar(code));
-            at = text.indexOf(QLatin1String("_x"), at + 1);
-        } else {
-            at = text.indexOf(QLatin1String("_x"), at + 2);
+// Excel writes characters that XML cannot carry as _xHHHH_. One pass into a new string: replacing
+// in place would move the rest of the text at every escape.
+QString DecodeEscapes(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype at = 0; at < n;) {
+        if (text[at] == u'_' && at + 7 <= n && text[at + 1] == u'x' && text[at + 6] == u'_') {
+            bool ok = false;
+            const ushort code = QStringView(text).mid(at + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                at += 7;
+                continue;
+            }
         }
+        out += text[at++];
     }
-    return text;
+    return out;
 }
 
 // The text of a shared or inline string: the plain <t>, or its rich-text runs joined, without
-// the phonetic runs that only guide reading.
-QString ReadStringItem(QXmlStreamReader& xml) {
+// the phonetic runs that only guide reading. The text is bounded as it is gathered.
+QString ReadStringItem(XmlReader& xml) {
     QString text;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
+    const int inside = xml.depth();
+    int inT = 0; // depth of the <t> being read, 0 outside one
+    while (xml.depth() >= inside && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (xml.name() == u"rPh") {
+            if (inT == 0 && xml.name() == u"rPh")
                 xml.skipCurrentElement();
-            } else if (xml.name() == u"t") {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            } else {
-                ++depth;
-            }
+            else if (inT == 0 && xml.name() == u"t")
+                inT = xml.depth();
             break;
         case QXmlStreamReader::EndElement:
-            --depth;
+            if (xml.depth() < inT)
+                inT = 0;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            // An escape takes seven characters: room for them keeps the decoded text whole.
+            if (inT != 0 && text.size() < 7 * kMaxCellText)
+                text += xml.text().left(7 * kMaxCellText - text.size());
             break;
         default:
             break;
         }
     }
-    return text.contains(QLatin1String("_x")) ? DecodeEscapes(std::move(text)) : text;
+    QString decoded = text.contains(QLatin1String("_x")) ? DecodeEscapes(text) : std::move(text);
+    if (decoded.size() > kMaxCellText)
+        decoded.truncate(kMaxCellText);
+    return decoded;
 }
 
-std::vector<QString> ReadSharedStrings(const ZipArchive& zip, const QString& part) {
-    std::vector<QString> strings;
-    if (part.isEmpty())
-        return strings;
+// The shared strings some cell uses, by index; the others are read past without being kept.
+// An index past the table's end fails as corrupt.
+void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted) {
+    if (wanted.isEmpty())
+        return;
     const auto bytes = zip.read(part);
-    if (!bytes)
-        return strings;
-    QXmlStreamReader xml(*bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.push_back(ReadStringItem(xml));
+    if (part.isEmpty() || !bytes)
+        FailCorrupt();
+    XmlReader xml(*bytes);
+    qint64 index = 0;
+    qsizetype found = 0;
+    while (!xml.atEnd() && found < wanted.size()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+            continue;
+        const auto slot = wanted.find(index++);
+        if (slot == wanted.end()) {
+            xml.skipCurrentElement();
+        } else {
+            *slot = ReadStringItem(xml);
+            ++found;
+        }
     }
     CheckXml(xml);
-    return strings;
+    if (found < wanted.size())
+        FailCorrupt();
 }
 
 // For each cell format (the s attribute of a cell), whether it shows numbers as dates.
@@ -202,7 +224,7 @@ std::vector<bool> ReadDateStyles(const ZipArchive& zip, const QString& part) {
         return isDate;
     QHash<qint64, bool> customIsDate;
     bool inCellXfs = false;
-    QXmlStreamReader xml(*bytes);
+    XmlReader xml(*bytes);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
@@ -260,14 +282,19 @@ QString IsoDateText(QStringView iso) {
 }
 
 struct SheetContext {
-    const std::vector<QString>& strings;
     const std::vector<bool>& dateStyles;
     bool date1904;
+    // Cells holding a shared string: the sheet's entry and the string's index, filled in once
+    // the sheet is read, so the table keeps only the strings some cell uses. A later entry for
+    // the same cell wins over an earlier one in the sheet itself.
+    std::vector<std::pair<qsizetype, qint64>> sharedCells;
+    // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
+    // share one string instead of each cell holding its own.
+    QHash<QString, QString> numberTexts;
 };
 
-void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64 column,
+void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
               SheetBuilder& sheet) {
-    const auto attrs = xml.attributes();
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
     bool hasValue = false;
@@ -275,12 +302,12 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
     QString raw;
     QString inlineText;
     bool hasInline = false;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
+    const int inside = xml.depth();
+    while (xml.depth() >= inside && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"v") {
-                raw = xml.readElementText();
+                raw = xml.readElementText(kMaxCellText);
                 hasValue = true;
             } else if (xml.name() == u"f") {
                 hasFormula = true;
@@ -291,9 +318,6 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
             } else {
                 xml.skipCurrentElement();
             }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
             break;
         default:
             break;
@@ -309,18 +333,21 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
         return;
     }
     if (!hasValue || (raw.isEmpty() && type != u"str")) {
-        // A formula saved without its result still belongs to the sheet's used range.
-        if (style != 0 || hasFormula)
+        if (hasFormula)
+            sheet.setFormulaWithoutValue(row, column);
+        else if (style != 0)
             sheet.touch(row, column);
         return;
     }
     if (type == u"s") {
         const qint64 index = ParseNonNegative(raw, -1);
-        if (index < 0 || static_cast<quint64>(index) >= ctx.strings.size())
+        if (index < 0)
             FailCorrupt();
-        sheet.setValue(row, column, ctx.strings[static_cast<size_t>(index)]);
-    } else if (type == u"str" || type == u"e") {
+        ctx.sharedCells.push_back({sheet.setValueLater(row, column), index});
+    } else if (type == u"str") {
         sheet.setValue(row, column, raw);
+    } else if (type == u"e") {
+        sheet.setError(row, column, raw.trimmed());
     } else if (type == u"b") {
         const QString t = raw.trimmed();
         if (t == QLatin1String("1") || t == QLatin1String("true"))
@@ -332,17 +359,26 @@ void ReadCell(QXmlStreamReader& xml, const SheetContext& ctx, qint64 row, qint64
     } else if (type == u"d") {
         sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
     } else if (type.isEmpty() || type == u"n") {
-        const double value = ParseXmlDouble(raw);
         const bool isDate =
             static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
-        sheet.setValue(row, column, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
+        if (isDate)
+            raw.prepend(QLatin1Char('d'));
+        auto known = ctx.numberTexts.constFind(raw);
+        if (known == ctx.numberTexts.constEnd()) {
+            const double value = ParseXmlDouble(QStringView(raw).mid(isDate ? 1 : 0));
+            if (ctx.numberTexts.size() >= 4096)
+                ctx.numberTexts.clear();
+            known =
+                ctx.numberTexts.insert(raw, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
+        }
+        sheet.setValue(row, column, *known);
     } else {
         FailCorrupt();
     }
 }
 
-void ReadWorksheet(const QByteArray& bytes, const SheetContext& ctx, SheetBuilder& sheet) {
-    QXmlStreamReader xml(bytes);
+void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
+    XmlReader xml(bytes);
     qint64 row = 0;
     qint64 column = 0;
     while (!xml.atEnd()) {
@@ -357,7 +393,8 @@ void ReadWorksheet(const QByteArray& bytes, const SheetContext& ctx, SheetBuilde
                 FailCorrupt();
             column = 0;
         } else if (name == u"c") {
-            const QStringView ref = xml.attributes().value(QLatin1StringView("r"));
+            const QXmlStreamAttributes attrs = xml.attributes();
+            const QStringView ref = attrs.value(QLatin1StringView("r"));
             if (ref.isEmpty()) {
                 ++column;
             } else {
@@ -368,7 +405,7 @@ void ReadWorksheet(const QByteArray& bytes, const SheetContext& ctx, SheetBuilde
             }
             if (row < 1)
                 FailCorrupt();
-            ReadCell(xml, ctx, row, column, sheet);
+            ReadCell(xml, attrs, ctx, row, column, sheet);
         } else if (name == u"sheetData") {
             continue;
         } else if (name != u"worksheet") {
@@ -392,9 +429,15 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     const auto bytes = zip.read(info.sheetPart);
     if (!bytes)
         FailCorrupt();
-    const std::vector<QString> strings = ReadSharedStrings(zip, info.sharedStringsPart);
     const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
-    ReadWorksheet(*bytes, SheetContext{strings, dateStyles, info.date1904}, sheet);
+    SheetContext ctx{dateStyles, info.date1904, {}, {}};
+    ReadWorksheet(*bytes, ctx, sheet);
+    QHash<qint64, QString> strings;
+    for (const auto& [entry, index] : ctx.sharedCells)
+        strings.insert(index, QString());
+    ReadSharedStrings(zip, info.sharedStringsPart, strings);
+    for (const auto& [entry, index] : ctx.sharedCells)
+        sheet.setLaterText(entry, strings.value(index));
 }
 
 qint64 ScanXlsxBare(const ZipArchive& zip) {

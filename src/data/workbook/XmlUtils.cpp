@@ -9,6 +9,59 @@
 
 namespace workbook {
 
+XmlReader::TokenType XmlReader::readNext() {
+    constexpr qsizetype kSlice = 256 * 1024;
+    if (fed_ == 0 && !bytes_.isEmpty()) {
+        addData(bytes_.first(std::min(kSlice, bytes_.size())));
+        fed_ = std::min(kSlice, bytes_.size());
+    }
+    TokenType token = QXmlStreamReader::readNext();
+    while (token == Invalid && error() == PrematureEndOfDocumentError && fed_ < bytes_.size()) {
+        const qsizetype n = std::min(kSlice, bytes_.size() - fed_);
+        addData(bytes_.sliced(fed_, n));
+        fed_ += n;
+        token = QXmlStreamReader::readNext();
+    }
+    if (token == StartElement) {
+        if (++depth_ > kMaxXmlDepth)
+            FailCorrupt();
+    } else if (token == EndElement) {
+        --depth_;
+    }
+    if (--untilStopCheck_ < 0) {
+        untilStopCheck_ = 4096;
+        CheckStop();
+    }
+    return token;
+}
+
+bool XmlReader::readNextStartElement() {
+    while (readNext() != Invalid) {
+        if (isEndElement() || isEndDocument())
+            return false;
+        if (isStartElement())
+            return true;
+    }
+    return false;
+}
+
+void XmlReader::skipCurrentElement() {
+    const int inside = depth_;
+    while (depth_ >= inside && !atEnd())
+        readNext();
+}
+
+QString XmlReader::readElementText(qsizetype limit) {
+    QString text;
+    const int inside = depth_;
+    while (depth_ >= inside && !atEnd()) {
+        const TokenType token = readNext();
+        if ((token == Characters || token == EntityReference) && text.size() < limit)
+            text += QStringView(this->text()).left(limit - text.size());
+    }
+    return text;
+}
+
 void CheckXml(const QXmlStreamReader& xml) {
     if (xml.hasError())
         FailCorrupt();
@@ -54,7 +107,7 @@ QStringView RelationshipId(const QXmlStreamAttributes& attrs) {
 }
 
 qint64 CountXmlTokens(const QByteArray& bytes) {
-    QXmlStreamReader xml(bytes);
+    XmlReader xml(bytes);
     qint64 tokens = 0;
     while (!xml.atEnd()) {
         xml.readNext();

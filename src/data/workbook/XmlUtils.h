@@ -3,11 +3,39 @@
 #include <QByteArray>
 #include <QStringView>
 #include <QXmlStreamAttributes>
-
-class QXmlStreamReader;
+#include <QXmlStreamReader>
 
 // Small pieces both XML formats need.
 namespace workbook {
+
+// The stream reader every workbook part goes through. It counts how deep the elements nest and
+// fails as corrupt past kMaxXmlDepth, and its own skipping and text reading are plain loops, so no
+// input can drive a recursion or grow the parser's stack without bound. It also notices a stop
+// request of the running read.
+class XmlReader : public QXmlStreamReader {
+public:
+    // The parser is fed a slice at a time: given the whole part at once it would hold all of it
+    // decoded as well, twice the part's size again.
+    explicit XmlReader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    TokenType readNext();
+    bool readNextStartElement();
+    void skipCurrentElement();
+    // The characters inside the current element and any elements within it, at most `limit` of
+    // them; the rest is read past.
+    QString readElementText(qsizetype limit = kTextLimit);
+
+    // Depth of the element the reader stands in; 0 outside the root.
+    int depth() const { return depth_; }
+
+    static constexpr qsizetype kTextLimit = 1 << 20;
+
+private:
+    QByteArray bytes_;
+    qsizetype fed_ = 0;
+    int depth_ = 0;
+    int untilStopCheck_ = 0;
+};
 
 // Fails as corrupt when the reader stopped on an error or before the document's end.
 void CheckXml(const QXmlStreamReader& xml);

@@ -55,9 +55,12 @@ std::optional<QByteArray> ZipArchive::read(const QString& name) const {
     QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
     qsizetype got = 0;
     bool ok = true;
+    // A slice at a time, so a stop request is heard while a big part unpacks.
+    constexpr qsizetype kSlice = 1024 * 1024;
     while (ok && got < data.size()) {
-        const zip_int64_t n =
-            zip_fread(file, data.data() + got, static_cast<zip_uint64_t>(data.size() - got));
+        CheckStop();
+        const zip_int64_t n = zip_fread(file, data.data() + got,
+                                        static_cast<zip_uint64_t>(std::min(kSlice, data.size() - got)));
         if (n <= 0)
             ok = false;
         else

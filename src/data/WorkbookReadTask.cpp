@@ -1,0 +1,36 @@
+#include "data/WorkbookReadTask.h"
+
+#include "data/WorkbookReader.h"
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
+                                               const std::function<bool()>& stopRequested) {
+    Result result;
+    std::atomic_bool stop{false};
+    bool stopped = false;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&] { result.grid = ReadActiveSheet(path, &result.error, &stop, &stopped); }));
+
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (stopRequested && stopRequested())
+            stop = true;
+    });
+    poll.start();
+    worker->start();
+    // The worker may finish before the loop starts; its finished signal is queued to this
+    // thread, so the loop still hears it.
+    loop.exec();
+    worker->wait();
+    result.stopped = stopped;
+    return result;
+}
