@@ -145,10 +145,23 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     const PrintContext ctx{
         layout_, sheet_, shared_, fonts_, CurrentOptions(), correction_->Xcorr(), correction_->Ycorr()};
     PrintProgress progress;
+    // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
+    bool waited = false;
+    progress.onWaiting = [this, &waited, withProgress](const QString& state) {
+        if (!waited && !withProgress)
+            beginBusy();
+        waited = true;
+        ShowWaitPanel(true, state);
+        QCoreApplication::processEvents();
+        return !StopRequested;
+    };
+    progress.onFinish = [this, &waited, withProgress] {
+        if (waited || withProgress)
+            ShowWaitPanel(false, {});
+    };
     if (withProgress) {
         beginBusy();
         progress.onStart = [this] { ShowWaitPanel(true, QStringLiteral("Друк...")); };
-        progress.onFinish = [this] { ShowWaitPanel(false, {}); };
         progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
         progress.stopRequested = [this] {
             QCoreApplication::processEvents();
@@ -158,6 +171,10 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     const PrintOutcome outcome = pdfPath.isEmpty()
                                      ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress)
                                      : RunPdfJob(prompts_, this, pdfPath, ctx, pages, progress);
+    if (waited && !withProgress) {
+        StopRequested = false;
+        endBusy();
+    }
     if (withProgress) {
         StopRequested = false;
         endBusy();

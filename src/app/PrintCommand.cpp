@@ -241,6 +241,16 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             err.flush();
         }
     };
+    // The spooler's word on the job, once per change; Ctrl+C ends the wait with the job still queued.
+    QString shownState;
+    progress.onWaiting = [&](const QString& state) {
+        if (terminal && state != shownState) {
+            err << "\r" << state;
+            err.flush();
+            shownState = state;
+        }
+        return interrupted == 0;
+    };
     PrintOutcome outcome;
     if (!o.out.isEmpty()) {
         outcome = PrintToPdf(o.out, ctx, pages, progress);
@@ -254,6 +264,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         ctx.Ycorr = stored.Correction.Ycorr();
         outcome = PrintPages(printer, ctx, pages, progress);
     }
+    if (!shownState.isEmpty())
+        err << "\n";
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
         out << "Надруковано сторінок: " << outcome.pagesDrawn << " → "
@@ -265,6 +277,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(QStringLiteral("Друк зупинено: нічого не надруковано."));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
+    case PrintOutcome::Ending::LeftInQueue:
         break;
     }
     return fail(outcome.error);

@@ -2,12 +2,14 @@
 
 #include "print/JobOutput.h"
 #include "print/PrinterSetup.h"
+#include "print/SpoolerJob.h"
 #include "render/PainterCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "ui/Prompts.h"
 
 #include <QPainter>
 #include <QPrinter>
+#include <QThread>
 
 #include <exception>
 
@@ -103,6 +105,31 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
     canvas.setFont(QFont(QStringLiteral("Times New Roman")));
     DrawEffects effects;
     ctx.draw(canvas, InputFor(ctx, options, page.pupilIndex), effects);
+}
+
+// The wait of a handed-over job, until the spooler says how it ended.
+void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& outcome) {
+    for (;;) {
+        const SpoolerStatus status = job.poll();
+        switch (status.phase) {
+        case SpoolerStatus::Phase::Done:
+            return;
+        case SpoolerStatus::Phase::Failed:
+            outcome.ending = PrintOutcome::Ending::Failed;
+            outcome.error =
+                SpoolerTexts::Failed(job.printerName(), status.reason, status.jobEnded || job.cancel());
+            return;
+        case SpoolerStatus::Phase::Waiting:
+            break;
+        }
+        if (progress.onWaiting &&
+            !progress.onWaiting(SpoolerTexts::Waiting(job.printerName(), status.queueState))) {
+            outcome.ending = PrintOutcome::Ending::LeftInQueue;
+            outcome.error = SpoolerTexts::LeftInQueue(job.printerName());
+            return;
+        }
+        QThread::msleep(100);
+    }
 }
 
 } // namespace
@@ -209,6 +236,8 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     if (!output.commit(&error))
         return Failed(error, outcome.pagesDrawn);
     outcome.ending = PrintOutcome::Ending::Printed;
+    if (std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob(); job && progress.followJob)
+        FollowJob(*job, progress, outcome);
     return outcome;
 }
 
@@ -259,6 +288,8 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
         progress.onFinish();
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
+    else if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
+        prompts.message(parent, Prompts::Icon::Information, outcome.error);
     return outcome;
 }
 

@@ -86,10 +86,16 @@ struct PrintProgress {
     // show (a wait panel) never stands under a question or a message.
     std::function<void()> onStart = {};
     std::function<void()> onFinish = {};
+    // While the spooler holds a job that was handed over, every 100 ms with the queue's state in
+    // words; false stops the wait (the job stays queued). Unset: the wait lasts until the job ends.
+    std::function<bool(const QString& queueState)> onWaiting = {};
+    // Whether a job handed to a spooler that can be followed is waited for until it is printed.
+    bool followJob = true;
 };
 
 struct PrintOutcome {
-    enum class Ending { Printed, Declined, Stopped, Failed };
+    // LeftInQueue: the user stopped waiting for a job the spooler still holds.
+    enum class Ending { Printed, Declined, Stopped, Failed, LeftInQueue };
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
     QString error; // for Failed, in the words the user sees
@@ -101,7 +107,9 @@ using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& ma
 
 // Any document of pages of the layout's size: the printer set up (SetupPrinterPage), the correction
 // added to its mapping, titled "Марвута 2023", every page drawn, and the whole handed over only
-// when every page was drawn (see PrintPages).
+// when every page was drawn (see PrintPages). A job the spooler can report on is then followed until
+// it is printed: one that the spooler aborts, cancels or stops, or whose queue stops while it waits,
+// is Failed with the spooler's reason and taken out of the queue.
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
                            int pageCount, const PageDrawer& drawPage, const PrintProgress& progress = {});
 
