@@ -1,3 +1,4 @@
+#include "app/MainWindow.h"
 #include "print/PaperCheck.h"
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
@@ -5,14 +6,19 @@
 #include "print/SpoolerJob.h"
 #include "print/TestSheetJob.h"
 
+#include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +247,54 @@ TEST(CupsPrint, StoppingTheWaitLeavesTheJobQueued) {
     EXPECT_EQ(states.first(), SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")))
         << states.first().toStdString();
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue())) << "the job stays in the queue";
+}
+
+// The window on a queue that holds its jobs: the wait panel shows the queue's state, Stop ends the
+// wait with the job still queued and the list stays; a queue stopped under a waiting job is a
+// failure, and the list stays too.
+TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("Window"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.admin({QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")}));
+    FakePrompts prompts;
+    TMainF window(prompts);
+    window.show();
+    window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
+    window.Printer().setPrinterName(cups.queue());
+    ASSERT_EQ(window.Printer().printerName(), cups.queue());
+    window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    auto* panelText = window.findChild<QLabel*>(QStringLiteral("lblWaitStatus"));
+    auto* stop = window.findChild<QPushButton*>(QStringLiteral("btnStop"));
+    ASSERT_TRUE(panelText && stop);
+
+    QString shown;
+    bool printEnabledWhileWaiting = true;
+    QTimer::singleShot(400, &window, [&] {
+        shown = panelText->isVisible() ? panelText->text() : QString();
+        printEnabledWhileWaiting = window.command("acPrint")->isEnabled();
+        stop->click();
+    });
+    prompts.asked.clear();
+    window.command("acPrint")->trigger();
+    EXPECT_EQ(shown, SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")));
+    EXPECT_FALSE(printEnabledWhileWaiting);
+    EXPECT_EQ(prompts.lastMessage(), SpoolerTexts::LeftInQueue(cups.queue()));
+    EXPECT_EQ(window.SelectedIndex(), 0) << "no advance while the job only waits in the queue";
+    EXPECT_FALSE(panelText->isVisible());
+    EXPECT_TRUE(window.command("acPrint")->isEnabled());
+    EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
+
+    // The queue stops while the next job waits in it.
+    prompts.asked.clear();
+    QTimer::singleShot(300, &window, [&] { cups.disable(QStringLiteral("out of paper")); });
+    window.command("acPrint")->trigger();
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Error);
+    EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("out of paper")))
+        << prompts.lastMessage().toStdString();
+    EXPECT_EQ(window.SelectedIndex(), 0);
 }
 
 TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {

@@ -114,6 +114,12 @@ public:
         return lastExit_ == 0;
     }
 
+    // Stops the queue as a failing backend does, with the reason the spooler then shows.
+    bool disable(const QString& reason) {
+        run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, queue_}, &lastExit_);
+        return lastExit_ == 0;
+    }
+
     // lpstat's word on the queue itself (enabled, disabled and why).
     QString queueState() const { return run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue_}); }
 
