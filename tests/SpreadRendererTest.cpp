@@ -768,8 +768,9 @@ TEST(SpreadData, AveragesWithoutRoomStayOnThePaper) {
             EXPECT_EQ(upper[0].text, U("Середній бал свідоцтва "));
         }
         for (const auto& item : s.canvas.texts()) {
-            if (item.text.contains(U("Середній")) || item.text.startsWith(U("– ")))
+            if (item.text.contains(U("Середній")) || item.text.startsWith(U("– "))) {
                 EXPECT_LE(item.Ymm, s.layout.PageHeight) << item.describe().toStdString();
+            }
         }
     }
 }
