@@ -121,7 +121,7 @@ void TMainF::createPrinting() {
     });
     connect(adaptPanel_, &AdaptToPrinterPanel::testPrintRequested, this, [this] {
         RunTestSheetJob(prompts_, *chooser_, this, Printer(), layout_.PageWidth, layout_.PageHeight,
-                        fonts_.FontSubjMark, *correction_);
+                        fonts_.FontSubjMark, adaptPanel_->face());
     });
 
     wired_ << QStringLiteral("acPrint") << QStringLiteral("acSelectPrinter")
@@ -142,8 +142,8 @@ void TMainF::SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser) {
 PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress) {
     closeDpaBox(true); // typed DPA lines are the graduate's before anything is printed
     RedrawData();
-    const PrintContext ctx{
-        layout_, sheet_, shared_, fonts_, CurrentOptions(), correction_->Xcorr(), correction_->Ycorr()};
+    PrintContext ctx{layout_, sheet_, shared_, fonts_, CurrentOptions()};
+    UseCorrection(ctx, *correction_);
     PrintProgress progress;
     // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
     bool waited = false;

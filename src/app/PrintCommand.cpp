@@ -260,8 +260,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         // Qt keeps its previous printer when the name is unknown; that one must not print instead.
         if (printer.printerName() != o.printer)
             return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
-        ctx.Xcorr = stored.Correction.Xcorr();
-        ctx.Ycorr = stored.Correction.Ycorr();
+        UseCorrection(ctx, stored.Correction);
         outcome = PrintPages(printer, ctx, pages, progress);
     }
     if (!shownState.isEmpty())

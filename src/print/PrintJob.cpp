@@ -1,6 +1,7 @@
 #include "print/PrintJob.h"
 
 #include "print/JobOutput.h"
+#include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
 #include "print/SpoolerJob.h"
 #include "render/PainterCanvas.h"
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <exception>
+#include <tuple>
 
 namespace PrintTexts {
 
@@ -100,7 +102,10 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
               const PrintPage& page) {
     RenderOptions options = ctx.options;
     options.Side = page.side;
-    PainterCanvas canvas(painter, mapping);
+    CanvasMapping faceMapping = mapping;
+    if (page.side == bsBack && ctx.BackCorrection)
+        std::tie(faceMapping.Printer.Xcorr, faceMapping.Printer.Ycorr) = *ctx.BackCorrection;
+    PainterCanvas canvas(painter, faceMapping);
     canvas.setCenterXmm(ctx.layout.CenterXmm);
     canvas.setFont(QFont(QStringLiteral("Times New Roman")));
     DrawEffects effects;
@@ -133,6 +138,14 @@ void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& out
 }
 
 } // namespace
+
+void UseCorrection(PrintContext& ctx, const PrinterCorrection& correction) {
+    ctx.Xcorr = correction.Xcorr();
+    ctx.Ycorr = correction.Ycorr();
+    ctx.BackCorrection.reset();
+    if (correction.SeparateBack)
+        ctx.BackCorrection = std::pair(correction.BackFace().Xcorr(), correction.BackFace().Ycorr());
+}
 
 bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex) {
     if (!ValidIndex(ctx, pupilIndex) || !ctx.draw)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,7 +40,13 @@ struct PrintContext {
     float Xcorr = 0.0f;    // the printer correction in force
     float Ycorr = 0.0f;
     FaceDrawer draw = DrawFaceData;
+    // The back side's own correction, when it has one; else Xcorr and Ycorr print both faces.
+    std::optional<std::pair<float, float>> BackCorrection = std::nullopt;
 };
+
+class PrinterCorrection;
+// The corrections in force for each face.
+void UseCorrection(PrintContext& ctx, const PrinterCorrection& correction);
 
 // The pages of "Друкувати всіх...": the shown face of every graduate, or with `bothFaces` every
 // spread first and then every back side, so the blanks go through the printer twice in one order.
