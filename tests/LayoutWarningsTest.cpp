@@ -4,11 +4,20 @@
 #include "data/GradeSheetImport.h"
 #include "data/IniFile.h"
 #include "data/WorkbookReader.h"
+#include "layout/LayoutFile.h"
+
+#include "support/MarvutaProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -197,4 +206,46 @@ TEST(LayoutWarnings, TheMarginOnlyAtPrintTime) {
     for (const LayoutWarning& w : wide)
         EXPECT_EQ(w.kind, LayoutWarning::Kind::Margin) << Listed({w});
     EXPECT_TRUE(Has(wide, LayoutWarning::Kind::Margin, e.sheet.Pupils[0].Seria)) << Listed(wide);
+}
+
+// `check --json` lists the warnings of every graduate and both faces, with the layout it is given;
+// the plain report names them too.
+TEST(LayoutWarnings, CheckReportsThemForEveryGraduateAndBothFaces) {
+    QTemporaryDir dir;
+    // The registration number's line moved past the paper's right edge: every back side warns.
+    Layout moved;
+    moved.Fields.SetText(QStringLiteral("edRegNum9X"), QStringLiteral("205"));
+    moved.ApplySettings();
+    const QString layoutFile = dir.filePath(QStringLiteral("moved.blf"));
+    QString error;
+    ASSERT_TRUE(SaveSettings(layoutFile, moved, &error)) << error.toStdString();
+
+    const Example e = LoadExample("9-клас.xlsx");
+    const CliRun run = RunMarvuta({QStringLiteral("check"), kNinth, QStringLiteral("--json"),
+                                   QStringLiteral("--layout"), layoutFile, QStringLiteral("--shared"),
+                                   QStringLiteral(MARVUTA_SOURCE_DIR "/examples/спільні-дані.ini")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray warnings =
+        QJsonDocument::fromJson(run.out.toUtf8()).object().value("layoutWarnings").toArray();
+    std::set<int> offpage;
+    for (const QJsonValue& v : warnings) {
+        const QJsonObject w = v.toObject();
+        EXPECT_EQ(w.keys(), (QStringList{"kind", "pupil", "side", "text"}));
+        const int pupil = w.value("pupil").toInt();
+        ASSERT_TRUE(pupil >= 1 && size_t(pupil) <= e.sheet.Pupils.size());
+        if (w.value("kind") == "offpage" && w.value("side") == "back") {
+            EXPECT_EQ(w.value("text").toString(), e.sheet.Pupils[size_t(pupil - 1)].RegNum);
+            offpage.insert(pupil);
+        }
+    }
+    EXPECT_EQ(offpage.size(), e.sheet.Pupils.size()) << run.out.toStdString();
+
+    const CliRun plain =
+        RunMarvuta({QStringLiteral("check"), kNinth, QStringLiteral("--layout"), layoutFile});
+    EXPECT_TRUE(plain.out.contains(QStringLiteral("1. %1, задня частина: «%2» виходить за край паперу")
+                                       .arg(e.sheet.Pupils[0].FIO, e.sheet.Pupils[0].RegNum)))
+        << plain.out.toStdString();
+    const CliRun missing = RunMarvuta({QStringLiteral("check"), kNinth, QStringLiteral("--layout"),
+                                       dir.filePath(QStringLiteral("none.blf"))});
+    EXPECT_EQ(missing.exitCode, 1);
 }

@@ -213,3 +213,26 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
     }
     return warnings;
 }
+
+std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
+                                                        const SharedSchoolData& shared,
+                                                        const FieldFonts& fonts, const RenderOptions& options,
+                                                        const std::vector<FacePage>& pages) {
+    std::vector<FacePage> faces = pages;
+    if (faces.empty())
+        for (TBlankSide side : {bsSpread, bsBack})
+            for (size_t i = 0; i < sheet.Pupils.size(); ++i)
+                faces.push_back({int(i), side});
+    std::vector<PupilLayoutWarning> found;
+    for (const FacePage& face : faces) {
+        if (face.pupilIndex < 0 || size_t(face.pupilIndex) >= sheet.Pupils.size())
+            continue;
+        RenderOptions faceOptions = options;
+        faceOptions.Side = face.side;
+        const SupplementInput in{layout, sheet,      &sheet.Pupils[size_t(face.pupilIndex)], true, shared,
+                                 fonts,  faceOptions};
+        for (LayoutWarning& w : FindLayoutWarnings(in))
+            found.push_back({face.pupilIndex, face.side, std::move(w)});
+    }
+    return found;
+}

@@ -37,3 +37,21 @@ QString Describe(const LayoutWarning& warning);
 // adds the margin check; without it there is none. Each text is reported once per kind.
 std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
                                               const std::optional<QRectF>& printableMm = std::nullopt);
+
+// A warning with the graduate and face it belongs to.
+struct PupilLayoutWarning {
+    int pupilIndex = 0; // into GradeSheet::Pupils
+    TBlankSide side = bsSpread;
+    LayoutWarning warning;
+};
+
+// The warnings of the given faces of the given graduates, in that order (every graduate's spread,
+// then every back side, when `pages` is empty: both faces of all).
+struct FacePage {
+    int pupilIndex = 0;
+    TBlankSide side = bsSpread;
+};
+std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
+                                                        const SharedSchoolData& shared,
+                                                        const FieldFonts& fonts, const RenderOptions& options,
+                                                        const std::vector<FacePage>& pages = {});
