@@ -255,6 +255,7 @@ private:
     QMenu* printMenu_ = nullptr;
     QListWidget* lbPupils_ = nullptr;
     QLabel* lblHelp1_ = nullptr;
+    QLabel* lblLayoutWarnings_ = nullptr;
     QLabel* lblHelp2_ = nullptr;
     QScrollArea* sScrollBox_ = nullptr;
     PreviewPanel* panelPreview_ = nullptr;

@@ -229,6 +229,11 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         for (int index : concerns.dpaEmpty)
             err << "  " << index + 1 << ". " << sheet.Pupils[size_t(index)].FIO << "\n";
     }
+    if (!concerns.layoutWarnings.empty()) {
+        err << "Увага: не все вміститься на бланку:\n";
+        for (const LayoutWarning& w : concerns.layoutWarnings)
+            err << "  " << LayoutWarningTexts::Describe(w) << "\n";
+    }
     err.flush();
 
     InterruptGuard guard;

@@ -174,7 +174,33 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
         if (DpaWouldBeEmpty(ctx, page.pupilIndex))
             concerns.dpaEmpty.push_back(page.pupilIndex);
     }
+    std::vector<bool> warned(ctx.sheet.Pupils.size(), false);
+    for (const PrintPage& page : pages) {
+        if (!ValidIndex(ctx, page.pupilIndex))
+            continue;
+        RenderOptions options = ctx.options;
+        options.Side = page.side;
+        std::vector<LayoutWarning> found =
+            FindLayoutWarnings(InputFor(ctx, options, page.pupilIndex), ctx.PrintableMm);
+        if (found.empty())
+            continue;
+        if (!warned[size_t(page.pupilIndex)])
+            concerns.layoutWarned.push_back(page.pupilIndex);
+        warned[size_t(page.pupilIndex)] = true;
+        concerns.layoutWarnings.insert(concerns.layoutWarnings.end(), found.begin(), found.end());
+    }
     return concerns;
+}
+
+std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt;
+    const std::optional<PrinterMapping> m = SetupPrinterPage(printer, pageWidthMm, pageHeightMm, nullptr);
+    if (!m)
+        return std::nullopt;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    return QRectF(m->PrinterOffsetLeft * 25.4, m->PrinterOffsetTop * 25.4,
+                  page.width() / m->PrinterDpiX * 25.4, page.height() / m->PrinterDpiY * 25.4);
 }
 
 bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
@@ -184,16 +210,22 @@ bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
         return prompts.ask(parent, Prompts::Icon::Warning, question, Prompts::Buttons::YesNo) ==
                Prompts::Answer::Yes;
     };
+    const auto numbered = [&](const std::vector<int>& indices) {
+        QStringList names;
+        for (int index : indices)
+            names << QStringLiteral("%1. %2").arg(index + 1).arg(ctx.sheet.Pupils[size_t(index)].FIO);
+        return names;
+    };
     if (concerns.schoolNameMissing && !yes(PrintTexts::SchoolNameQuestion()))
         return false;
-    if (concerns.dpaEmpty.empty())
+    if (!concerns.dpaEmpty.empty() &&
+        !yes(pages.size() == 1 ? PrintTexts::DpaQuestion()
+                               : PrintTexts::DpaQuestionFor(numbered(concerns.dpaEmpty))))
+        return false;
+    if (concerns.layoutWarnings.empty())
         return true;
-    if (pages.size() == 1)
-        return yes(PrintTexts::DpaQuestion());
-    QStringList names;
-    for (int index : concerns.dpaEmpty)
-        names << QStringLiteral("%1. %2").arg(index + 1).arg(ctx.sheet.Pupils[size_t(index)].FIO);
-    return yes(PrintTexts::DpaQuestionFor(names));
+    return yes(pages.size() == 1 ? LayoutWarningTexts::FaceQuestion(concerns.layoutWarnings)
+                                 : LayoutWarningTexts::BatchQuestion(numbered(concerns.layoutWarned)));
 }
 
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
@@ -310,7 +342,9 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
 
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
                          std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Confirmed(prompts, parent, ctx, pages, progress,
+    PrintContext withMargins = ctx;
+    withMargins.PrintableMm = PrintableAreaMm(printer, ctx.layout.PageWidth, ctx.layout.PageHeight);
+    return Confirmed(prompts, parent, withMargins, pages, progress,
                      [&] { return PrintPages(printer, ctx, pages, progress); });
 }
 

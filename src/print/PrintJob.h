@@ -1,7 +1,9 @@
 #pragma once
 
+#include "render/LayoutWarnings.h"
 #include "render/SupplementDrawing.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +44,12 @@ struct PrintContext {
     FaceDrawer draw = DrawFaceData;
     // The back side's own correction, when it has one; else Xcorr and Ycorr print both faces.
     std::optional<std::pair<float, float>> BackCorrection = std::nullopt;
+    // The printer's printable area in paper millimetres, for the margin warning; none for a file.
+    std::optional<QRectF> PrintableMm = std::nullopt;
 };
+
+// The printable area `printer` will have for the layout's page; nullopt when it cannot be set up.
+std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm);
 
 class PrinterCorrection;
 // The corrections in force for each face.
@@ -75,6 +82,9 @@ bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex);
 struct PrintConcerns {
     bool schoolNameMissing = false;
     std::vector<int> dpaEmpty; // graduates, each once, in the job's order
+    // Texts that will not fit the blank: of the one page, or the graduates concerned in a batch.
+    std::vector<LayoutWarning> layoutWarnings;
+    std::vector<int> layoutWarned;
 };
 // Only spreads raise concerns; the DPA one only while the DPA group is printed.
 PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> pages);

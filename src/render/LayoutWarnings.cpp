@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -151,7 +153,49 @@ QString Describe(const LayoutWarning& w) {
     return text;
 }
 
+QString HelpParagraph(const std::vector<LayoutWarning>& warnings) {
+    if (warnings.empty())
+        return {};
+    QStringList lines{QStringLiteral("<b>Не все вміститься на бланку</b> (у червоних рамках):")};
+    for (const LayoutWarning& w : warnings)
+        lines << QStringLiteral("– ") + Describe(w).toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+QString FaceQuestion(const std::vector<LayoutWarning>& warnings) {
+    QStringList lines;
+    for (const LayoutWarning& w : warnings)
+        lines << QStringLiteral("– ") + Describe(w);
+    return QStringLiteral("Не все вміститься на бланку:\r\r%1\r\rВсе одно роздрукувати?")
+        .arg(lines.join(QStringLiteral("\r")));
+}
+
+QString BatchQuestion(const QStringList& numberedNames) {
+    constexpr qsizetype kShown = 5;
+    QStringList lines = numberedNames.mid(0, kShown);
+    if (numberedNames.size() > kShown)
+        lines << QStringLiteral("… та ще %1").arg(numberedNames.size() - kShown);
+    return QStringLiteral("Не все вміститься на бланках випускників (%1):\r\r%2\r\rВсе одно роздрукувати?")
+        .arg(numberedNames.size())
+        .arg(lines.join(QStringLiteral("\r")));
+}
+
 } // namespace LayoutWarningTexts
+
+void FrameWarnings(QPainter& painter, const PreviewScale& scale, const std::vector<LayoutWarning>& warnings) {
+    if (warnings.empty())
+        return;
+    painter.save();
+    painter.setPen(QPen(QColor(255, 0, 0), 1));
+    painter.setBrush(Qt::NoBrush);
+    for (const LayoutWarning& w : warnings) {
+        const QRectF& r = w.inkMm;
+        painter.drawRect(
+            QRectF(QPointF((r.left() - 0.5) * scale.PxPerMmX, (r.top() - 0.5) * scale.PxPerMmY),
+                   QPointF((r.right() + 0.5) * scale.PxPerMmX, (r.bottom() + 0.5) * scale.PxPerMmY)));
+    }
+    painter.restore();
+}
 
 std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
                                               const std::optional<QRectF>& printableMm) {

@@ -24,12 +24,24 @@ struct LayoutWarning {
     bool operator==(const LayoutWarning&) const = default;
 };
 
+class QPainter;
+struct PreviewScale;
+
 namespace LayoutWarningTexts {
 // "overrun", "offpage", "overlap", "margin"
 QString KindName(LayoutWarning::Kind kind);
 // «Іваненко…» виходить за край паперу
 QString Describe(const LayoutWarning& warning);
+// The help panel's paragraph listing them; empty for none.
+QString HelpParagraph(const std::vector<LayoutWarning>& warnings);
+// The question before a face with warnings is printed.
+QString FaceQuestion(const std::vector<LayoutWarning>& warnings);
+// The question before a batch: how many graduates, and the first few of them.
+QString BatchQuestion(const QStringList& numberedNames);
 } // namespace LayoutWarningTexts
+
+// A red frame round each text with a warning, on the preview's data layer only: never printed.
+void FrameWarnings(QPainter& painter, const PreviewScale& scale, const std::vector<LayoutWarning>& warnings);
 
 // The warnings of the face `in.options.Side` of `in.pupil`: its data drawn as a printer draws them,
 // the texts judged by their ink against their layout lines, the paper, each other and the blank's
