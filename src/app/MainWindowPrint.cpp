@@ -42,6 +42,11 @@ QString BatchEndText(int pages, const QString& pdfPath, const QString& printerNa
     return QStringLiteral("Друк завершено: %1 стор. на принтер «%2»").arg(pages).arg(printerName);
 }
 
+// The PDF save dialogs' box: a proof on plain paper, with the blank's imitation under the data.
+QString ProofOption() {
+    return QStringLiteral("З імітацією бланка");
+}
+
 } // namespace
 
 void TMainF::createPrinting() {
@@ -144,6 +149,7 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     RedrawData();
     PrintContext ctx{layout_, sheet_, shared_, fonts_, CurrentOptions()};
     UseCorrection(ctx, *correction_);
+    ctx.Proof = !pdfPath.isEmpty() && pdfProof_;
     PrintProgress progress;
     // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
     bool waited = false;
@@ -205,9 +211,9 @@ void TMainF::PrintSelectedToPdf() {
                          QStringLiteral("Спочатку імпортуйте оціночну відомість."));
         return;
     }
-    const QString path =
-        prompts_.saveFileName(this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
-                              SelectedPupil()->FIO + QStringLiteral(".pdf"));
+    const QString path = prompts_.saveFileNameWithOption(
+        this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
+        SelectedPupil()->FIO + QStringLiteral(".pdf"), ProofOption(), pdfProof_);
     const QString pdf = WithSuffix(path, QStringLiteral(".pdf"));
     if (pdf.isEmpty())
         return;
@@ -236,8 +242,9 @@ void TMainF::PrintAll(bool toPdf) {
         return;
     QString path;
     if (toPdf) {
-        path = prompts_.saveFileName(this, QStringLiteral("Друкувати всіх у PDF"),
-                                     QStringLiteral("Файли PDF (*.pdf)"), QStringLiteral("Додатки.pdf"));
+        path = prompts_.saveFileNameWithOption(this, QStringLiteral("Друкувати всіх у PDF"),
+                                               QStringLiteral("Файли PDF (*.pdf)"),
+                                               QStringLiteral("Додатки.pdf"), ProofOption(), pdfProof_);
         path = WithSuffix(path, QStringLiteral(".pdf"));
         if (path.isEmpty())
             return;

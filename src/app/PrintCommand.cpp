@@ -65,6 +65,7 @@ struct Options {
     QString shared;
     std::optional<int> pupil;
     bool oldBlank = false;
+    bool proof = false;
 };
 
 // nullopt with the reason when the arguments make no command.
@@ -108,6 +109,8 @@ std::optional<Options> Parse(const QStringList& args, QString* problem) {
             o.pupil = n;
         } else if (arg == QLatin1String("--old-blank")) {
             o.oldBlank = true;
+        } else if (arg == QLatin1String("--proof")) {
+            o.proof = true;
         } else if (arg.startsWith(QLatin1String("--")) || !o.sheet.isEmpty()) {
             *problem = QStringLiteral("Невідомий параметр: %1").arg(arg);
             return std::nullopt;
@@ -121,6 +124,10 @@ std::optional<Options> Parse(const QStringList& args, QString* problem) {
     }
     if (o.out.isEmpty() == o.printer.isEmpty()) {
         *problem = QStringLiteral("Вкажіть або --out ФАЙЛ.pdf, або --printer НАЗВА.");
+        return std::nullopt;
+    }
+    if (o.proof && o.out.isEmpty()) {
+        *problem = QStringLiteral("--proof лише з --out ФАЙЛ.pdf: на бланк імітація не друкується.");
         return std::nullopt;
     }
     if (o.side != QLatin1String("spread") && o.side != QLatin1String("back") &&
@@ -157,6 +164,8 @@ QString PrintCommandUsage() {
         "                           (дд.мм.рррр), God, Director; [SchoolName] Line1_9 ... LineDown_11\n"
         "  --pupil N                лише випускник № N у списку (від 1)\n"
         "  --old-blank              11 клас на бланку старого зразка\n"
+        "  --proof                  з --out: сіра імітація бланка під даними, щоб перевірити\n"
+        "                           додатки на звичайному папері\n"
         "Решту (шрифти, середні бали, закінчення, корекцію принтера) взято з налаштувань програми\n"
         "(marvuta settings show); параметри діють лише на цей запуск.\n");
 }
@@ -218,6 +227,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
     PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
+    ctx.Proof = o.proof;
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
     // No one to answer the window's questions: they are said, and the job goes on.

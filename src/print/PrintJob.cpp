@@ -9,6 +9,7 @@
 #include "ui/Prompts.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
 #include <QThread>
 
@@ -98,8 +99,8 @@ PrintOutcome Failed(const QString& error, int pagesDrawn = 0) {
     return outcome;
 }
 
-void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContext& ctx,
-              const PrintPage& page) {
+void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContext& ctx, const PrintPage& page,
+              bool proof) {
     RenderOptions options = ctx.options;
     options.Side = page.side;
     CanvasMapping faceMapping = mapping;
@@ -107,9 +108,18 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
         std::tie(faceMapping.Printer.Xcorr, faceMapping.Printer.Ycorr) = *ctx.BackCorrection;
     PainterCanvas canvas(painter, faceMapping);
     canvas.setCenterXmm(ctx.layout.CenterXmm);
-    canvas.setFont(QFont(QStringLiteral("Times New Roman")));
     DrawEffects effects;
-    ctx.draw(canvas, InputFor(ctx, options, page.pupilIndex), effects);
+    const SupplementInput input = InputFor(ctx, options, page.pupilIndex);
+    if (proof) {
+        if (page.side == bsBack)
+            DrawBackBlank(canvas, input, effects);
+        else
+            DrawSpreadBlank(canvas, input, effects);
+        canvas.setTextColor(Qt::black);
+        canvas.setPen(QPen(Qt::black));
+    }
+    canvas.setFont(QFont(QStringLiteral("Times New Roman")));
+    ctx.draw(canvas, input, effects);
 }
 
 // The wait of a handed-over job, until the spooler says how it ended.
@@ -296,7 +306,8 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<co
     return PrintDocument(
         printer, ctx.layout.PageWidth, ctx.layout.PageHeight, ctx.Xcorr, ctx.Ycorr, int(pages.size()),
         [&](QPainter& painter, const CanvasMapping& mapping, int i) {
-            DrawPage(painter, mapping, ctx, pages[size_t(i)]);
+            DrawPage(painter, mapping, ctx, pages[size_t(i)],
+                     ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat);
         },
         progress);
 }

@@ -46,6 +46,9 @@ struct PrintContext {
     std::optional<std::pair<float, float>> BackCorrection = std::nullopt;
     // The printer's printable area in paper millimetres, for the margin warning; none for a file.
     std::optional<QRectF> PrintableMm = std::nullopt;
+    // A proof on plain paper: the blank's grey imitation under the data, at print positions. Only
+    // into a PDF (PrintToPdf); a printer never gets it.
+    bool Proof = false;
 };
 
 // The printable area `printer` will have for the layout's page; nullopt when it cannot be set up.
