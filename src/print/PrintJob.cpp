@@ -122,6 +122,25 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
     ctx.draw(canvas, input, effects);
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+void DropBeginWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QPainter::begin")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// A refused begin is reported to the user in words of our own; Qt's line on standard error about it
+// is none of the user's doing.
+bool BeginQuietly(QPainter& painter, QPrinter& printer) {
+    previousHandler = qInstallMessageHandler(DropBeginWarning);
+    const bool begun = painter.begin(&printer);
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    return begun;
+}
+
 // The wait of a handed-over job, until the spooler says how it ended.
 void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& outcome) {
     for (;;) {
@@ -255,7 +274,7 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     JobOutput output(printer);
     output.prepare();
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!BeginQuietly(painter, printer)) {
         output.discard();
         return Failed(PrinterMessages::BeginFailed(printer));
     }
