@@ -230,8 +230,22 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     ctx.Proof = o.proof;
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
+    // The printer is chosen before the questions, so the margin warning knows its printable area.
+    std::optional<QPrinter> printer;
+    if (!o.printer.isEmpty()) {
+        printer.emplace(QPrinter::HighResolution);
+        printer->setPrinterName(o.printer);
+        // Qt keeps its previous printer when the name is unknown; that one must not print instead.
+        if (printer->printerName() != o.printer)
+            return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
+        UseCorrection(ctx, stored.Correction);
+    }
+    PrintContext asked = ctx;
+    if (printer)
+        asked.PrintableMm = PrintableAreaMm(*printer, layout.PageWidth, layout.PageHeight);
+
     // No one to answer the window's questions: they are said, and the job goes on.
-    const PrintConcerns concerns = FindConcerns(ctx, pages);
+    const PrintConcerns concerns = FindConcerns(asked, pages);
     if (concerns.schoolNameMissing)
         err << "Увага: відсутня назва навчального закладу.\n";
     if (!concerns.dpaEmpty.empty()) {
@@ -270,13 +284,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!o.out.isEmpty()) {
         outcome = PrintToPdf(o.out, ctx, pages, progress);
     } else {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(o.printer);
-        // Qt keeps its previous printer when the name is unknown; that one must not print instead.
-        if (printer.printerName() != o.printer)
-            return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
-        UseCorrection(ctx, stored.Correction);
-        outcome = PrintPages(printer, ctx, pages, progress);
+        outcome = PrintPages(*printer, ctx, pages, progress);
     }
     if (!shownState.isEmpty())
         err << "\n";
