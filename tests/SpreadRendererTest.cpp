@@ -132,6 +132,16 @@ struct SpreadScene {
         pupil.bDpaWasEmpty = false;
     }
 
+    // `n` DPA subjects with the marks MarkOf(i).
+    void setDpaRows(int n) {
+        sheet.DpaSubjects.clear();
+        pupil.DPA.clear();
+        for (int i = 0; i < n; ++i) {
+            sheet.DpaSubjects << Subject(i);
+            pupil.DPA << MarkOf(i);
+        }
+    }
+
     // `n` subjects with the marks MarkOf(i).
     void setYearMarks(int n) {
         QStringList subjects, marks;
@@ -674,12 +684,7 @@ TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
         SCOPED_TRACE(c.what);
         SpreadScene s;
         s.setYearMarks(c.yearSubjects);
-        s.sheet.DpaSubjects.clear();
-        s.pupil.DPA.clear();
-        for (int i = 0; i < c.dpaRows; ++i) {
-            s.sheet.DpaSubjects << Subject(i);
-            s.pupil.DPA << MarkOf(i);
-        }
+        s.setDpaRows(c.dpaRows);
         s.options.ShowAvg9 = true;
         s.pupil.Average12 = QStringLiteral("10.5");
         s.onlyGroups(c.marks, c.dpa);
@@ -708,12 +713,7 @@ TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
         SCOPED_TRACE(c.dpaRows);
         SpreadScene s;
         s.setYearMarks(3);
-        s.sheet.DpaSubjects.clear();
-        s.pupil.DPA.clear();
-        for (int i = 0; i < c.dpaRows; ++i) {
-            s.sheet.DpaSubjects << Subject(i);
-            s.pupil.DPA << MarkOf(i);
-        }
+        s.setDpaRows(c.dpaRows);
         s.options.ClassMode = cm11;
         s.options.ShowAvg12 = s.options.ShowAvg200 = s.options.TwoRowsAvg = true;
         s.pupil.Average12 = QStringLiteral("10.5");
@@ -744,12 +744,7 @@ TEST(SpreadData, AveragesWithoutRoomStayOnThePaper) {
                          .toStdString());
         SpreadScene s;
         s.setYearMarks(3);
-        s.sheet.DpaSubjects.clear();
-        s.pupil.DPA.clear();
-        for (int i = 0; i < c.dpaRows; ++i) {
-            s.sheet.DpaSubjects << Subject(i);
-            s.pupil.DPA << MarkOf(i);
-        }
+        s.setDpaRows(c.dpaRows);
         s.options.ClassMode = cm11;
         s.options.ShowAvg12 = s.options.ShowAvg200 = true;
         s.options.TwoRowsAvg = c.twoRows;
