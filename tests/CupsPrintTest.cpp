@@ -7,6 +7,7 @@
 #include "print/TestSheetJob.h"
 
 #include "support/FakePrompts.h"
+#include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 
@@ -134,17 +135,12 @@ void DrawLine(QPainter& painter, const CanvasMapping& mapping, int) {
 
 // `marvuta print` of one graduate's spread onto the queue; the exit code and standard error.
 std::pair<int, QString> PrintFromCommandLine(const PrivateCups& cups) {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cups.path() + QStringLiteral("/cups.sock"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MARVUTA_BINARY),
-                  {QStringLiteral("print"), QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"),
-                   QStringLiteral("--printer"), cups.queue(), QStringLiteral("--pupil"),
-                   QStringLiteral("2")});
-    if (!process.waitForFinished(60000))
-        return {-1, QStringLiteral("did not finish")};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    const CliRun run = RunMarvuta({QStringLiteral("print"), kNinth, QStringLiteral("--printer"), cups.queue(),
+                                   QStringLiteral("--pupil"), QStringLiteral("2")},
+                                  env);
+    return {run.exitCode, run.err};
 }
 
 } // namespace
