@@ -1,16 +1,25 @@
+#include "app/MainWindow.h"
+#include "print/PaperCheck.h"
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
+#include "print/SpoolerJob.h"
 #include "print/TestSheetJob.h"
 
+#include "support/FakePrompts.h"
+#include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +40,27 @@ QByteArray TestPpd() {
     ppd.replace("*ImageableArea A5/A5: \"0 0 421 595\"", "*ImageableArea A5/A5: \"12 18 408 583\"");
     ppd.replace("*PaperDimension A5/A5: \"421 595\"", "*PaperDimension A5/A5: \"420 595\"");
     return ppd;
+}
+
+// The same PPD with neither A5 nor sizes of the user's own: the spooler would put the page on A4.
+QByteArray PpdWithoutA5() {
+    QList<QByteArray> kept;
+    bool inCustomCode = false;
+    for (const QByteArray& line : TestPpd().split('\n')) {
+        if (inCustomCode) {
+            inCustomCode = !line.startsWith("*End");
+            continue;
+        }
+        if (line.startsWith("*CustomPageSize")) {
+            inCustomCode = !line.trimmed().endsWith("setpagedevice\"");
+            continue;
+        }
+        if (line.contains(" A5/") || line.contains("CustomPageSize") ||
+            line.startsWith("*VariablePaperSize") || line.startsWith("*MaxMedia"))
+            continue;
+        kept << line;
+    }
+    return kept.join('\n');
 }
 
 QString QueueName(const char* what) {
@@ -95,7 +125,173 @@ private:
     double portraitHeightMm_ = 0;
 };
 
+#define SKIP_WITHOUT_CUPS()                                                                                  \
+    if (PrivateCups::Daemon().isEmpty())                                                                     \
+    GTEST_SKIP() << "cupsd is missing (Debian package cups): printing through a real spooler is not tried"
+
+void DrawLine(QPainter& painter, const CanvasMapping& mapping, int) {
+    painter.drawLine(mapping.PointToDevice(20, 20).value(), mapping.PointToDevice(100, 20).value());
+}
+
+// `marvuta print` of one graduate's spread onto the queue; the exit code and standard error.
+std::pair<int, QString> PrintFromCommandLine(const PrivateCups& cups) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), cups.path() + QStringLiteral("/cups.sock"));
+    const CliRun run = RunMarvuta({QStringLiteral("print"), kNinth, QStringLiteral("--printer"), cups.queue(),
+                                   QStringLiteral("--pupil"), QStringLiteral("2")},
+                                  env);
+    return {run.exitCode, run.err};
+}
+
 } // namespace
+
+TEST(CupsPrint, AQueueWithoutTheBlanksPaperGetsNoJob) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("NoA5"));
+    QString error;
+    ASSERT_TRUE(cups.start(PpdWithoutA5(), &error)) << error.toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+    ASSERT_EQ(printer.printerName(), cups.queue());
+
+    const PrintOutcome outcome = PrintDocument(printer, 210, 148, 0, 0, 1, DrawLine);
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Failed);
+    EXPECT_EQ(outcome.error, PaperTexts::NotTaken(cups.queue(), 210, 148));
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("148 × 210 мм (A5)"))) << outcome.error.toStdString();
+    EXPECT_EQ(PupilAfterJob(outcome, 1, 5, true), 1);
+
+    const auto [exitCode, stderrText] = PrintFromCommandLine(cups);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(stderrText.contains(cups.queue()) && stderrText.contains(QStringLiteral("148 × 210 мм")))
+        << stderrText.toStdString();
+    EXPECT_FALSE(stderrText.contains(QLatin1String("QPainter"))) << stderrText.toStdString();
+    EXPECT_TRUE(cups.jobs().trimmed().isEmpty()) << cups.jobs().toStdString();
+}
+
+// Two ways a queue fails after accepting the job: cups-pdf cancels the job when it cannot make its
+// output folder; a device file that cannot be opened has the scheduler stop the job, which would
+// otherwise stay in the queue.
+TEST(CupsPrint, AJobTheBackendFailsIsAFailureWithTheSpoolersReason) {
+    SKIP_WITHOUT_CUPS();
+    struct Case {
+        const char* name;
+        bool deviceFails; // else cups-pdf's output folder
+        const char* reason;
+    };
+    for (const Case& c : {Case{"Cancels", false, "завдання скасовано під час друку"},
+                          Case{"Stops", true, "система друку зупинила завдання"}}) {
+        SCOPED_TRACE(c.name);
+        PrivateCups cups(QueueName(c.name));
+        QString error;
+        ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+        QFile blocker(cups.path() + QStringLiteral("/blocker"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (c.deviceFails)
+            ASSERT_TRUE(cups.admin(
+                {QStringLiteral("-v"), QStringLiteral("file://%1/out.pdf").arg(blocker.fileName())}));
+        else
+            ASSERT_TRUE(cups.setOutputFolder(blocker.fileName() + QStringLiteral("/out")));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(cups.queue());
+
+        PrintProgress progress;
+        progress.onWaiting = [](const QString&) { return true; };
+        const PrintOutcome outcome = PrintDocument(printer, 210, 148, 0, 0, 1, DrawLine, progress);
+        ASSERT_EQ(outcome.ending, PrintOutcome::Ending::Failed) << outcome.error.toStdString();
+        std::printf("%s: %s\n", c.name, qPrintable(outcome.error));
+        EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("Принтер «%1» не надрукував").arg(cups.queue())))
+            << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("Повідомлення системи друку: ")) &&
+                    outcome.error.contains(QString::fromUtf8(c.reason)))
+            << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("знято з черги"))) << outcome.error.toStdString();
+        EXPECT_EQ(PupilAfterJob(outcome, 1, 5, true), 1);
+        EXPECT_FALSE(cups.jobs().trimmed().isEmpty()) << "the job was sent";
+        EXPECT_TRUE(cups.pendingJobs().trimmed().isEmpty())
+            << "nothing left to come out later: " << cups.pendingJobs().toStdString();
+
+        // The command line fails the same way, with exit 1; a stopped queue is enabled again first.
+        ASSERT_TRUE(cups.admin({QStringLiteral("-E")}));
+        const auto [exitCode, stderrText] = PrintFromCommandLine(cups);
+        EXPECT_EQ(exitCode, 1) << stderrText.toStdString();
+        EXPECT_TRUE(stderrText.contains(QStringLiteral("не надрукував"))) << stderrText.toStdString();
+        EXPECT_FALSE(stderrText.contains(QLatin1String("QPainter"))) << stderrText.toStdString();
+    }
+}
+
+TEST(CupsPrint, StoppingTheWaitLeavesTheJobQueued) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("Held"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.admin({QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")}));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+
+    QStringList states;
+    PrintProgress progress;
+    progress.onWaiting = [&](const QString& state) {
+        states << state;
+        return states.size() < 3;
+    };
+    const PrintOutcome outcome = PrintDocument(printer, 210, 148, 0, 0, 1, DrawLine, progress);
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::LeftInQueue) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.error, SpoolerTexts::LeftInQueue(cups.queue()));
+    EXPECT_EQ(PupilAfterJob(outcome, 1, 5, true), 1);
+    ASSERT_EQ(states.size(), 3);
+    EXPECT_EQ(states.first(), SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")))
+        << states.first().toStdString();
+    EXPECT_TRUE(cups.pendingJobs().contains(cups.queue())) << "the job stays in the queue";
+}
+
+// The window on a queue that holds its jobs: the wait panel shows the queue's state, Stop ends the
+// wait with the job still queued and the list stays; a queue stopped under a waiting job is a
+// failure, and the list stays too.
+TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("Window"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.admin({QStringLiteral("-o"), QStringLiteral("job-hold-until-default=indefinite")}));
+    FakePrompts prompts;
+    TMainF window(prompts);
+    window.show();
+    window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
+    window.Printer().setPrinterName(cups.queue());
+    ASSERT_EQ(window.Printer().printerName(), cups.queue());
+    window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    auto* panelText = window.findChild<QLabel*>(QStringLiteral("lblWaitStatus"));
+    auto* stop = window.findChild<QPushButton*>(QStringLiteral("btnStop"));
+    ASSERT_TRUE(panelText && stop);
+
+    QString shown;
+    bool printEnabledWhileWaiting = true;
+    QTimer::singleShot(400, &window, [&] {
+        shown = panelText->isVisible() ? panelText->text() : QString();
+        printEnabledWhileWaiting = window.command("acPrint")->isEnabled();
+        stop->click();
+    });
+    prompts.asked.clear();
+    window.command("acPrint")->trigger();
+    EXPECT_EQ(shown, SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")));
+    EXPECT_FALSE(printEnabledWhileWaiting);
+    EXPECT_EQ(prompts.lastMessage(), SpoolerTexts::LeftInQueue(cups.queue()));
+    EXPECT_EQ(window.SelectedIndex(), 0) << "no advance while the job only waits in the queue";
+    EXPECT_FALSE(panelText->isVisible());
+    EXPECT_TRUE(window.command("acPrint")->isEnabled());
+    EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
+
+    // The queue stops while the next job waits in it.
+    prompts.asked.clear();
+    QTimer::singleShot(300, &window, [&] { cups.disable(QStringLiteral("out of paper")); });
+    window.command("acPrint")->trigger();
+    ASSERT_FALSE(prompts.messages().empty());
+    EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Error);
+    EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("out of paper")))
+        << prompts.lastMessage().toStdString();
+    EXPECT_EQ(window.SelectedIndex(), 0);
+}
 
 TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
     if (PrivateCups::Daemon().isEmpty())

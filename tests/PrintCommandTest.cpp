@@ -129,3 +129,13 @@ TEST(PrintCommand, PagesSidesPupilSharedDataAndLayout) {
     EXPECT_NEAR(series->xMin * PdfProbe::MmPerPt, 42.0, 0.05) << series->text.toStdString();
     EXPECT_NEAR(series->yMax * PdfProbe::MmPerPt, 25.5, 0.05) << series->text.toStdString();
 }
+
+// A job that cannot begin says so in the program's words only: nothing of Qt's on standard error.
+TEST(PrintCommand, AFailedJobLeavesNoLineOfTheToolkitOnStandardError) {
+    const CliRun run = RunMarvuta({QStringLiteral("print"), kNinth, QStringLiteral("--out"),
+                                   QStringLiteral("/nonexistent-folder/x.pdf"), QStringLiteral("--pupil"),
+                                   QStringLiteral("1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Не вдалося створити файл"))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QLatin1String("QPainter"))) << run.err.toStdString();
+}

@@ -1,4 +1,5 @@
 #include "print/PrintJob.h"
+#include "print/PrinterCorrection.h"
 
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
@@ -232,4 +233,49 @@ TEST(PrintedFace, EveryGroupOffGivesAnEmptyPage) {
             EXPECT_TRUE(texts[0].startsWith(c.spread.first())) << texts[0].toStdString();
         EXPECT_TRUE(texts[1].isEmpty()) << texts[1].toStdString();
     }
+}
+
+// With a correction of the back's own, each face of one job lands with its face's correction.
+TEST(PrintedFace, EachFaceLandsWithItsOwnCorrection) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils): PDF positions not checked";
+    const Sample sample = LoadSample("9-клас.xlsx", cm9);
+    ASSERT_GE(sample.pupil, 0);
+    const Layout layout;
+    const SharedSchoolData shared = Shared();
+    const FieldFonts fonts;
+    PrinterCorrection correction;
+    correction.SetCorrection(1.2f, -0.7f);
+    correction.SeparateBack = true;
+    correction.BackFace().SetCorrection(-2.1f, 1.6f);
+    PrintContext ctx{layout, sample.sheet, shared, fonts, RenderOptions{}};
+    UseCorrection(ctx, correction);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("faces.pdf"));
+    const std::vector<PrintPage> pages = {{sample.pupil, bsSpread}, {sample.pupil, bsBack}};
+    ASSERT_TRUE(PrintToPdf(pdf, ctx, pages).printed());
+    const auto pdfPages = PdfProbe::WordsByPage(pdf);
+    ASSERT_EQ(pdfPages.size(), 2u);
+
+    const TPupil& pupil = sample.sheet.Pupils[size_t(sample.pupil)];
+    struct Anchor {
+        size_t page;
+        const char* line;
+        QString text;
+        double dx, dy;
+    } anchors[] = {{0, "SeriaLine", pupil.Seria, 1.2, -0.7}, {1, "RegNum9Line", pupil.RegNum, -2.1, 1.6}};
+    for (const Anchor& a : anchors) {
+        ASSERT_FALSE(a.text.isEmpty()) << a.line;
+        const TImgLine& line = layout.Line(a.line);
+        const double x = line.X + 1 + a.dx, y = line.Y + a.dy;
+        const Found found = FindText(pdfPages[a.page], {a.text}, x, y, false);
+        ASSERT_NE(found.first, nullptr) << a.line;
+        EXPECT_NEAR(found.first->xMin * MmPerPt, x, 0.05) << a.line;
+        EXPECT_NEAR(found.first->yMax * MmPerPt, y, 0.05) << a.line;
+    }
+
+    // Unticked, the spread's correction prints the back too.
+    correction.SeparateBack = false;
+    UseCorrection(ctx, correction);
+    EXPECT_FALSE(ctx.BackCorrection.has_value());
 }

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -180,4 +182,78 @@ TEST(PrintWindow, NothingChangesUnderARunningBatch) {
     EXPECT_EQ(w.list()->count(), 28);
     EXPECT_TRUE(w.window.command("acImportFromExcel")->isEnabled());
     EXPECT_FALSE(QFile::exists(out)) << "the close request stopped the batch";
+}
+
+// A face with texts that will not fit: red frames on the preview's data layer, the list in the
+// help panel, and a question before it is printed; "Ні" prints nothing.
+TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
+    QTemporaryDir dir;
+    Window w;
+    const auto redPixels = [&] {
+        const QImage& image = w.window.findChild<PreviewPanel*>()->dataImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(255, 0, 0);
+        return red;
+    };
+    auto* listed = w.window.findChild<QLabel*>(QStringLiteral("lblLayoutWarnings"));
+    ASSERT_NE(listed, nullptr);
+    int warned = -1;
+    for (int i = 0; i < w.list()->count(); ++i)
+        if (w.window.Sheet().Pupils[size_t(i)].Award.count('*') >= 2)
+            warned = i;
+    ASSERT_GE(warned, 1) << "the 9th-class example's three-row award";
+    w.window.command("acSideSwitch")->setChecked(true);
+    w.window.SelectPupil(0);
+    EXPECT_EQ(redPixels(), 0);
+    EXPECT_FALSE(listed->isVisibleTo(&w.window));
+
+    w.window.SelectPupil(warned);
+    EXPECT_GT(redPixels(), 20);
+    EXPECT_TRUE(listed->isVisibleTo(&w.window));
+    EXPECT_TRUE(listed->text().contains(QStringLiteral("«Похвальною грамотою»")))
+        << listed->text().toStdString();
+
+    const QString out = dir.filePath("page.pdf");
+    w.window.Printer().setOutputFormat(QPrinter::PdfFormat);
+    w.window.Printer().setOutputFileName(out);
+    w.prompts.answers.push_back(Prompts::Answer::No);
+    w.window.command("acPrint")->trigger();
+    ASSERT_FALSE(w.prompts.asked.empty());
+    EXPECT_TRUE(w.prompts.asked.back().text.startsWith(QStringLiteral("Не все вміститься на бланку:")))
+        << w.prompts.asked.back().text.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(w.window.SelectedIndex(), warned);
+
+    w.prompts.answers.push_back(Prompts::Answer::Yes);
+    w.window.command("acPrint")->trigger();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+// Before a batch, one question: how many graduates have faces with warnings, and the first few.
+TEST(PrintWindow, ABatchAsksOnceAboutTheGraduatesWithWarnings) {
+    Window w;
+    w.window.command("acSideSwitch")->setChecked(true);
+    Layout& layout = w.window.MutableLayout();
+    const QString saved = layout.Fields.Text(QStringLiteral("edRegNum9X"));
+    // Every back side's registration number past the paper's edge.
+    layout.Fields.SetText(QStringLiteral("edRegNum9X"), QStringLiteral("205"));
+    layout.ApplySettings();
+    QTemporaryDir dir;
+    // The shown face only (the back side), then "Ні" to the warnings.
+    w.prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
+    w.prompts.fileNames.push_back(dir.filePath("all.pdf"));
+    w.window.command("acPrintAllToPdf")->trigger();
+    layout.Fields.SetText(QStringLiteral("edRegNum9X"), saved);
+    layout.ApplySettings();
+    ASSERT_GE(w.prompts.asked.size(), 2u);
+    const QString question = w.prompts.asked.back().text;
+    const int count = w.list()->count();
+    EXPECT_TRUE(
+        question.startsWith(QStringLiteral("Не все вміститься на бланках випускників (%1):").arg(count)))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("1. ") + w.window.Sheet().Pupils[0].FIO));
+    EXPECT_TRUE(question.contains(QStringLiteral("… та ще %1").arg(count - 5))) << question.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("all.pdf")));
 }

@@ -1,14 +1,22 @@
 #include "print/PrinterCorrection.h"
 #include "print/AdaptToPrinterPanel.h"
+#include "print/TestSheetJob.h"
 #include "render/RecordingCanvas.h"
+
+#include "support/PdfProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -223,4 +231,93 @@ TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
     EXPECT_FALSE(toggle.isChecked());
     EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(1001, 300), 500 - 150);
     EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(800, 301), 400 - 150);
+}
+
+// Each face keeps its own measurements and correction once the back has its own; unticked, the
+// one correction prints both faces, and ticking it again finds the back's values as they were.
+TEST(PrinterCorrection, TheBackHasItsOwnCorrectionOnlyWhileTicked) {
+    PrinterCorrection correction;
+    correction.XFact2 = 121.0;
+    correction.YFact2 = 119.4;
+    correction.Calculate();
+    EXPECT_EQ(&correction.ForFace(true), &correction) << "unticked: one correction for both faces";
+
+    correction.SeparateBack = true;
+    PrinterCorrection& back = correction.ForFace(true);
+    ASSERT_NE(&back, &correction);
+    EXPECT_FLOAT_EQ(back.Xcorr(), -1.0f) << "the back starts where both faces were";
+    back.XFact2 = 118.0; // printed with -1,0 in force, the back still lands 2 mm left
+    back.YFact2 = 122.5;
+    back.NoteTestSheetPrinted();
+    back.Calculate();
+    EXPECT_FLOAT_EQ(back.Xcorr(), 1.0f);
+    EXPECT_FLOAT_EQ(back.Ycorr(), 0.6f - 2.5f);
+    EXPECT_FLOAT_EQ(correction.ForFace(false).Xcorr(), -1.0f) << "the spread keeps its own";
+    EXPECT_FLOAT_EQ(correction.ForFace(false).Ycorr(), 0.6f);
+
+    const PrinterCorrection copy = correction;
+    back.SetCorrection(9.0f, 9.0f);
+    EXPECT_FLOAT_EQ(copy.ForFace(true).Xcorr(), 1.0f) << "a copy holds its own back face";
+
+    correction.SeparateBack = false;
+    EXPECT_FLOAT_EQ(correction.ForFace(true).Xcorr(), -1.0f);
+    correction.SeparateBack = true;
+    EXPECT_FLOAT_EQ(correction.ForFace(true).Xcorr(), 9.0f);
+}
+
+// The panel shows, calculates and prints the test sheet with the face chosen beside the box.
+TEST(AdaptToPrinterPanel, TheChosenFaceIsCalculatedAndItsTestSheetCarriesItsCorrection) {
+    PrinterCorrection correction;
+    correction.SetCorrection(0.5f, 0.5f);
+    AdaptToPrinterPanel panel(correction, nullptr);
+    panel.setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    panel.prepareToShow();
+    auto* separate = panel.findChild<QCheckBox*>(QStringLiteral("cbSeparateBack"));
+    auto* faceBox = panel.findChild<QComboBox*>(QStringLiteral("cbCorrectionFace"));
+    auto* x2 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact2"));
+    auto* lblX = panel.findChild<QLabel*>(QStringLiteral("lblXcorr"));
+    ASSERT_TRUE(separate && faceBox && x2 && lblX);
+    EXPECT_EQ(separate->text(), QStringLiteral("Окрема корекція для задньої частини"));
+    EXPECT_FALSE(separate->isChecked());
+    EXPECT_FALSE(faceBox->isEnabled());
+
+    faceBox->setCurrentIndex(1);
+    EXPECT_EQ(&panel.face(), &correction) << "unticked, the face chooser chooses nothing";
+    QSignalSpy changed(&panel, &AdaptToPrinterPanel::correctionChanged);
+    separate->setChecked(true);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(faceBox->isEnabled());
+    ASSERT_TRUE(panel.backChosen());
+    x2->setValue(122.0);
+    panel.findChild<QPushButton*>(QStringLiteral("btnCalcCorrection"))->click();
+    EXPECT_FLOAT_EQ(correction.BackFace().Xcorr(), 0.5f - 2.0f);
+    EXPECT_FLOAT_EQ(correction.Xcorr(), 0.5f) << "the spread's correction stays";
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі: -1,5 мм"));
+
+    faceBox->setCurrentIndex(0);
+    EXPECT_EQ(x2->value(), 120.0) << "the spread's measurements";
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі:  0,5 мм"));
+    faceBox->setCurrentIndex(1);
+    EXPECT_EQ(x2->value(), 122.0);
+
+    // The test sheet of the chosen face, into a PDF: mark 2 with the back's correction.
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
+    QFont subj(QStringLiteral("Times New Roman"));
+    subj.setPointSize(12);
+    ASSERT_TRUE(PrintTestSheet(printer, 210, 148, subj, panel.face()).printed());
+    const auto pages = PdfProbe::WordsByPage(dir.filePath(QStringLiteral("sheet.pdf")));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto two = std::find_if(pages[0].begin(), pages[0].end(),
+                                  [](const PdfProbe::Word& w) { return w.text == QLatin1String("2"); });
+    ASSERT_NE(two, pages[0].end());
+    EXPECT_NEAR(two->xMin * PdfProbe::MmPerPt, 115 - 1.5, 0.05);
+    EXPECT_NEAR(two->yMax * PdfProbe::MmPerPt, 115 + 0.5, 0.05);
+    ASSERT_TRUE(correction.BackFace().Base());
+    EXPECT_FLOAT_EQ(correction.BackFace().Base()->first, -1.5f) << "the back's sheet is the back's base";
+    EXPECT_FALSE(correction.Base()) << "the spread's base is untouched";
 }

@@ -48,6 +48,13 @@ StoredSettings Unusual() {
     s.Correction.YFact1 = 49.6;
     s.Correction.YFact2 = 119.4;
     s.Correction.Cross2Only = false;
+    s.Correction.SeparateBack = true;
+    PrinterCorrection& back = s.Correction.BackFace();
+    back.SetCorrection(0.7f, -2.4f);
+    back.XFact1 = 49.3;
+    back.XFact2 = 119.3;
+    back.YFact1 = 52.4;
+    back.YFact2 = 122.4;
     const char* families[] = {"DejaVu Sans", "Liberation Sans", "DejaVu Serif",    "Liberation Mono",
                               "FreeSerif",   "Noto Serif",      "Liberation Serif"};
     for (int n = 1; n <= 7; ++n) {
@@ -137,6 +144,10 @@ TEST(SettingsStore, EveryKeyRoundTrips) {
     EXPECT_EQ(read.Shared.Director, "Ганна \"КОВАЛЬ\"");
     EXPECT_EQ(read.Correction.Xcorr(), -1.3f);
     EXPECT_EQ(read.Correction.Ycorr(), 0.1f);
+    EXPECT_TRUE(read.Correction.SeparateBack);
+    EXPECT_EQ(read.Correction.ForFace(true).Xcorr(), 0.7f);
+    EXPECT_EQ(read.Correction.ForFace(true).Ycorr(), -2.4f);
+    EXPECT_EQ(read.Correction.ForFace(false).Xcorr(), -1.3f);
     EXPECT_FALSE(read.Fonts.FontSchool.bold());
     EXPECT_TRUE(read.Fonts.FontSchool.italic());
     EXPECT_EQ(read.Fonts.FontFIO.family(), "Liberation Sans");
@@ -161,7 +172,8 @@ TEST(SettingsStore, KeysAreWrittenInTheirOrder) {
     const IniFile ini = IniFile::Parse(text);
     EXPECT_EQ(ini.keys("CommonData").join(' '), "IsEmergencyDate IssueDate God Director");
     EXPECT_EQ(ini.keys("BlankSettings").join(' '),
-              "LastFileName OldBlank Xcorr Ycorr XFact1 XFact2 YFact1 YFact2 Cross2Only");
+              "LastFileName OldBlank Xcorr Ycorr XFact1 XFact2 YFact1 YFact2 Cross2Only SeparateBackCorr "
+              "BackXcorr BackYcorr BackXFact1 BackXFact2 BackYFact1 BackYFact2");
     EXPECT_EQ(ini.keys("Settings").join(' '), "AutoCheckUpdate AutoNext ShowAvg200 ShowAvg12 ShowAvg9 "
                                               "ac2RowsAvg acShowDpaFreeGenderEnding acShowMedalGenderEnding");
     EXPECT_EQ(ini.keys("FontFIO").join(' '), "Name Size Bold Italic");

@@ -132,6 +132,16 @@ struct SpreadScene {
         pupil.bDpaWasEmpty = false;
     }
 
+    // `n` DPA subjects with the marks MarkOf(i).
+    void setDpaRows(int n) {
+        sheet.DpaSubjects.clear();
+        pupil.DPA.clear();
+        for (int i = 0; i < n; ++i) {
+            sheet.DpaSubjects << Subject(i);
+            pupil.DPA << MarkOf(i);
+        }
+    }
+
     // `n` subjects with the marks MarkOf(i).
     void setYearMarks(int n) {
         QStringList subjects, marks;
@@ -674,12 +684,7 @@ TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
         SCOPED_TRACE(c.what);
         SpreadScene s;
         s.setYearMarks(c.yearSubjects);
-        s.sheet.DpaSubjects.clear();
-        s.pupil.DPA.clear();
-        for (int i = 0; i < c.dpaRows; ++i) {
-            s.sheet.DpaSubjects << Subject(i);
-            s.pupil.DPA << MarkOf(i);
-        }
+        s.setDpaRows(c.dpaRows);
         s.options.ShowAvg9 = true;
         s.pupil.Average12 = QStringLiteral("10.5");
         s.onlyGroups(c.marks, c.dpa);
@@ -695,24 +700,20 @@ TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
     }
 }
 
-// Two rows of averages never overprint a DPA row: with up to four DPA rows they take the rows
-// above and on the left page's last line; with five or six they move below the last DPA row.
+// Two rows of averages never overprint a DPA row while there is room: with up to four DPA rows
+// they take the rows above and on the left page's last line; with five they move below the last
+// DPA row. With six the lower row would leave the paper: see the next test.
 TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
     ScopedLocale locale("uk_UA");
     struct Case {
         int dpaRows;
         double upperY;
-    } cases[] = {{3, D(4)}, {4, D(4)}, {5, D(5)}, {6, D(6)}};
+    } cases[] = {{3, D(4)}, {4, D(4)}, {5, D(5)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpaRows);
         SpreadScene s;
         s.setYearMarks(3);
-        s.sheet.DpaSubjects.clear();
-        s.pupil.DPA.clear();
-        for (int i = 0; i < c.dpaRows; ++i) {
-            s.sheet.DpaSubjects << Subject(i);
-            s.pupil.DPA << MarkOf(i);
-        }
+        s.setDpaRows(c.dpaRows);
         s.options.ClassMode = cm11;
         s.options.ShowAvg12 = s.options.ShowAvg200 = s.options.TwoRowsAvg = true;
         s.pupil.Average12 = QStringLiteral("10.5");
@@ -724,6 +725,48 @@ TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
         EXPECT_EQ(upper[0].text, U("Середній бал свідоцтва "));
         for (int row = 0; row < c.dpaRows; ++row)
             EXPECT_LT(D(row) + 0.01, c.upperY) << "DPA row " << row;
+    }
+}
+
+// Averages that find no room below the DPA rows take the places above (Y − RowStep and Y) and
+// overprint; never a text below the paper's edge, however many rows there are.
+TEST(SpreadData, AveragesWithoutRoomStayOnThePaper) {
+    ScopedLocale locale("uk_UA");
+    struct Case {
+        int dpaRows;
+        bool twoRows;
+        double lastY;
+    } cases[] = {{6, true, D(6)}, {7, true, D(6)}, {9, true, D(6)}, {7, false, D(6)}, {8, false, D(6)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 DPA rows, %2")
+                         .arg(c.dpaRows)
+                         .arg(c.twoRows ? "two rows" : "one row")
+                         .toStdString());
+        SpreadScene s;
+        s.setYearMarks(3);
+        s.setDpaRows(c.dpaRows);
+        s.options.ClassMode = cm11;
+        s.options.ShowAvg12 = s.options.ShowAvg200 = true;
+        s.options.TwoRowsAvg = c.twoRows;
+        s.pupil.Average12 = QStringLiteral("10.5");
+        s.pupil.Average200 = QStringLiteral("185.5");
+        s.onlyGroups(true, true);
+        s.draw();
+        const QString lastCaption =
+            c.twoRows ? U("Середній бал за 200-бальною шкалою – 185,5") : U("Середній бал свідоцтва");
+        const auto last = s.at(107, c.lastY);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0].text, lastCaption);
+        if (c.twoRows) {
+            const auto upper = s.at(107, c.lastY - (D(1) - D(0)));
+            ASSERT_EQ(upper.size(), 1u);
+            EXPECT_EQ(upper[0].text, U("Середній бал свідоцтва "));
+        }
+        for (const auto& item : s.canvas.texts()) {
+            if (item.text.contains(U("Середній")) || item.text.startsWith(U("– "))) {
+                EXPECT_LE(item.Ymm, s.layout.PageHeight) << item.describe().toStdString();
+            }
+        }
     }
 }
 

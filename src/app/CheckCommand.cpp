@@ -3,8 +3,12 @@
 #include "app/StoredSettings.h"
 #include "data/ClassMode.h"
 #include "data/GradeSheetImport.h"
+#include "data/IniFile.h"
 #include "data/WorkbookReader.h"
+#include "layout/LayoutFile.h"
+#include "render/LayoutWarnings.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -93,26 +97,66 @@ void PrintText(const ImportOutcome& outcome, QTextStream& out) {
     }
 }
 
+QString SideName(TBlankSide side) {
+    return side == bsBack ? QStringLiteral("back") : QStringLiteral("spread");
+}
+
+// Both faces of every graduate as print would draw them with the stored settings and this run's
+// overrides: texts that will not fit the blank. nullopt with the reason when an override is unusable.
+std::optional<std::vector<PupilLayoutWarning>> LayoutWarningsOf(const ImportOutcome& outcome,
+                                                                const QString& layoutPath,
+                                                                const QString& sharedPath, QString* error) {
+    StoredSettings stored = ReadStoredSettings();
+    if (!sharedPath.isEmpty()) {
+        const auto ini = IniFile::Load(sharedPath, error);
+        if (!ini || !ApplySettingsFile(*ini, stored, error, nullptr))
+            return std::nullopt;
+    }
+    Layout layout;
+    if (!layoutPath.isEmpty()) {
+        if (!QFileInfo(layoutPath).isFile()) {
+            *error = QStringLiteral("Файл макета «%1» не знайдено.").arg(layoutPath);
+            return std::nullopt;
+        }
+        if (!LoadSettings(layoutPath, layout, error))
+            return std::nullopt;
+    } else {
+        LoadStoredLayout(stored.LastFileName, layout);
+    }
+    RenderOptions options = stored.Options;
+    options.ClassMode = outcome.classMode;
+    return FindClassLayoutWarnings(layout, outcome.sheet, stored.Shared, stored.Fonts, options);
+}
+
 } // namespace
 
 int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QString path;
     bool json = false;
     bool oldBlank = false;
-    for (const QString& arg : args) {
+    QString layoutPath, sharedPath;
+    const char* usage = "Використання: marvuta check ВІДОМІСТЬ [--json] [--layout ФАЙЛ.blf] [--shared "
+                        "ФАЙЛ.ini] [--old-blank]\n";
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
         if (arg == QLatin1String("--json"))
             json = true;
         else if (arg == QLatin1String("--old-blank"))
             oldBlank = true;
-        else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            err << "Невідомий параметр: " << arg
-                << "\nВикористання: marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n";
+        else if (arg == QLatin1String("--layout") || arg == QLatin1String("--shared")) {
+            if (i + 1 >= args.size()) {
+                err << "Параметр " << arg << " потребує значення.\n" << usage;
+                return 2;
+            }
+            (arg == QLatin1String("--layout") ? layoutPath : sharedPath) = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            err << "Невідомий параметр: " << arg << "\n" << usage;
             return 2;
         } else
             path = arg;
     }
     if (path.isEmpty()) {
-        err << "Використання: marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n";
+        err << usage;
         return 2;
     }
 
@@ -124,6 +168,16 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     else
         outcome.problems.push_back({ImportProblem::Kind::Format, readError});
     const bool imported = grid && outcome.ending != ImportOutcome::Ending::Failed;
+    std::vector<PupilLayoutWarning> layoutWarnings;
+    if (imported) {
+        QString error;
+        const auto found = LayoutWarningsOf(outcome, layoutPath, sharedPath, &error);
+        if (!found) {
+            err << "Помилка: " << Lines(error) << "\n";
+            return 1;
+        }
+        layoutWarnings = *found;
+    }
 
     if (json) {
         QJsonObject root;
@@ -147,6 +201,13 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             problems.append(entry);
         }
         root.insert(QStringLiteral("problems"), problems);
+        QJsonArray warnings;
+        for (const PupilLayoutWarning& w : layoutWarnings)
+            warnings.append(QJsonObject{{"pupil", w.pupilIndex + 1},
+                                        {"side", SideName(w.side)},
+                                        {"kind", LayoutWarningTexts::KindName(w.warning.kind)},
+                                        {"text", w.warning.text}});
+        root.insert(QStringLiteral("layoutWarnings"), warnings);
         out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
     } else {
         if (imported)
@@ -155,6 +216,13 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             (imported ? out : err) << "\n"
                                    << (problem.isWarning() || imported ? "Увага: " : "Помилка: ")
                                    << Lines(problem.message) << "\n";
+        if (!layoutWarnings.empty()) {
+            out << "\nТексти, що не вміщаються на бланку (" << layoutWarnings.size() << "):\n";
+            for (const PupilLayoutWarning& w : layoutWarnings)
+                out << "  " << w.pupilIndex + 1 << ". " << outcome.sheet.Pupils[size_t(w.pupilIndex)].FIO
+                    << ", " << (w.side == bsBack ? "задня частина" : "розворот") << ": "
+                    << LayoutWarningTexts::Describe(w.warning) << "\n";
+        }
     }
     return imported ? 0 : 1;
 }

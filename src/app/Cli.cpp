@@ -19,10 +19,11 @@ namespace {
 const char* const kUsage =
     "Використання:\n"
     "  marvuta [ВІДОМІСТЬ | МАКЕТ.blf]   відкрити вікно програми (файл — як перетягнутий)\n"
-    "  marvuta check ВІДОМІСТЬ [--json] [--old-blank]\n"
+    "  marvuta check ВІДОМІСТЬ [--json] [--layout ФАЙЛ.blf] [--shared ФАЙЛ.ini] [--old-blank]\n"
     "                                    імпортувати оціночну відомість і показати її дані\n"
+    "                                    та тексти, що не вміщаються на бланку\n"
     "  marvuta print ВІДОМІСТЬ (--out ФАЙЛ.pdf | --printer НАЗВА) [--side spread|back|both]\n"
-    "        [--layout ФАЙЛ.blf] [--shared ФАЙЛ.ini] [--pupil N] [--old-blank]\n"
+    "        [--layout ФАЙЛ.blf] [--shared ФАЙЛ.ini] [--pupil N] [--old-blank] [--proof]\n"
     "                                    надрукувати додатки без вікна (marvuta print --help)\n"
     "  marvuta settings show | export ФАЙЛ.ini | import ФАЙЛ.ini\n"
     "                                    показати, вивантажити або завантажити налаштування\n"

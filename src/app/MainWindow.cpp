@@ -340,6 +340,11 @@ void TMainF::createCentre() {
     helpButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     helpButton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     helpColumn->addWidget(lblHelp1_);
+    // The layout warnings of the face shown, in red like their frames on the preview.
+    lblLayoutWarnings_ = HelpLabel(QStringLiteral("lblLayoutWarnings"), helpPanel);
+    lblLayoutWarnings_->setStyleSheet(QStringLiteral("color: red;"));
+    lblLayoutWarnings_->hide();
+    helpColumn->addWidget(lblLayoutWarnings_);
     helpColumn->addSpacing(12);
     helpColumn->addWidget(lblHelp2_);
     helpColumn->addStretch();

@@ -255,6 +255,8 @@ private:
     QMenu* printMenu_ = nullptr;
     QListWidget* lbPupils_ = nullptr;
     QLabel* lblHelp1_ = nullptr;
+    QLabel* lblLayoutWarnings_ = nullptr;
+    bool pdfProof_ = false; // "З імітацією бланка", kept for the session
     QLabel* lblHelp2_ = nullptr;
     QScrollArea* sScrollBox_ = nullptr;
     PreviewPanel* panelPreview_ = nullptr;

@@ -2,6 +2,8 @@
 // school line. The drawing itself lives in the render layer.
 #include "app/MainWindow.h"
 
+#include "render/LayoutWarnings.h"
+
 #include "app/PreviewPanel.h"
 #include "app/Ribbon.h"
 #include "app/SharedDataPanel.h"
@@ -243,6 +245,12 @@ void TMainF::drawLayer(QImage& image, bool blank) {
         canvas.setCenterXmm(layout_.CenterXmm);
         if (!blank) {
             DrawFaceData(canvas, in, effects);
+            const std::vector<LayoutWarning> warnings =
+                in.pupil ? FindLayoutWarnings(in) : std::vector<LayoutWarning>{};
+            FrameWarnings(painter, scale_, warnings);
+            const QString listed = LayoutWarningTexts::HelpParagraph(warnings);
+            lblLayoutWarnings_->setText(listed);
+            lblLayoutWarnings_->setVisible(!listed.isEmpty());
         } else {
             const QColor silver(192, 192, 192);
             canvas.setPen(QPen(silver));

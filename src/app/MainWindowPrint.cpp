@@ -42,6 +42,11 @@ QString BatchEndText(int pages, const QString& pdfPath, const QString& printerNa
     return QStringLiteral("Друк завершено: %1 стор. на принтер «%2»").arg(pages).arg(printerName);
 }
 
+// The PDF save dialogs' box: a proof on plain paper, with the blank's imitation under the data.
+QString ProofOption() {
+    return QStringLiteral("З імітацією бланка");
+}
+
 } // namespace
 
 void TMainF::createPrinting() {
@@ -121,7 +126,7 @@ void TMainF::createPrinting() {
     });
     connect(adaptPanel_, &AdaptToPrinterPanel::testPrintRequested, this, [this] {
         RunTestSheetJob(prompts_, *chooser_, this, Printer(), layout_.PageWidth, layout_.PageHeight,
-                        fonts_.FontSubjMark, *correction_);
+                        fonts_.FontSubjMark, adaptPanel_->face());
     });
 
     wired_ << QStringLiteral("acPrint") << QStringLiteral("acSelectPrinter")
@@ -142,13 +147,27 @@ void TMainF::SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser) {
 PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress) {
     closeDpaBox(true); // typed DPA lines are the graduate's before anything is printed
     RedrawData();
-    const PrintContext ctx{
-        layout_, sheet_, shared_, fonts_, CurrentOptions(), correction_->Xcorr(), correction_->Ycorr()};
+    PrintContext ctx{layout_, sheet_, shared_, fonts_, CurrentOptions()};
+    UseCorrection(ctx, *correction_);
+    ctx.Proof = !pdfPath.isEmpty() && pdfProof_;
     PrintProgress progress;
+    // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
+    bool waited = false;
+    progress.onWaiting = [this, &waited, withProgress](const QString& state) {
+        if (!waited && !withProgress)
+            beginBusy();
+        waited = true;
+        ShowWaitPanel(true, state);
+        QCoreApplication::processEvents();
+        return !StopRequested;
+    };
+    progress.onFinish = [this, &waited, withProgress] {
+        if (waited || withProgress)
+            ShowWaitPanel(false, {});
+    };
     if (withProgress) {
         beginBusy();
         progress.onStart = [this] { ShowWaitPanel(true, QStringLiteral("Друк...")); };
-        progress.onFinish = [this] { ShowWaitPanel(false, {}); };
         progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
         progress.stopRequested = [this] {
             QCoreApplication::processEvents();
@@ -158,6 +177,10 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
     const PrintOutcome outcome = pdfPath.isEmpty()
                                      ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress)
                                      : RunPdfJob(prompts_, this, pdfPath, ctx, pages, progress);
+    if (waited && !withProgress) {
+        StopRequested = false;
+        endBusy();
+    }
     if (withProgress) {
         StopRequested = false;
         endBusy();
@@ -188,9 +211,9 @@ void TMainF::PrintSelectedToPdf() {
                          QStringLiteral("Спочатку імпортуйте оціночну відомість."));
         return;
     }
-    const QString path =
-        prompts_.saveFileName(this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
-                              SelectedPupil()->FIO + QStringLiteral(".pdf"));
+    const QString path = prompts_.saveFileNameWithOption(
+        this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
+        SelectedPupil()->FIO + QStringLiteral(".pdf"), ProofOption(), pdfProof_);
     const QString pdf = WithSuffix(path, QStringLiteral(".pdf"));
     if (pdf.isEmpty())
         return;
@@ -219,8 +242,9 @@ void TMainF::PrintAll(bool toPdf) {
         return;
     QString path;
     if (toPdf) {
-        path = prompts_.saveFileName(this, QStringLiteral("Друкувати всіх у PDF"),
-                                     QStringLiteral("Файли PDF (*.pdf)"), QStringLiteral("Додатки.pdf"));
+        path = prompts_.saveFileNameWithOption(this, QStringLiteral("Друкувати всіх у PDF"),
+                                               QStringLiteral("Файли PDF (*.pdf)"),
+                                               QStringLiteral("Додатки.pdf"), ProofOption(), pdfProof_);
         path = WithSuffix(path, QStringLiteral(".pdf"));
         if (path.isEmpty())
             return;

@@ -65,6 +65,7 @@ struct Options {
     QString shared;
     std::optional<int> pupil;
     bool oldBlank = false;
+    bool proof = false;
 };
 
 // nullopt with the reason when the arguments make no command.
@@ -108,6 +109,8 @@ std::optional<Options> Parse(const QStringList& args, QString* problem) {
             o.pupil = n;
         } else if (arg == QLatin1String("--old-blank")) {
             o.oldBlank = true;
+        } else if (arg == QLatin1String("--proof")) {
+            o.proof = true;
         } else if (arg.startsWith(QLatin1String("--")) || !o.sheet.isEmpty()) {
             *problem = QStringLiteral("Невідомий параметр: %1").arg(arg);
             return std::nullopt;
@@ -121,6 +124,10 @@ std::optional<Options> Parse(const QStringList& args, QString* problem) {
     }
     if (o.out.isEmpty() == o.printer.isEmpty()) {
         *problem = QStringLiteral("Вкажіть або --out ФАЙЛ.pdf, або --printer НАЗВА.");
+        return std::nullopt;
+    }
+    if (o.proof && o.out.isEmpty()) {
+        *problem = QStringLiteral("--proof лише з --out ФАЙЛ.pdf: на бланк імітація не друкується.");
         return std::nullopt;
     }
     if (o.side != QLatin1String("spread") && o.side != QLatin1String("back") &&
@@ -157,6 +164,8 @@ QString PrintCommandUsage() {
         "                           (дд.мм.рррр), God, Director; [SchoolName] Line1_9 ... LineDown_11\n"
         "  --pupil N                лише випускник № N у списку (від 1)\n"
         "  --old-blank              11 клас на бланку старого зразка\n"
+        "  --proof                  з --out: сіра імітація бланка під даними, щоб перевірити\n"
+        "                           додатки на звичайному папері\n"
         "Решту (шрифти, середні бали, закінчення, корекцію принтера) взято з налаштувань програми\n"
         "(marvuta settings show); параметри діють лише на цей запуск.\n");
 }
@@ -218,16 +227,36 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
     PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
+    ctx.Proof = o.proof;
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
+    // The printer is chosen before the questions, so the margin warning knows its printable area.
+    std::optional<QPrinter> printer;
+    if (!o.printer.isEmpty()) {
+        printer.emplace(QPrinter::HighResolution);
+        printer->setPrinterName(o.printer);
+        // Qt keeps its previous printer when the name is unknown; that one must not print instead.
+        if (printer->printerName() != o.printer)
+            return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
+        UseCorrection(ctx, stored.Correction);
+    }
+    PrintContext asked = ctx;
+    if (printer)
+        asked.PrintableMm = PrintableAreaMm(*printer, layout.PageWidth, layout.PageHeight);
+
     // No one to answer the window's questions: they are said, and the job goes on.
-    const PrintConcerns concerns = FindConcerns(ctx, pages);
+    const PrintConcerns concerns = FindConcerns(asked, pages);
     if (concerns.schoolNameMissing)
         err << "Увага: відсутня назва навчального закладу.\n";
     if (!concerns.dpaEmpty.empty()) {
         err << "Увага: не заповнені поля ДПА:\n";
         for (int index : concerns.dpaEmpty)
             err << "  " << index + 1 << ". " << sheet.Pupils[size_t(index)].FIO << "\n";
+    }
+    if (!concerns.layoutWarnings.empty()) {
+        err << "Увага: не все вміститься на бланку:\n";
+        for (const LayoutWarning& w : concerns.layoutWarnings)
+            err << "  " << LayoutWarningTexts::Describe(w) << "\n";
     }
     err.flush();
 
@@ -241,19 +270,24 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             err.flush();
         }
     };
+    // The spooler's word on the job, once per change; Ctrl+C ends the wait with the job still queued.
+    QString shownState;
+    progress.onWaiting = [&](const QString& state) {
+        if (terminal && state != shownState) {
+            err << "\r" << state;
+            err.flush();
+            shownState = state;
+        }
+        return interrupted == 0;
+    };
     PrintOutcome outcome;
     if (!o.out.isEmpty()) {
         outcome = PrintToPdf(o.out, ctx, pages, progress);
     } else {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setPrinterName(o.printer);
-        // Qt keeps its previous printer when the name is unknown; that one must not print instead.
-        if (printer.printerName() != o.printer)
-            return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
-        ctx.Xcorr = stored.Correction.Xcorr();
-        ctx.Ycorr = stored.Correction.Ycorr();
-        outcome = PrintPages(printer, ctx, pages, progress);
+        outcome = PrintPages(*printer, ctx, pages, progress);
     }
+    if (!shownState.isEmpty())
+        err << "\n";
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
         out << "Надруковано сторінок: " << outcome.pagesDrawn << " → "
@@ -265,6 +299,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(QStringLiteral("Друк зупинено: нічого не надруковано."));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
+    case PrintOutcome::Ending::LeftInQueue:
         break;
     }
     return fail(outcome.error);

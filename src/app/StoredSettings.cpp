@@ -56,6 +56,36 @@ StoreEntry Option(const char* key, bool RenderOptions::*m) {
             [m](StoredSettings& s, const QVariant& v) { s.Options.*m = v.toBool(); }};
 }
 
+// The back side's own correction, after the keys the blank settings always had.
+void AddBackCorrectionEntries(std::vector<StoreEntry>& e) {
+    const QString section = QStringLiteral("BlankSettings");
+    e.push_back({section, QStringLiteral("SeparateBackCorr"), StoreKind::Boolean, false,
+                 [](const StoredSettings& s) { return QVariant(s.Correction.SeparateBack); },
+                 [](StoredSettings& s, const QVariant& v) { s.Correction.SeparateBack = v.toBool(); }});
+    e.push_back({section, QStringLiteral("BackXcorr"), StoreKind::Decimal, false,
+                 [](const StoredSettings& s) { return QVariant(s.Correction.BackFace().Xcorr()); },
+                 [](StoredSettings& s, const QVariant& v) {
+                     PrinterCorrection& back = s.Correction.BackFace();
+                     back.SetCorrection(v.toFloat(), back.Ycorr());
+                 }});
+    e.push_back({section, QStringLiteral("BackYcorr"), StoreKind::Decimal, false,
+                 [](const StoredSettings& s) { return QVariant(s.Correction.BackFace().Ycorr()); },
+                 [](StoredSettings& s, const QVariant& v) {
+                     PrinterCorrection& back = s.Correction.BackFace();
+                     back.SetCorrection(back.Xcorr(), v.toFloat());
+                 }});
+    const auto measured = [&](const char* key, double PrinterCorrection::*m) {
+        e.push_back(
+            {section, QString::fromLatin1(key), StoreKind::Decimal, false,
+             [m](const StoredSettings& s) { return QVariant(s.Correction.BackFace().*m); },
+             [m](StoredSettings& s, const QVariant& v) { s.Correction.BackFace().*m = v.toDouble(); }});
+    };
+    measured("BackXFact1", &PrinterCorrection::XFact1);
+    measured("BackXFact2", &PrinterCorrection::XFact2);
+    measured("BackYFact1", &PrinterCorrection::YFact1);
+    measured("BackYFact2", &PrinterCorrection::YFact2);
+}
+
 void AddFontEntries(std::vector<StoreEntry>& entries) {
     for (const FieldFontClass& c : FieldFontClasses()) {
         const QString section = QString::fromLatin1(c.Section);
@@ -116,6 +146,7 @@ std::vector<StoreEntry> BuildEntries() {
     e.push_back({QStringLiteral("BlankSettings"), QStringLiteral("Cross2Only"), K::Boolean, false,
                  [](const StoredSettings& s) { return QVariant(s.Correction.Cross2Only); },
                  [](StoredSettings& s, const QVariant& v) { s.Correction.Cross2Only = v.toBool(); }});
+    AddBackCorrectionEntries(e);
     AddFontEntries(e);
     e.push_back(Member("Settings", "AutoCheckUpdate", K::Boolean, &StoredSettings::AutoCheckUpdate));
     e.push_back(Member("Settings", "AutoNext", K::Boolean, &StoredSettings::AutoNext));

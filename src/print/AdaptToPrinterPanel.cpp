@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -78,6 +79,14 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     btnZero->setObjectName(QStringLiteral("btnZeroCorrection"));
     cbCross2Only_ = new QCheckBox(QStringLiteral("Використовувати тільки мітку 2 !"), this);
     cbCross2Only_->setObjectName(QStringLiteral("cbCross2Only"));
+    cbSeparateBack_ = new QCheckBox(QStringLiteral("Окрема корекція для задньої частини"), this);
+    cbSeparateBack_->setObjectName(QStringLiteral("cbSeparateBack"));
+    cbCorrectionFace_ = new QComboBox(this);
+    cbCorrectionFace_->setObjectName(QStringLiteral("cbCorrectionFace"));
+    cbCorrectionFace_->addItems({QStringLiteral("розворот"), QStringLiteral("задня частина")});
+    auto* faceRow = new QHBoxLayout;
+    faceRow->addWidget(cbSeparateBack_);
+    faceRow->addWidget(cbCorrectionFace_);
     lblXcorr_ = new QLabel(this);
     lblXcorr_->setObjectName(QStringLiteral("lblXcorr"));
     lblYcorr_ = new QLabel(this);
@@ -85,19 +94,31 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     auto* btnClose = new QPushButton(QStringLiteral("Закрити"), this);
     btnClose->setObjectName(QStringLiteral("btnCloseAdaptToPrinterPanel"));
     for (QWidget* w : {static_cast<QWidget*>(btnCalc), static_cast<QWidget*>(btnZero),
-                       static_cast<QWidget*>(cbCross2Only_), static_cast<QWidget*>(lblXcorr_),
-                       static_cast<QWidget*>(lblYcorr_), static_cast<QWidget*>(btnClose)})
+                       static_cast<QWidget*>(cbCross2Only_)})
+        layout->addWidget(w);
+    layout->addLayout(faceRow);
+    for (QWidget* w : {static_cast<QWidget*>(lblXcorr_), static_cast<QWidget*>(lblYcorr_),
+                       static_cast<QWidget*>(btnClose)})
         layout->addWidget(w);
 
     const auto bind = [this](QDoubleSpinBox* box, double PrinterCorrection::*value) {
-        connect(box, &QDoubleSpinBox::valueChanged, this,
-                [this, value](double v) { correction_.*value = v; });
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, value](double v) { face().*value = v; });
     };
     bind(edXFact1_, &PrinterCorrection::XFact1);
     bind(edYFact1_, &PrinterCorrection::YFact1);
     bind(edXFact2_, &PrinterCorrection::XFact2);
     bind(edYFact2_, &PrinterCorrection::YFact2);
-    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) { correction_.Cross2Only = on; });
+    // One switch for both faces' test sheets and calculations.
+    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) {
+        correction_.Cross2Only = on;
+        correction_.BackFace().Cross2Only = on;
+    });
+    connect(cbSeparateBack_, &QCheckBox::toggled, this, [this](bool on) {
+        correction_.SeparateBack = on;
+        showValues();
+        Q_EMIT correctionChanged();
+    });
+    connect(cbCorrectionFace_, &QComboBox::currentIndexChanged, this, [this] { showValues(); });
     connect(btnTestPrint, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPrintRequested);
     connect(btnCalc, &QPushButton::clicked, this, &AdaptToPrinterPanel::calculate);
     connect(btnZero, &QPushButton::clicked, this, &AdaptToPrinterPanel::zero);
@@ -111,19 +132,31 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     showValues();
 }
 
+PrinterCorrection& AdaptToPrinterPanel::face() {
+    return correction_.ForFace(backChosen());
+}
+
+bool AdaptToPrinterPanel::backChosen() const {
+    return correction_.SeparateBack && cbCorrectionFace_->currentIndex() == 1;
+}
+
 void AdaptToPrinterPanel::showValues() {
-    const QSignalBlocker b1(edXFact1_), b2(edYFact1_), b3(edXFact2_), b4(edYFact2_), b5(cbCross2Only_);
-    edXFact1_->setValue(correction_.XFact1);
-    edYFact1_->setValue(correction_.YFact1);
-    edXFact2_->setValue(correction_.XFact2);
-    edYFact2_->setValue(correction_.YFact2);
+    const QSignalBlocker b1(edXFact1_), b2(edYFact1_), b3(edXFact2_), b4(edYFact2_), b5(cbCross2Only_),
+        b6(cbSeparateBack_);
+    const PrinterCorrection& shown = face();
+    edXFact1_->setValue(shown.XFact1);
+    edYFact1_->setValue(shown.YFact1);
+    edXFact2_->setValue(shown.XFact2);
+    edYFact2_->setValue(shown.YFact2);
     cbCross2Only_->setChecked(correction_.Cross2Only);
+    cbSeparateBack_->setChecked(correction_.SeparateBack);
+    cbCorrectionFace_->setEnabled(correction_.SeparateBack);
     updateLabels();
 }
 
 void AdaptToPrinterPanel::updateLabels() {
-    lblXcorr_->setText(CorrectionTexts::HorizontalLabel(correction_.Xcorr(), locale()));
-    lblYcorr_->setText(CorrectionTexts::VerticalLabel(correction_.Ycorr(), locale()));
+    lblXcorr_->setText(CorrectionTexts::HorizontalLabel(face().Xcorr(), locale()));
+    lblYcorr_->setText(CorrectionTexts::VerticalLabel(face().Ycorr(), locale()));
 }
 
 void AdaptToPrinterPanel::prepareToShow() {
@@ -132,13 +165,13 @@ void AdaptToPrinterPanel::prepareToShow() {
 }
 
 void AdaptToPrinterPanel::calculate() {
-    correction_.Calculate();
+    face().Calculate();
     updateLabels();
     Q_EMIT correctionChanged();
 }
 
 void AdaptToPrinterPanel::zero() {
-    correction_.Zero();
+    face().Zero();
     showValues();
     Q_EMIT correctionChanged();
 }

@@ -5,6 +5,7 @@
 class PrinterCorrection;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 
@@ -29,6 +30,11 @@ public:
     void zero();
     void updateLabels();
 
+    // The correction the panel shows, calculates and prints the test sheet with: the chosen face's
+    // while the back has its own, else the one of both faces.
+    PrinterCorrection& face();
+    bool backChosen() const;
+
 Q_SIGNALS:
     void testPrintRequested();
     // The correction in force changed; it applies to every later printed page.
@@ -49,6 +55,8 @@ private:
     QDoubleSpinBox* edXFact2_ = nullptr;
     QDoubleSpinBox* edYFact2_ = nullptr;
     QCheckBox* cbCross2Only_ = nullptr;
+    QCheckBox* cbSeparateBack_ = nullptr;
+    QComboBox* cbCorrectionFace_ = nullptr;
     QLabel* lblXcorr_ = nullptr;
     QLabel* lblYcorr_ = nullptr;
     QPoint dragOffset_;

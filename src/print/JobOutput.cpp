@@ -1,5 +1,7 @@
 #include "print/JobOutput.h"
 
+#include "print/SpoolerJob.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,8 +74,8 @@ QByteArray SidesOption(const QPrinter& printer) {
     return "one-sided";
 }
 
-// The same submission Qt's CUPS engine makes when its painter ends.
-bool SubmitToCups(QPrinter& printer, const QString& file, QString* error) {
+// The same submission Qt's CUPS engine makes when its painter ends; the job's number, 0 on refusal.
+int SubmitToCups(QPrinter& printer, const QString& file, QString* error) {
     std::vector<std::pair<QByteArray, QByteArray>> options;
     options.push_back({"media", printer.pageLayout().pageSize().key().toLocal8Bit()});
     if (printer.copyCount() > 1) {
@@ -103,15 +105,19 @@ bool SubmitToCups(QPrinter& printer, const QString& file, QString* error) {
         if (error)
             *error = QStringLiteral("Принтер «%1» не прийняв завдання: %2")
                          .arg(printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
-        return false;
+        return 0;
     }
-    return true;
+    return job;
 }
 #endif
 
 } // namespace
 
 JobOutput::JobOutput(QPrinter& printer) : printer_(printer) {}
+
+std::unique_ptr<SpoolerJob> JobOutput::takeSpoolerJob() {
+    return std::move(spooled_);
+}
 
 JobOutput::~JobOutput() {
     if (prepared_)
@@ -166,7 +172,10 @@ bool JobOutput::commit(QString* error) {
     }
 #ifdef MARVUTA_HAVE_CUPS
     else if (kind_ == Kind::Cups) {
-        ok = SubmitToCups(printer_, holding_, error);
+        const int job = SubmitToCups(printer_, holding_, error);
+        ok = job > 0;
+        if (ok)
+            spooled_ = FollowCupsJob(printer_.printerName().section(QLatin1Char('/'), 0, 0), job);
     }
 #endif
     QFile::remove(holding_);

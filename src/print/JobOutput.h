@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
+class SpoolerJob;
 
 // Holds a job's pages back until the whole job is drawn, so a failed or stopped job leaves nothing
 // behind: no half PDF, no half job at the printer.
@@ -26,6 +29,9 @@ public:
     // After QPrinter::abort and QPainter::end: the held pages are thrown away.
     void discard();
 
+    // After a commit: the job as the spooler took it, to follow; null where it is not followed.
+    std::unique_ptr<SpoolerJob> takeSpoolerJob();
+
     // The file the pages are written to while held, empty when they go straight to the printer.
     QString holdingFile() const { return holding_; }
 
@@ -37,4 +43,5 @@ private:
     QString target_;
     QString holding_;
     bool prepared_ = false;
+    std::unique_ptr<SpoolerJob> spooled_;
 };

@@ -1,15 +1,20 @@
 #include "print/PrintJob.h"
 
 #include "print/JobOutput.h"
+#include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
+#include "print/SpoolerJob.h"
 #include "render/PainterCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "ui/Prompts.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
+#include <QThread>
 
 #include <exception>
+#include <tuple>
 
 namespace PrintTexts {
 
@@ -94,18 +99,82 @@ PrintOutcome Failed(const QString& error, int pagesDrawn = 0) {
     return outcome;
 }
 
-void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContext& ctx,
-              const PrintPage& page) {
+void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContext& ctx, const PrintPage& page,
+              bool proof) {
     RenderOptions options = ctx.options;
     options.Side = page.side;
-    PainterCanvas canvas(painter, mapping);
+    CanvasMapping faceMapping = mapping;
+    if (page.side == bsBack && ctx.BackCorrection)
+        std::tie(faceMapping.Printer.Xcorr, faceMapping.Printer.Ycorr) = *ctx.BackCorrection;
+    PainterCanvas canvas(painter, faceMapping);
     canvas.setCenterXmm(ctx.layout.CenterXmm);
-    canvas.setFont(QFont(QStringLiteral("Times New Roman")));
     DrawEffects effects;
-    ctx.draw(canvas, InputFor(ctx, options, page.pupilIndex), effects);
+    const SupplementInput input = InputFor(ctx, options, page.pupilIndex);
+    if (proof) {
+        if (page.side == bsBack)
+            DrawBackBlank(canvas, input, effects);
+        else
+            DrawSpreadBlank(canvas, input, effects);
+        canvas.setTextColor(Qt::black);
+        canvas.setPen(QPen(Qt::black));
+    }
+    canvas.setFont(QFont(QStringLiteral("Times New Roman")));
+    ctx.draw(canvas, input, effects);
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void DropBeginWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QPainter::begin")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+// A refused begin is reported to the user in words of our own; Qt's line on standard error about it
+// is none of the user's doing.
+bool BeginQuietly(QPainter& painter, QPrinter& printer) {
+    previousHandler = qInstallMessageHandler(DropBeginWarning);
+    const bool begun = painter.begin(&printer);
+    qInstallMessageHandler(previousHandler);
+    previousHandler = nullptr;
+    return begun;
+}
+
+// The wait of a handed-over job, until the spooler says how it ended.
+void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& outcome) {
+    for (;;) {
+        const SpoolerStatus status = job.poll();
+        switch (status.phase) {
+        case SpoolerStatus::Phase::Done:
+            return;
+        case SpoolerStatus::Phase::Failed:
+            outcome.ending = PrintOutcome::Ending::Failed;
+            outcome.error =
+                SpoolerTexts::Failed(job.printerName(), status.reason, status.jobEnded || job.cancel());
+            return;
+        case SpoolerStatus::Phase::Waiting:
+            break;
+        }
+        if (progress.onWaiting &&
+            !progress.onWaiting(SpoolerTexts::Waiting(job.printerName(), status.queueState))) {
+            outcome.ending = PrintOutcome::Ending::LeftInQueue;
+            outcome.error = SpoolerTexts::LeftInQueue(job.printerName());
+            return;
+        }
+        QThread::msleep(100);
+    }
 }
 
 } // namespace
+
+void UseCorrection(PrintContext& ctx, const PrinterCorrection& correction) {
+    ctx.Xcorr = correction.Xcorr();
+    ctx.Ycorr = correction.Ycorr();
+    ctx.BackCorrection.reset();
+    if (correction.SeparateBack)
+        ctx.BackCorrection = std::pair(correction.BackFace().Xcorr(), correction.BackFace().Ycorr());
+}
 
 bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex) {
     if (!ValidIndex(ctx, pupilIndex) || !ctx.draw)
@@ -134,7 +203,33 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
         if (DpaWouldBeEmpty(ctx, page.pupilIndex))
             concerns.dpaEmpty.push_back(page.pupilIndex);
     }
+    std::vector<bool> warned(ctx.sheet.Pupils.size(), false);
+    for (const PrintPage& page : pages) {
+        if (!ValidIndex(ctx, page.pupilIndex))
+            continue;
+        RenderOptions options = ctx.options;
+        options.Side = page.side;
+        std::vector<LayoutWarning> found =
+            FindLayoutWarnings(InputFor(ctx, options, page.pupilIndex), ctx.PrintableMm);
+        if (found.empty())
+            continue;
+        if (!warned[size_t(page.pupilIndex)])
+            concerns.layoutWarned.push_back(page.pupilIndex);
+        warned[size_t(page.pupilIndex)] = true;
+        concerns.layoutWarnings.insert(concerns.layoutWarnings.end(), found.begin(), found.end());
+    }
     return concerns;
+}
+
+std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt;
+    const std::optional<PrinterMapping> m = SetupPrinterPage(printer, pageWidthMm, pageHeightMm, nullptr);
+    if (!m)
+        return std::nullopt;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    return QRectF(m->PrinterOffsetLeft * 25.4, m->PrinterOffsetTop * 25.4,
+                  page.width() / m->PrinterDpiX * 25.4, page.height() / m->PrinterDpiY * 25.4);
 }
 
 bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
@@ -144,16 +239,22 @@ bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
         return prompts.ask(parent, Prompts::Icon::Warning, question, Prompts::Buttons::YesNo) ==
                Prompts::Answer::Yes;
     };
+    const auto numbered = [&](const std::vector<int>& indices) {
+        QStringList names;
+        for (int index : indices)
+            names << QStringLiteral("%1. %2").arg(index + 1).arg(ctx.sheet.Pupils[size_t(index)].FIO);
+        return names;
+    };
     if (concerns.schoolNameMissing && !yes(PrintTexts::SchoolNameQuestion()))
         return false;
-    if (concerns.dpaEmpty.empty())
+    if (!concerns.dpaEmpty.empty() &&
+        !yes(pages.size() == 1 ? PrintTexts::DpaQuestion()
+                               : PrintTexts::DpaQuestionFor(numbered(concerns.dpaEmpty))))
+        return false;
+    if (concerns.layoutWarnings.empty())
         return true;
-    if (pages.size() == 1)
-        return yes(PrintTexts::DpaQuestion());
-    QStringList names;
-    for (int index : concerns.dpaEmpty)
-        names << QStringLiteral("%1. %2").arg(index + 1).arg(ctx.sheet.Pupils[size_t(index)].FIO);
-    return yes(PrintTexts::DpaQuestionFor(names));
+    return yes(pages.size() == 1 ? LayoutWarningTexts::FaceQuestion(concerns.layoutWarnings)
+                                 : LayoutWarningTexts::BatchQuestion(numbered(concerns.layoutWarned)));
 }
 
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
@@ -173,7 +274,7 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     JobOutput output(printer);
     output.prepare();
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!BeginQuietly(painter, printer)) {
         output.discard();
         return Failed(PrinterMessages::BeginFailed(printer));
     }
@@ -209,6 +310,8 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     if (!output.commit(&error))
         return Failed(error, outcome.pagesDrawn);
     outcome.ending = PrintOutcome::Ending::Printed;
+    if (std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob(); job && progress.followJob)
+        FollowJob(*job, progress, outcome);
     return outcome;
 }
 
@@ -222,7 +325,8 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<co
     return PrintDocument(
         printer, ctx.layout.PageWidth, ctx.layout.PageHeight, ctx.Xcorr, ctx.Ycorr, int(pages.size()),
         [&](QPainter& painter, const CanvasMapping& mapping, int i) {
-            DrawPage(painter, mapping, ctx, pages[size_t(i)]);
+            DrawPage(painter, mapping, ctx, pages[size_t(i)],
+                     ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat);
         },
         progress);
 }
@@ -259,6 +363,8 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
         progress.onFinish();
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
+    else if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
+        prompts.message(parent, Prompts::Icon::Information, outcome.error);
     return outcome;
 }
 
@@ -266,7 +372,9 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
 
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
                          std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Confirmed(prompts, parent, ctx, pages, progress,
+    PrintContext withMargins = ctx;
+    withMargins.PrintableMm = PrintableAreaMm(printer, ctx.layout.PageWidth, ctx.layout.PageHeight);
+    return Confirmed(prompts, parent, withMargins, pages, progress,
                      [&] { return PrintPages(printer, ctx, pages, progress); });
 }
 

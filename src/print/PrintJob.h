@@ -1,11 +1,14 @@
 #pragma once
 
+#include "render/LayoutWarnings.h"
 #include "render/SupplementDrawing.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,7 +42,21 @@ struct PrintContext {
     float Xcorr = 0.0f;    // the printer correction in force
     float Ycorr = 0.0f;
     FaceDrawer draw = DrawFaceData;
+    // The back side's own correction, when it has one; else Xcorr and Ycorr print both faces.
+    std::optional<std::pair<float, float>> BackCorrection = std::nullopt;
+    // The printer's printable area in paper millimetres, for the margin warning; none for a file.
+    std::optional<QRectF> PrintableMm = std::nullopt;
+    // A proof on plain paper: the blank's grey imitation under the data, at print positions. Only
+    // into a PDF (PrintToPdf); a printer never gets it.
+    bool Proof = false;
 };
+
+// The printable area `printer` will have for the layout's page; nullopt when it cannot be set up.
+std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm);
+
+class PrinterCorrection;
+// The corrections in force for each face.
+void UseCorrection(PrintContext& ctx, const PrinterCorrection& correction);
 
 // The pages of "Друкувати всіх...": the shown face of every graduate, or with `bothFaces` every
 // spread first and then every back side, so the blanks go through the printer twice in one order.
@@ -68,6 +85,9 @@ bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex);
 struct PrintConcerns {
     bool schoolNameMissing = false;
     std::vector<int> dpaEmpty; // graduates, each once, in the job's order
+    // Texts that will not fit the blank: of the one page, or the graduates concerned in a batch.
+    std::vector<LayoutWarning> layoutWarnings;
+    std::vector<int> layoutWarned;
 };
 // Only spreads raise concerns; the DPA one only while the DPA group is printed.
 PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> pages);
@@ -86,10 +106,16 @@ struct PrintProgress {
     // show (a wait panel) never stands under a question or a message.
     std::function<void()> onStart = {};
     std::function<void()> onFinish = {};
+    // While the spooler holds a job that was handed over, every 100 ms with the queue's state in
+    // words; false stops the wait (the job stays queued). Unset: the wait lasts until the job ends.
+    std::function<bool(const QString& queueState)> onWaiting = {};
+    // Whether a job handed to a spooler that can be followed is waited for until it is printed.
+    bool followJob = true;
 };
 
 struct PrintOutcome {
-    enum class Ending { Printed, Declined, Stopped, Failed };
+    // LeftInQueue: the user stopped waiting for a job the spooler still holds.
+    enum class Ending { Printed, Declined, Stopped, Failed, LeftInQueue };
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
     QString error; // for Failed, in the words the user sees
@@ -101,7 +127,9 @@ using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& ma
 
 // Any document of pages of the layout's size: the printer set up (SetupPrinterPage), the correction
 // added to its mapping, titled "Марвута 2023", every page drawn, and the whole handed over only
-// when every page was drawn (see PrintPages).
+// when every page was drawn (see PrintPages). A job the spooler can report on is then followed until
+// it is printed: one that the spooler aborts, cancels or stops, or whose queue stops while it waits,
+// is Failed with the spooler's reason and taken out of the queue.
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
                            int pageCount, const PageDrawer& drawPage, const PrintProgress& progress = {});
 

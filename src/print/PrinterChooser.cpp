@@ -3,9 +3,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-bool QtPrinterChooser::choose(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+void QtPrinterChooser::Configure(QPrintDialog& dialog) {
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
     dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrinterChooser::choose(QWidget* parent, QPrinter& printer) {
+    // A file output left on the printer from elsewhere is no printer to offer.
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        printer.setOutputFileName(QString());
+    QPrintDialog dialog(&printer, parent);
+    Configure(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
 }

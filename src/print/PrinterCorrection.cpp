@@ -8,6 +8,32 @@
 
 #include <cstdio>
 
+PrinterCorrection::BackHolder::BackHolder() = default;
+PrinterCorrection::BackHolder::~BackHolder() = default;
+
+PrinterCorrection::BackHolder::BackHolder(const BackHolder& other)
+    : face(other.face ? std::make_unique<PrinterCorrection>(*other.face) : nullptr) {}
+
+PrinterCorrection::BackHolder& PrinterCorrection::BackHolder::operator=(const BackHolder& other) {
+    if (this != &other)
+        face = other.face ? std::make_unique<PrinterCorrection>(*other.face) : nullptr;
+    return *this;
+}
+
+PrinterCorrection& PrinterCorrection::BackFace() {
+    if (!back_.face) {
+        back_.face = std::make_unique<PrinterCorrection>(*this);
+        back_.face->SeparateBack = false;
+        back_.face->back_.face.reset();
+    }
+    return *back_.face;
+}
+
+const PrinterCorrection& PrinterCorrection::BackFace() const {
+    // Not made yet: the back stands where this one does.
+    return back_.face ? *back_.face : *this;
+}
+
 void PrinterCorrection::SetCorrection(float xcorr, float ycorr) {
     xcorr_ = xcorr;
     ycorr_ = ycorr;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class MmCanvas;
@@ -45,10 +46,31 @@ public:
     // The correction a measurement is relative to, once fixed.
     std::optional<std::pair<float, float>> Base() const { return base_; }
 
+    // "Окрема корекція для задньої частини": a sheet fed again for its back side shifts otherwise
+    // than on its first pass, so the back may have measurements and a correction of its own. This
+    // object is then the spread's; unticked, it serves both faces.
+    bool SeparateBack = false;
+    // The back's own; made on first use from this one's values, so it starts where both were.
+    PrinterCorrection& BackFace();
+    const PrinterCorrection& BackFace() const;
+    // The correction that prints a face.
+    const PrinterCorrection& ForFace(bool back) const { return back && SeparateBack ? BackFace() : *this; }
+    PrinterCorrection& ForFace(bool back) { return back && SeparateBack ? BackFace() : *this; }
+
 private:
+    // Copies deeply: a correction is a plain value.
+    struct BackHolder {
+        BackHolder();
+        ~BackHolder();
+        BackHolder(const BackHolder& other);
+        BackHolder& operator=(const BackHolder& other);
+        std::unique_ptr<PrinterCorrection> face;
+    };
+
     float xcorr_ = 0.0f;
     float ycorr_ = 0.0f;
     std::optional<std::pair<float, float>> base_;
+    BackHolder back_;
 };
 
 namespace CorrectionTexts {

@@ -1,5 +1,7 @@
 #include "print/PrinterSetup.h"
 
+#include "print/PaperCheck.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -73,6 +75,10 @@ std::optional<PrinterMapping> SetupPrinterPage(QPrinter& printer, int pageWidthM
         // A queue removed since it was chosen.
         if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
             Fail(error, PrinterMessages::DeviceModeError());
+            return std::nullopt;
+        }
+        if (const std::optional<QString> problem = PaperProblem(printer, pageWidthMm, pageHeightMm)) {
+            Fail(error, *problem);
             return std::nullopt;
         }
     }

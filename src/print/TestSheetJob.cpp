@@ -5,15 +5,27 @@
 #include "render/PainterCanvas.h"
 #include "ui/Prompts.h"
 
+namespace {
+
+// A test sheet is no blank: it is handed over without a wait.
+PrintProgress NoWait() {
+    PrintProgress progress;
+    progress.followJob = false;
+    return progress;
+}
+
+} // namespace
+
 PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
                             PrinterCorrection& correction) {
-    const PrintOutcome outcome =
-        PrintDocument(printer, pageWidthMm, pageHeightMm, correction.Xcorr(), correction.Ycorr(), 1,
-                      [&](QPainter& painter, const CanvasMapping& mapping, int) {
-                          PainterCanvas canvas(painter, mapping);
-                          canvas.setFont(QFont(QStringLiteral("Times New Roman")));
-                          DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only);
-                      });
+    const PrintOutcome outcome = PrintDocument(
+        printer, pageWidthMm, pageHeightMm, correction.Xcorr(), correction.Ycorr(), 1,
+        [&](QPainter& painter, const CanvasMapping& mapping, int) {
+            PainterCanvas canvas(painter, mapping);
+            canvas.setFont(QFont(QStringLiteral("Times New Roman")));
+            DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only);
+        },
+        NoWait());
     if (outcome.printed())
         correction.NoteTestSheetPrinted();
     return outcome;

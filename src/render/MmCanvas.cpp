@@ -12,8 +12,15 @@ void MmCanvas::setFont(const QFont& font) {
 }
 
 QFont MmCanvas::DeviceFontFor(const QFont& font, const CanvasMapping& mapping) {
-    if (mapping.Target != rtPreview)
-        return font;
+    if (mapping.Target != rtPreview) {
+        if (font.pixelSize() <= 0)
+            return font;
+        // A font in pixels (the imitation's) is sized for the screen at 100 %: on paper it covers as
+        // many millimetres as on the preview.
+        QFont onPaper = font;
+        onPaper.setPointSizeF(font.pixelSize() * 72.0 / mapping.Preview.ScreenDpi);
+        return onPaper;
+    }
     const PreviewScale& s = mapping.Preview;
     const int screenPx =
         font.pixelSize() > 0 ? font.pixelSize() : ScreenFontPixelSize(font.pointSizeF(), s.ScreenDpi);

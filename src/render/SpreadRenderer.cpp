@@ -140,7 +140,7 @@ public:
 
         // The blocks above leave the mark font; set it for the case that none of them ran.
         canvas_.setFont(in_.fonts.FontSubjMark);
-        const double y = std::max(SubjRow.Ymm, layout_.Line("LeftLastLine").Y);
+        double y = std::max(SubjRow.Ymm, layout_.Line("LeftLastLine").Y);
         const int captionX = SubjRow.Xmm;
         const int valueX = MarkRow.Xmm + 1;
         const QString caption = QStringLiteral("Середній бал свідоцтва");
@@ -148,13 +148,19 @@ public:
         const QString s200 = SpreadNumbers::FixedOneDecimal(v200, 5);
         const bool with200 = o.ClassMode != cm9 && o.ShowAvg200 && v200 != 0;
         if (with200 && o.TwoRowsAvg) {
-            // The upper row must not stand on a drawn row (five or more DPA rows reach it).
-            const double upper = std::max(y - RowStep, SubjRow.Ymm);
+            // The upper row must not stand on a drawn row (five or more DPA rows reach it), unless
+            // the lower one would then leave the paper: the rows take the places above (Y − RowStep
+            // and Y) and overprint, which the layout warnings report.
+            double upper = std::max(y - RowStep, SubjRow.Ymm);
+            if (upper + RowStep > layout_.PageHeight)
+                upper = y - RowStep;
+            upper = OnPaper(upper + RowStep) - RowStep;
             TextLeft(canvas_, captionX, caption + QLatin1Char(' '), upper);
             TextLeft(canvas_, valueX, QStringLiteral("– ") + s12, upper);
             TextLeft(canvas_, captionX, QStringLiteral("Середній бал за 200-бальною шкалою – ") + s200,
                      upper + RowStep);
         } else {
+            y = OnPaper(y);
             TextLeft(canvas_, captionX, caption, y);
             TextLeft(canvas_, valueX,
                      with200 ? s12 + QStringLiteral(" – ") + s200 + QStringLiteral(" б.") : s12, y);
@@ -162,6 +168,13 @@ public:
     }
 
 private:
+    // A row of averages whose text would stand below the paper's edge goes up by whole rows.
+    double OnPaper(double rowY) const {
+        if (RowStep <= 0 || rowY <= layout_.PageHeight)
+            return rowY;
+        return rowY - std::ceil((rowY - layout_.PageHeight) / RowStep) * RowStep;
+    }
+
     // Twelve rows from the table's first subject line down to its last line.
     void StartRows(const char* subjKey, const char* markKey, const char* lastKey) {
         SubjRow = LineGeomOf(layout_.Line(subjKey));

@@ -21,6 +21,13 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                  const QString& suggested) = 0;
+    // The same with one check box `option` under the dialog; `checked` is its state in and out.
+    virtual QString saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
+                                           const QString& suggested, const QString& option, bool& checked) {
+        Q_UNUSED(option);
+        Q_UNUSED(checked);
+        return saveFileName(parent, caption, filter, suggested);
+    }
 
     static QString Caption() { return QStringLiteral("Марвута 2023"); }
 };

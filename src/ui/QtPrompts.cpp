@@ -1,7 +1,9 @@
 #include "ui/QtPrompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -71,6 +73,23 @@ QString QtPrompts::openFileName(QWidget* parent, const QString& caption, const Q
 QString QtPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                 const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+QString QtPrompts::saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
+                                          const QString& suggested, const QString& option, bool& checked) {
+    // The system's own dialog takes no widget of ours: Qt's dialog, with the box under its fields.
+    QFileDialog dialog(parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* box = new QCheckBox(option, &dialog);
+    box->setObjectName(QStringLiteral("cbSaveOption"));
+    box->setChecked(checked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    checked = box->isChecked();
+    return dialog.selectedFiles().constFirst();
 }
 
 bool InstallUkrainianTranslation(QApplication& app) {

@@ -12,6 +12,8 @@ public:
     QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& suggested) override;
+    QString saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& suggested, const QString& option, bool& checked) override;
 };
 
 // Loads Qt's own Ukrainian translation so that standard buttons read "Так", "Ні", "Скасувати".

@@ -21,6 +21,9 @@ public:
     std::vector<Asked> asked;
     std::deque<Answer> answers;
     std::deque<QString> fileNames;
+    // The check box under a save dialog, as the user leaves it; the text it carried.
+    std::deque<bool> options;
+    QString lastOption;
 
     void message(QWidget*, Icon icon, const QString& text) override {
         asked.push_back({Asked::Kind::Message, icon, text, {}});
@@ -36,6 +39,13 @@ public:
     QString saveFileName(QWidget*, const QString& caption, const QString& filter, const QString&) override {
         asked.push_back({Asked::Kind::SaveFile, Icon::Information, caption, filter});
         return pop(fileNames, QString());
+    }
+
+    QString saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& suggested, const QString& option, bool& checked) override {
+        lastOption = option;
+        checked = pop(options, checked);
+        return saveFileName(parent, caption, filter, suggested);
     }
 
     std::vector<QString> messages() const {

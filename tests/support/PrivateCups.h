@@ -53,7 +53,7 @@ public:
                    QStringLiteral(
                        "ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\nStateDir "
                        "%1/state\nAccessLog %1/log/access_log\nErrorLog %1/log/error_log\nPageLog "
-                       "%1/log/page_log\nSystemGroup root\n")
+                       "%1/log/page_log\nSystemGroup root\nFileDevice Yes\n")
                        .arg(root)
                        .toUtf8()) ||
             !write(root + QStringLiteral("/test.ppd"), ppdText))
@@ -103,6 +103,26 @@ public:
             QFile::remove(cupsPdfConf_);
     }
 
+    // cups-pdf's output folder for the queue's later jobs (a folder it cannot make fails them).
+    bool setOutputFolder(const QString& folder) {
+        return write(cupsPdfConf_, QStringLiteral("Out %1\nAnonDirName %1\n").arg(folder).toUtf8());
+    }
+
+    // lpadmin on the queue with more arguments; true on success.
+    bool admin(const QStringList& args) {
+        run(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), queue_} + args, &lastExit_);
+        return lastExit_ == 0;
+    }
+
+    // Stops the queue as a failing backend does, with the reason the spooler then shows.
+    bool disable(const QString& reason) {
+        run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, queue_}, &lastExit_);
+        return lastExit_ == 0;
+    }
+
+    // lpstat's word on the queue itself (enabled, disabled and why).
+    QString queueState() const { return run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue_}); }
+
     bool removeQueue() {
         run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue_}, &lastExit_);
         return lastExit_ == 0;
@@ -133,6 +153,9 @@ public:
         return run(QStringLiteral("lpstat"),
                    {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue_});
     }
+
+    // Jobs not yet ended.
+    QString pendingJobs() const { return run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue_}); }
 
     QString log() const {
         QFile f(dir_.path() + QStringLiteral("/log/error_log"));
