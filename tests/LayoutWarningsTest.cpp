@@ -58,8 +58,7 @@ std::string Listed(const std::vector<LayoutWarning>& warnings) {
 } // namespace
 
 // A warning that fires on ordinary graduates teaches users to ignore it: none for the examples,
-// with every option a school turns on, but the one real collision they hold: a third award row on
-// the 9th-class back runs into the blank's "Похвальною грамотою".
+// with every option a school turns on.
 TEST(LayoutWarnings, OrdinaryGraduatesOfTheExamplesGetNone) {
     const Layout layout;
     const FieldFonts fonts;
@@ -81,13 +80,6 @@ TEST(LayoutWarnings, OrdinaryGraduatesOfTheExamplesGetNone) {
                     const SupplementInput in{layout, e.sheet, &pupil, true, e.shared, fonts, options};
                     const auto warnings = FindLayoutWarnings(in);
                     ++faces;
-                    const bool thirdAwardRow = e.mode == cm9 && side == bsBack && pupil.Award.count('*') >= 2;
-                    if (thirdAwardRow) {
-                        ASSERT_EQ(warnings.size(), 1u) << Listed(warnings);
-                        EXPECT_EQ(warnings[0].kind, LayoutWarning::Kind::Overlap);
-                        EXPECT_EQ(warnings[0].other, QStringLiteral("Похвальною грамотою"));
-                        continue;
-                    }
                     EXPECT_TRUE(warnings.empty())
                         << c.file << (c.oldBlank ? " old blank " : " ")
                         << (side == bsBack ? "back " : "spread ") << pupil.FIO.toStdString() << "\n"

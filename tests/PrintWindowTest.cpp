@@ -199,20 +199,24 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     };
     auto* listed = w.window.findChild<QLabel*>(QStringLiteral("lblLayoutWarnings"));
     ASSERT_NE(listed, nullptr);
-    int warned = -1;
-    for (int i = 0; i < w.list()->count(); ++i)
-        if (w.window.Sheet().Pupils[size_t(i)].Award.count('*') >= 2)
-            warned = i;
-    ASSERT_GE(warned, 1) << "the 9th-class example's three-row award";
     w.window.command("acSideSwitch")->setChecked(true);
     w.window.SelectPupil(0);
     EXPECT_EQ(redPixels(), 0);
     EXPECT_FALSE(listed->isVisibleTo(&w.window));
 
+    // The registration number moved onto the blank's "Керівник закладу освіти": the next graduate
+    // shown is warned of.
+    Layout& layout = w.window.MutableLayout();
+    layout.Fields.SetText(QStringLiteral("edRegNum9X"), QStringLiteral("20"));
+    layout.Fields.SetText(QStringLiteral("edRegNum9Y"), QStringLiteral("107"));
+    layout.ApplySettings();
+    const int warned = 1;
     w.window.SelectPupil(warned);
-    EXPECT_GT(redPixels(), 20);
+    EXPECT_GT(redPixels(), 0) << "the frame";
     EXPECT_TRUE(listed->isVisibleTo(&w.window));
-    EXPECT_TRUE(listed->text().contains(QStringLiteral("«Похвальною грамотою»")))
+    EXPECT_TRUE(listed->text().contains(QStringLiteral("накладається на «закладу освіти»")))
+        << listed->text().toStdString();
+    EXPECT_TRUE(listed->text().contains(w.window.Sheet().Pupils[warned].RegNum))
         << listed->text().toStdString();
 
     const QString out = dir.filePath("page.pdf");

@@ -143,7 +143,8 @@ def make_class(class_number, count, girls, seed):
             p["dpa"] = [None] * len(dpa)
         twelves = [s for s, m in zip(subjects, marks) if m == 12 and s in GENITIVE]
         if avg12 >= 10 and len(twelves) >= 2:
-            p["award"] = "*".join(GENITIVE[s] for s in twelves[:3])
+            # The 9th-class blank has two rows for the award's subjects.
+            p["award"] = "*".join(GENITIVE[s] for s in twelves[: 2 if class_number == 9 else 3])
         if class_number == 9 and all(isinstance(m, int) and m >= 10 for m in marks):
             p["get9"] = "свідоцтво з відзнакою"
         if class_number == 11 and k in (best, second):
