@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/StoredSettings.h"
+#include "layout/LayoutDialog.h"
 #include "print/PrinterCorrection.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"
@@ -31,8 +32,13 @@ struct Window {
     }
     template <class T> T* find(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
     QLineEdit* box(const char* name) { return find<QLineEdit>(name); }
-    // A click as the user's, also on a ribbon tab that is not shown.
-    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    // A click as the user's, also on a ribbon tab that is not shown. The layout dialog has buttons
+    // of the same names, so the shared-data panel's come first.
+    void click(const char* name) {
+        auto* panel = window->findChild<QWidget*>(QStringLiteral("SharedDataPanel"));
+        auto* button = panel->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        (button ? button : find<QAbstractButton>(name))->click();
+    }
     void close() {
         window->close();
         window.reset();
@@ -146,6 +152,10 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_EQ(w.window->CurrentLayout().Line("SeriaLine").X, 41);
     EXPECT_TRUE(w.window->command("acRestoreDefaultBlank")->isEnabled());
     EXPECT_TRUE(w.window->windowTitle().contains("школа"));
+    auto* seriaX = w.window->BlankSettings()->findChild<QLineEdit*>("edSeriaX");
+    ASSERT_TRUE(seriaX);
+    EXPECT_EQ(seriaX->text(), "41") << "the layout dialog shows the stored layout, so Apply cannot undo it";
+    EXPECT_FALSE(w.window->command("acSaveBlankSettings")->isEnabled()) << "the stored layout opens as saved";
 }
 
 TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {

@@ -7,6 +7,7 @@
 #include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
+#include "layout/LayoutDialog.h"
 #include "layout/MarkerSet.h"
 #include "print/AdaptToPrinterPanel.h"
 #include "print/PrinterCorrection.h"
@@ -59,9 +60,12 @@ void TMainF::ApplyStoredSettings(const StoredSettings& s, bool startup) {
     Layout read = layout_;
     const bool fromFile = LoadStoredLayout(LastFileName, read);
     layout_.AssignValues(read);
+    SetLayoutModified(false); // the stored layout is what its file holds, as after an open
     command("acRestoreDefaultBlank")->setEnabled(fromFile);
     if (startup) {
         markers_->Sync();
+        if (fromFile)
+            blankSettings_->ShowFields(); // else the dialog keeps its initial texts
         UpdateCaption();
     } else {
         afterLayoutChanged();
