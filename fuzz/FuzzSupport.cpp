@@ -34,6 +34,8 @@ void Initialize() {
     const QString base =
         QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     scratch = new QTemporaryDir(base + QStringLiteral("/marvuta-fuzz-XXXXXX"));
+    // libFuzzer ends with exit(), which skips the static objects' order but still runs these.
+    std::atexit([] { delete scratch; });
     qputenv("MARVUTA_DATA_DIR", scratch->filePath(QStringLiteral("data")).toUtf8());
     static int argc = 1;
     static char name[] = "marvuta-fuzz";
