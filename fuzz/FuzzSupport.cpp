@@ -118,3 +118,9 @@ void Fail(const char* what) {
 }
 
 } // namespace fuzz
+
+// libFuzzer calls it once before the first input, for every target.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Initialize();
+    return 0;
+}

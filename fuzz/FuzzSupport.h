@@ -11,7 +11,7 @@
 namespace fuzz {
 
 // Creates the offscreen application and the scratch folder once; also keeps the settings store
-// of the machine out of reach.
+// of the machine out of reach. Every target's LLVMFuzzerInitialize, defined here.
 void Initialize();
 
 // Writes the input into the scratch folder under `name` and returns the file's path.

@@ -15,11 +15,6 @@ QByteArray ReadAll(const QString& path) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::WriteInput(QStringLiteral("input.blf"), data, size);
     Layout layout;

@@ -4,11 +4,6 @@
 #include "app/StoredSettings.h"
 #include "data/IniFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::WriteInput(QStringLiteral("shared.ini"), data, size);
     QString error;

@@ -5,11 +5,6 @@
 #include "app/StoredSettings.h"
 #include "store/SettingsStore.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const TStoreKey key = StoreKey();

@@ -4,11 +4,6 @@
 #include "update/UpdateDescriptor.h"
 #include "update/Versions.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::WriteInput(QStringLiteral("last_versions.ini"), data, size);
     const std::optional<UpdateDescriptor> descriptor = ReadUpdateDescriptor(path);

@@ -5,11 +5,6 @@
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Initialize();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString name = QStringLiteral("input." MARVUTA_FUZZ_SUFFIX);
 #if MARVUTA_FUZZ_ZIP
