@@ -12,7 +12,7 @@ packages=(
     xvfb xauth poppler-utils libcups2-dev
     cups printer-driver-cups-pdf
     dpkg-dev fakeroot file lintian desktop-file-utils appstream
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev zlib1g-dev
 )
 
 missing=()
