@@ -11,6 +11,8 @@ packages=(
     fonts-liberation2 fontconfig
     xvfb xauth poppler-utils libcups2-dev
     cups printer-driver-cups-pdf
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream
+    clang libclang-rt-14-dev zlib1g-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/CheckCommand.h"
 #include "app/MainWindow.h"
+#include "app/Platform.h"
 #include "app/PrintCommand.h"
 #include "app/SettingsCommand.h"
 #include "ui/QtPrompts.h"
@@ -29,15 +30,6 @@ const char* const kUsage =
     "                                    показати, вивантажити або завантажити налаштування\n"
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
-
-// Only X11 and Wayland desktops can lack a display; Windows and macOS always have one.
-bool HasDisplay() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
 
 int RunWindow(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -88,7 +80,7 @@ int RunMarvuta(int argc, char** argv) {
     if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0 ||
                       std::strcmp(argv[1], "settings") == 0)) {
         // Subcommands need no display.
-        if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(QuietRuntimeDirNotice);
         QApplication app(argc, argv);
@@ -107,7 +99,7 @@ int RunMarvuta(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta "
                    "--help.\n",
                    stderr);

@@ -9,6 +9,7 @@
 #include "app/Ribbon.h"
 #include "app/SharedDataPanel.h"
 #include "app/StatusPanel.h"
+#include "app/TemplateFile.h"
 #include "app/WaitPanel.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReadTask.h"
@@ -46,8 +47,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* const kTemplateFileName = "Шаблон вiдомостi.xlt"; // both i are Latin
 
 // The class button shows the class number as its picture.
 QIcon NumberIcon(int number) {
@@ -570,7 +569,7 @@ QString TMainF::StatusPanelText(int panel) const {
 }
 
 void TMainF::OpenTemplate() {
-    const QString path = QDir(ProgramFolder).filePath(QString::fromUtf8(kTemplateFileName));
+    const QString path = FindTemplateFile(ProgramFolder);
     if (!QFileInfo::exists(path)) {
         prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Файл шаблону не знайдений!"));
         return;

@@ -1,5 +1,6 @@
 #include "app/PrintCommand.h"
 
+#include "app/Platform.h"
 #include "app/StoredSettings.h"
 #include "data/GradeSheetImport.h"
 #include "data/IniFile.h"
@@ -14,12 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -40,14 +35,6 @@ public:
 private:
     void (*previous_)(int);
 };
-
-bool StderrIsTerminal() {
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(fileno(stderr)) != 0;
-#endif
-}
 
 // The "\r" line breaks of the program's messages, as a terminal shows them.
 QString Lines(QString text) {
@@ -261,7 +248,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     err.flush();
 
     InterruptGuard guard;
-    const bool terminal = StderrIsTerminal();
+    const bool terminal = Platform::StderrIsTerminal();
     PrintProgress progress;
     progress.stopRequested = [] { return interrupted != 0; };
     progress.onPage = [&](int done, int total) {

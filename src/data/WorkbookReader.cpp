@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 using namespace workbook;
@@ -25,7 +26,8 @@ QByteArray ReadWholeFile(const QString& path) {
             QString::fromUtf8("Не вдалося відкрити файл «%1».").arg(QFileInfo(path).fileName())};
     if (file.size() > kMaxFileBytes)
         FailFileTooBig();
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // Asking for the limit itself would allocate the whole limit for every small file.
+    QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
     if (bytes.size() > kMaxFileBytes)
         FailFileTooBig();
     return bytes;

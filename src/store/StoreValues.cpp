@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -29,7 +30,9 @@ std::optional<double> Decimal(const QString& text) {
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value))
+    // The corrections are held in single precision: a value past its range would turn infinite
+    // there and move every printed text off the page. No millimetre value comes near it.
+    if (!ok || !std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return value;
 }
