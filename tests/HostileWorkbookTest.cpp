@@ -59,6 +59,15 @@ ChildCost CheckInChild(const QString& file) {
 
 } // namespace
 
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Small crafted files that once cost seconds and hundreds of megabytes, overflowed the stack or
 // took quadratic time: each now ends, read or refused with a message, within 2 s of processor
 // time and 200 MB for the whole process.
@@ -71,6 +80,10 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
           "escapes.xlsx", "blanks.ods", "nested_runs.xlsx", "many_values.xlsx"}) {
         const ChildCost cost = CheckInChild(Hostile(file));
         EXPECT_EQ(cost.exitCode, 1) << file << ": not a grade sheet, refused without a crash";
+        // AddressSanitizer's shadow memory and checks make both figures meaningless there; the
+        // crash-free end still counts.
+        if (kSanitized)
+            continue;
         EXPECT_LT(cost.cpuSeconds, 2.0) << file;
         EXPECT_LT(cost.peakKb, 200 * 1024) << file;
     }
