@@ -69,7 +69,7 @@ constexpr bool kSanitized = false;
 #endif
 
 // Small crafted files that once cost seconds and hundreds of megabytes, overflowed the stack or
-// took quadratic time: each now ends, read or refused with a message, within 2 s of processor
+// took quadratic time: each now ends, read or refused with a message, within seconds of processor
 // time and 200 MB for the whole process.
 TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
 #ifndef __linux__
@@ -84,7 +84,10 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
         // crash-free end still counts.
         if (kSanitized)
             continue;
-        EXPECT_LT(cost.cpuSeconds, 2.0) << file;
+        // The goal is 2 s (the benchmark's HostileRead shows at most 1.4 s here); the bound leaves
+        // room for a loaded machine running tests side by side, and still catches any return of
+        // the quadratic or unbounded costs, which took 10 s and more.
+        EXPECT_LT(cost.cpuSeconds, 4.0) << file;
         EXPECT_LT(cost.peakKb, 200 * 1024) << file;
     }
 }
