@@ -31,21 +31,21 @@ constexpr int kFrameRoom = 32;
 const char* const kNonStandardHint = "<qt>Якщо назва Вашого навчального закладу вміщується у два стандартних "
                                      "рядка,<br>можете ігнорувати ці налаштування</qt>";
 
-struct FieldSpec {
+struct FieldEntry {
     const char* name;
     const char* label;
     const char* note = nullptr; // a line of text above the field
     bool inner = false;         // inside the group's inner group
 };
 
-struct GroupSpec {
+struct GroupEntry {
     const char* caption;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldEntry> fields;
     const char* hint = nullptr;
     const char* innerCaption = nullptr;
 };
 
-const std::vector<GroupSpec> kSpreadGroups = {
+const std::vector<GroupEntry> kSpreadGroups = {
     {"Лінії серії та номера атестату",
      {{"edSeriaY", "Зверху (обидві)"}, {"edSeriaX", "Серія зліва"}, {"edNumberX", "Номер зліва"}}},
     {"Лінії ПІБ",
@@ -71,17 +71,17 @@ const std::vector<GroupSpec> kSpreadGroups = {
       {"edRightFirstMarkX", "Зліва оцінки"}}},
 };
 
-const std::vector<GroupSpec> kSpread9Groups = {
+const std::vector<GroupEntry> kSpread9Groups = {
     {"Лінія \"закінчи __\"", {{"edLeftGenderY_9", "Зверху"}, {"edLeftGenderX_9", "Зліва"}}},
     {"Лінія \"у 20 ___ році\"", {{"edGodY_9", "Зверху"}, {"edGodX_9", "Зліва"}}},
 };
 
-const std::vector<GroupSpec> kSpread11Groups = {
+const std::vector<GroupEntry> kSpread11Groups = {
     {"Лінія \"здобу __\"", {{"edLeftGenderY_11", "Зверху"}, {"edLeftGenderX_11", "Зліва"}}},
     {"Лінія \"в 20 ___ році\"", {{"edGodY_11", "Зверху"}, {"edGodX_11", "Зліва"}}},
 };
 
-const std::vector<GroupSpec> kBackGroups = {
+const std::vector<GroupEntry> kBackGroups = {
     {"Лінія \"...успішно засвої ___\"", {{"edBackTopGenderY", "Зверху"}, {"edBackTopGenderX", "Зліва"}}},
     {"Лінії факультативів",
      {{"edFacultFirstY", "Зверху (перша)"},
@@ -96,7 +96,7 @@ const std::vector<GroupSpec> kBackGroups = {
      "Зліва лінії "},
 };
 
-const std::vector<GroupSpec> kBack9Groups = {
+const std::vector<GroupEntry> kBack9Groups = {
     {"Лінія \"...одержа ___\"",
      {{"edGet1Y", "Зверху"}, {"edGet1X", "Зліва"}, {"edGet2Y", "Зверху", "Лінія трохи нижче:"}}},
     {"Лінії \"_____ нагороджен __\"",
@@ -105,7 +105,7 @@ const std::vector<GroupSpec> kBack9Groups = {
     {"Лінія \"Реєстраційний номер\"", {{"edRegNum9Y", "Зверху"}, {"edRegNum9X", "Зліва"}}},
 };
 
-const std::vector<GroupSpec> kBack11Groups = {
+const std::vector<GroupEntry> kBack11Groups = {
     {"Лінія \"За ______ досягнення у\"", {{"edZaY", "Зверху"}, {"edZaX", "Зліва"}}},
     {"Лінія \"нагороджен __ (медаллю)\"", {{"edMedalluGenderY", "Зверху"}, {"edMedalluGenderX", "Зліва"}}},
     {"Лінія \"______ медаллю\"", {{"edMedalluY", "Зверху"}}},
@@ -277,23 +277,23 @@ TBlankSettingsF::TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidg
 
 namespace {
 
-QGroupBox* BuildGroup(const GroupSpec& spec, const Layout& layout, QHash<QString, LayoutFieldEdit*>& fields,
+QGroupBox* BuildGroup(const GroupEntry& entry, const Layout& layout, QHash<QString, LayoutFieldEdit*>& fields,
                       QWidget* parent) {
-    auto* group = new QGroupBox(QString::fromUtf8(spec.caption), parent);
-    if (spec.hint)
-        group->setToolTip(QString::fromUtf8(spec.hint));
+    auto* group = new QGroupBox(QString::fromUtf8(entry.caption), parent);
+    if (entry.hint)
+        group->setToolTip(QString::fromUtf8(entry.hint));
     auto* grid = new QGridLayout(group);
     QGroupBox* inner = nullptr;
     QGridLayout* innerGrid = nullptr;
     int row = 0;
     int innerRow = 0;
-    for (const FieldSpec& f : spec.fields) {
+    for (const FieldEntry& f : entry.fields) {
         const QString name = QString::fromLatin1(f.name);
         QGridLayout* into = grid;
         int* at = &row;
         if (f.inner) {
             if (!inner) {
-                inner = new QGroupBox(QString::fromUtf8(spec.innerCaption), group);
+                inner = new QGroupBox(QString::fromUtf8(entry.innerCaption), group);
                 innerGrid = new QGridLayout(inner);
                 grid->addWidget(inner, row++, 0, 1, 2);
             }
@@ -320,7 +320,7 @@ QGroupBox* BuildGroup(const GroupSpec& spec, const Layout& layout, QHash<QString
 }
 
 // Groups in two columns, filled top to bottom.
-QWidget* GroupPage(const std::vector<GroupSpec>& groups, const Layout& layout,
+QWidget* GroupPage(const std::vector<GroupEntry>& groups, const Layout& layout,
                    QHash<QString, LayoutFieldEdit*>& fields, QWidget* extra = nullptr) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
