@@ -37,6 +37,10 @@ public:
     void setCell(int row, int column, const QString& text) { setCell(row, column, SheetCell{text}); }
     // Returns the entry's number, by which a reader may fill in its text later, before any lookup.
     qsizetype setCell(int row, int column, SheetCell cell);
+    // Orders the single cells by position, the last entry of a position winning; files list
+    // their cells in order, so this is mostly a check. A lookup settles a grid not yet settled;
+    // a reader settles it when done, so the cost stays on the reading thread.
+    void settle() const;
     void setEntryText(qsizetype entry, const QString& text) {
         cells_[static_cast<size_t>(entry)].cell.text = text;
     }
@@ -62,9 +66,6 @@ private:
     static quint64 key(int row, int column) {
         return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
     }
-    // Orders the single cells by position, the last entry of a position winning; files list
-    // their cells in order, so this is mostly a check.
-    void settle() const;
 
     int rows_ = 0;
     int columns_ = 0;

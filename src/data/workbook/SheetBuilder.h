@@ -26,7 +26,10 @@ public:
 
     int rowCount() const { return grid_.rowCount(); }
     int columnCount() const { return grid_.columnCount(); }
-    SheetGrid build() { return std::move(grid_); }
+    SheetGrid build() {
+        grid_.settle();
+        return std::move(grid_);
+    }
 
 private:
     void check(qint64 lastRow, qint64 lastColumn) const;
