@@ -72,26 +72,23 @@ qsizetype SheetGrid::storedEntries() const {
     return static_cast<qsizetype>(cells_.size() + blocks_.size());
 }
 
-void SheetGrid::setBlock(int row, int column, int rows, int columns, const SheetCell& cell) {
+bool SheetGrid::setBlock(int row, int column, int rows, int columns, const SheetCell& cell) {
     if (row < 1 || column < 1 || rows < 1 || columns < 1)
-        return;
+        return true;
     if (rows == 1 && columns == 1) {
         setCell(row, column, cell);
-        return;
+        return true;
     }
     const int lastRow = row + rows - 1;
     const int lastColumn = column + columns - 1;
     const bool inOrder = blocks_.empty() || row > blocks_.back().lastRow ||
                          (row == blocks_.back().firstRow && lastRow == blocks_.back().lastRow &&
                           column > blocks_.back().lastColumn);
-    if (!inOrder) {
-        for (int r = row; r <= lastRow; ++r)
-            for (int c = column; c <= lastColumn; ++c)
-                setCell(r, c, cell);
-        return;
-    }
+    if (!inOrder)
+        return false;
     extend(lastRow, lastColumn);
     blocks_.push_back({row, lastRow, column, lastColumn, cell});
+    return true;
 }
 
 void SheetGrid::extend(int lastRow, int lastColumn) {

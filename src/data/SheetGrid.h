@@ -46,8 +46,9 @@ public:
     }
     // The same cell over a rectangle, as a repeated row or column of a table: one entry whatever
     // its size. Blocks come row band by row band from the top, left to right within a band; a
-    // block out of that order is kept cell by cell.
-    void setBlock(int row, int column, int rows, int columns, const SheetCell& cell);
+    // block out of that order is refused (false), since kept cell by cell it could cost the
+    // whole sheet's extent.
+    bool setBlock(int row, int column, int rows, int columns, const SheetCell& cell);
     // Widens the used range without a value (a formatted empty cell).
     void extend(int lastRow, int lastColumn);
 

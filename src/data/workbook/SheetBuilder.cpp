@@ -34,8 +34,9 @@ void SheetBuilder::setValues(qint64 row, qint64 column, qint64 rows, qint64 colu
     if (rows < 1 || columns < 1)
         return;
     check(row + rows - 1, column + columns - 1);
-    grid_.setBlock(static_cast<int>(row), static_cast<int>(column), static_cast<int>(rows),
-                   static_cast<int>(columns), cell);
+    if (!grid_.setBlock(static_cast<int>(row), static_cast<int>(column), static_cast<int>(rows),
+                        static_cast<int>(columns), cell))
+        FailCorrupt();
 }
 
 void SheetBuilder::touch(qint64 row, qint64 column) {
