@@ -1,6 +1,7 @@
 #include "data/WorkbookReadTask.h"
 
 #include "data/WorkbookReader.h"
+#include "data/workbook/ReadFailure.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -14,8 +15,16 @@ WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
     Result result;
     std::atomic_bool stop{false};
     bool stopped = false;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([&] { result.grid = ReadActiveSheet(path, &result.error, &stop, &stopped); }));
+    const std::unique_ptr<QThread> worker(QThread::create([&] {
+        // An exception leaving a thread ends the program: whatever the readers did not foresee
+        // is an unreadable file, as it was when the read ran on the window's thread.
+        try {
+            result.grid = ReadActiveSheet(path, &result.error, &stop, &stopped);
+        } catch (...) {
+            result.grid.reset();
+            result.error = workbook::CorruptMessage();
+        }
+    }));
 
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
