@@ -381,4 +381,13 @@ TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
         EXPECT_TRUE(b->isVisible() && screen.contains(onScreen)) << name;
     }
     w.click("btnCancel");
+
+    // A size the user gives it stays at the next opening.
+    const QRect smaller(d->geometry().topLeft(), d->size() - QSize(40, 40));
+    w.window.command("acBlankSettings")->trigger();
+    d->setGeometry(smaller);
+    w.click("btnCancel");
+    w.window.command("acBlankSettings")->trigger();
+    EXPECT_EQ(d->size(), smaller.size());
+    w.click("btnCancel");
 }

@@ -400,6 +400,10 @@ void TBlankSettingsF::showEvent(QShowEvent* event) {
     if (!where)
         return;
     const QRect room = where->availableGeometry().adjusted(0, kFrameRoom, 0, 0);
+    // A size the user gave the dialog on an earlier opening stays while it fits.
+    if (fitted_ && room.contains(geometry()))
+        return;
+    fitted_ = true;
     const QSize natural = sizeHint() - pagesScroll_->sizeHint() + pages_->sizeHint() +
                           QSize(pagesScroll_->verticalScrollBar()->sizeHint().width(), 0);
     // The platform may apply the new size later, so the placement works on it, not on geometry().

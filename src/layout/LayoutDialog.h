@@ -88,4 +88,5 @@ private:
     QTabWidget* spreadClasses_ = nullptr;
     QTabWidget* backClasses_ = nullptr;
     bool applied_ = false;
+    bool fitted_ = false;
 };
