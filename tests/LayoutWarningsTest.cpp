@@ -237,6 +237,14 @@ TEST(LayoutWarnings, CheckReportsThemForEveryGraduateAndBothFaces) {
     EXPECT_TRUE(plain.out.contains(QStringLiteral("1. %1, задня частина: «%2» виходить за край паперу")
                                        .arg(e.sheet.Pupils[0].FIO, e.sheet.Pupils[0].RegNum)))
         << plain.out.toStdString();
+    // print names each warning's graduate and face too, since a batch mixes them.
+    const CliRun printed = RunMarvuta({QStringLiteral("print"), kNinth, QStringLiteral("--layout"),
+                                       layoutFile, QStringLiteral("--side"), QStringLiteral("back"),
+                                       QStringLiteral("--out"), dir.filePath(QStringLiteral("backs.pdf"))});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.err.contains(QStringLiteral("2. %1, задня частина: «%2» виходить за край паперу")
+                                         .arg(e.sheet.Pupils[1].FIO, e.sheet.Pupils[1].RegNum)))
+        << printed.err.toStdString();
     const CliRun missing = RunMarvuta({QStringLiteral("check"), kNinth, QStringLiteral("--layout"),
                                        dir.filePath(QStringLiteral("none.blf"))});
     EXPECT_EQ(missing.exitCode, 1);

@@ -219,9 +219,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!layoutWarnings.empty()) {
             out << "\nТексти, що не вміщаються на бланку (" << layoutWarnings.size() << "):\n";
             for (const PupilLayoutWarning& w : layoutWarnings)
-                out << "  " << w.pupilIndex + 1 << ". " << outcome.sheet.Pupils[size_t(w.pupilIndex)].FIO
-                    << ", " << (w.side == bsBack ? "задня частина" : "розворот") << ": "
-                    << LayoutWarningTexts::Describe(w.warning) << "\n";
+                out << "  " << LayoutWarningTexts::DescribeWithPupil(w, outcome.sheet) << "\n";
         }
     }
     return imported ? 0 : 1;

@@ -242,8 +242,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (!concerns.layoutWarnings.empty()) {
         err << "Увага: не все вміститься на бланку:\n";
-        for (const LayoutWarning& w : concerns.layoutWarnings)
-            err << "  " << LayoutWarningTexts::Describe(w) << "\n";
+        for (const PupilLayoutWarning& w : concerns.layoutWarnings)
+            err << "  " << LayoutWarningTexts::DescribeWithPupil(w, sheet) << "\n";
     }
     err.flush();
 

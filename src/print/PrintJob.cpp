@@ -216,7 +216,8 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
         if (!warned[size_t(page.pupilIndex)])
             concerns.layoutWarned.push_back(page.pupilIndex);
         warned[size_t(page.pupilIndex)] = true;
-        concerns.layoutWarnings.insert(concerns.layoutWarnings.end(), found.begin(), found.end());
+        for (LayoutWarning& w : found)
+            concerns.layoutWarnings.push_back({page.pupilIndex, page.side, std::move(w)});
     }
     return concerns;
 }
@@ -253,8 +254,12 @@ bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
         return false;
     if (concerns.layoutWarnings.empty())
         return true;
-    return yes(pages.size() == 1 ? LayoutWarningTexts::FaceQuestion(concerns.layoutWarnings)
-                                 : LayoutWarningTexts::BatchQuestion(numbered(concerns.layoutWarned)));
+    if (pages.size() != 1)
+        return yes(LayoutWarningTexts::BatchQuestion(numbered(concerns.layoutWarned)));
+    std::vector<LayoutWarning> face;
+    for (const PupilLayoutWarning& w : concerns.layoutWarnings)
+        face.push_back(w.warning);
+    return yes(LayoutWarningTexts::FaceQuestion(face));
 }
 
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,

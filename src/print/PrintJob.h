@@ -86,7 +86,7 @@ struct PrintConcerns {
     bool schoolNameMissing = false;
     std::vector<int> dpaEmpty; // graduates, each once, in the job's order
     // Texts that will not fit the blank: of the one page, or the graduates concerned in a batch.
-    std::vector<LayoutWarning> layoutWarnings;
+    std::vector<PupilLayoutWarning> layoutWarnings;
     std::vector<int> layoutWarned;
 };
 // Only spreads raise concerns; the DPA one only while the DPA group is printed.

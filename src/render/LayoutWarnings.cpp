@@ -138,6 +138,16 @@ QString KindName(LayoutWarning::Kind kind) {
     return {};
 }
 
+QString DescribeWithPupil(const PupilLayoutWarning& w, const GradeSheet& sheet) {
+    const QString name = w.pupilIndex >= 0 && size_t(w.pupilIndex) < sheet.Pupils.size()
+                             ? sheet.Pupils[size_t(w.pupilIndex)].FIO
+                             : QString();
+    return QStringLiteral("%1. %2, %3: %4")
+        .arg(w.pupilIndex + 1)
+        .arg(name, w.side == bsBack ? QStringLiteral("задня частина") : QStringLiteral("розворот"),
+             Describe(w.warning));
+}
+
 QString Describe(const LayoutWarning& w) {
     const QString text = QStringLiteral("«%1»").arg(w.text.trimmed());
     switch (w.kind) {

@@ -63,6 +63,11 @@ struct FacePage {
     int pupilIndex = 0;
     TBlankSide side = bsSpread;
 };
+namespace LayoutWarningTexts {
+// "3. Іваненко Олена Петрівна, розворот: «…» виходить за край паперу"
+QString DescribeWithPupil(const PupilLayoutWarning& warning, const GradeSheet& sheet);
+} // namespace LayoutWarningTexts
+
 std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
                                                         const SharedSchoolData& shared,
                                                         const FieldFonts& fonts, const RenderOptions& options,
