@@ -1,5 +1,6 @@
 #include "print/JobOutput.h"
 
+#include "data/AtomicFile.h"
 #include "print/SpoolerJob.h"
 
 #include <QDir>
@@ -10,8 +11,7 @@
 #include <QPrinter>
 #include <QUuid>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -25,8 +25,51 @@ QString UniqueTag() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-std::filesystem::path FsPath(const QString& path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+QString WriteFailed(const QString& file, const QString& reason) {
+    return QStringLiteral("Не вдалося записати файл «%1»: %2.").arg(QDir::toNativeSeparators(file), reason);
+}
+
+// Whether the PDF was written whole: its end is the trailer, and the cross-reference table's
+// every object starts where the table says. A write that failed anywhere cuts the file short or
+// shifts what follows it.
+bool PdfIsWhole(const QByteArray& pdf) {
+    const QByteArray end = pdf.right(64).trimmed();
+    if (!end.endsWith("%%EOF"))
+        return false;
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = pdf.mid(startxref + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= startxref)
+        return false;
+    if (!pdf.mid(xref).startsWith("xref"))
+        // A cross-reference stream: the trailer found where it was said to be is all that is checked.
+        return pdf.mid(xref, 32).contains(" obj");
+    qsizetype at = pdf.indexOf('\n', xref) + 1;
+    while (at > 0 && at < startxref) {
+        const qsizetype lineEnd = pdf.indexOf('\n', at);
+        if (lineEnd < 0)
+            return false;
+        const QList<QByteArray> header = pdf.mid(at, lineEnd - at).trimmed().split(' ');
+        if (header.size() != 2)
+            break; // "trailer"
+        const qint64 first = header[0].toLongLong();
+        const qint64 count = header[1].toLongLong();
+        at = lineEnd + 1;
+        for (qint64 i = 0; i < count; ++i, at += 20) {
+            const QByteArray entry = pdf.mid(at, 20);
+            if (entry.size() < 18)
+                return false;
+            if (entry.at(17) != 'n')
+                continue;
+            const qint64 offset = entry.left(10).toLongLong(&ok);
+            if (!ok || offset >= xref ||
+                !pdf.mid(offset, 24).startsWith(QByteArray::number(first + i) + " 0 obj"))
+                return false;
+        }
+    }
+    return true;
 }
 
 #ifdef MARVUTA_HAVE_CUPS
@@ -128,9 +171,8 @@ void JobOutput::prepare() {
     if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
         kind_ = Kind::Pdf;
         target_ = printer_.outputFileName();
-        const QFileInfo fi(target_);
-        // Beside the target, so the rename stays on one file system and cannot be half done.
-        holding_ = fi.dir().filePath(QStringLiteral(".%1.%2.part").arg(fi.fileName(), UniqueTag()));
+        RemoveLeftHoldingFiles(target_);
+        holding_ = HoldingFileFor(target_);
     }
 #ifdef MARVUTA_HAVE_CUPS
     else if (printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty()) {
@@ -161,14 +203,10 @@ bool JobOutput::commit(QString* error) {
     restore();
     bool ok = true;
     if (kind_ == Kind::Pdf) {
-        std::error_code ec;
-        std::filesystem::rename(FsPath(holding_), FsPath(target_), ec);
-        if (ec) {
-            ok = false;
-            if (error)
-                *error = QStringLiteral("Не вдалося записати файл «%1»: %2")
-                             .arg(target_, QString::fromLocal8Bit(ec.message().c_str()));
-        }
+        QString reason;
+        ok = checkHeldPdf(&reason) && ReplaceWithHolding(holding_, target_, &reason);
+        if (!ok && error)
+            *error = WriteFailed(target_, reason);
     }
 #ifdef MARVUTA_HAVE_CUPS
     else if (kind_ == Kind::Cups) {
@@ -180,6 +218,53 @@ bool JobOutput::commit(QString* error) {
 #endif
     QFile::remove(holding_);
     return ok;
+}
+
+bool JobOutput::checkHeldPdf(QString* reason) const {
+    QFile held(holding_);
+    errno = 0;
+    if (!held.open(QIODevice::ReadWrite)) {
+        *reason = FailureReason(held, errno);
+        return false;
+    }
+    const uchar* mapped = held.size() > 0 ? held.map(0, held.size()) : nullptr;
+    const bool whole = mapped && PdfIsWhole(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                                    qsizetype(held.size())));
+    if (mapped)
+        held.unmap(const_cast<uchar*>(mapped));
+    if (!whole) {
+        *reason = diskReason();
+        if (reason->isEmpty())
+            *reason = QStringLiteral("файл записано не повністю");
+        return false;
+    }
+    return SyncToDisk(held, reason);
+}
+
+QString JobOutput::diskReason() const {
+    if (kind_ == Kind::Direct || holding_.isEmpty())
+        return {};
+    // The engine's own file is out of reach; a write beside it meets what its writes met.
+    const QString probe = HoldingFileFor(holding_);
+    QFile file(probe);
+    QString reason;
+    const QByteArray block(64 * 1024, '\0');
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+        file.write(block) != block.size())
+        reason = FailureReason(file, errno);
+    else
+        SyncToDisk(file, &reason);
+    file.close();
+    QFile::remove(probe);
+    return reason;
+}
+
+QString JobOutput::diskReasonOr(const QString& otherwise) const {
+    const QString reason = diskReason();
+    if (reason.isEmpty())
+        return otherwise;
+    return kind_ == Kind::Pdf ? WriteFailed(target_, reason) : WriteFailed(holding_, reason);
 }
 
 void JobOutput::discard() {

@@ -297,7 +297,7 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
         if (progress.stopRequested && progress.stopRequested())
             return abandon(PrintOutcome::Ending::Stopped, QString());
         if (i > 0 && !printer.newPage())
-            return abandon(PrintOutcome::Ending::Failed, PrintTexts::NewPageFailed());
+            return abandon(PrintOutcome::Ending::Failed, output.diskReasonOr(PrintTexts::NewPageFailed()));
         try {
             drawPage(painter, canvasMapping, i);
         } catch (const std::exception& e) {
@@ -309,8 +309,9 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
             progress.onPage(i + 1, pageCount);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        const QString why = output.diskReasonOr(PrintTexts::EndFailed());
         output.discard();
-        return Failed(PrintTexts::EndFailed(), outcome.pagesDrawn);
+        return Failed(why, outcome.pagesDrawn);
     }
     if (!output.commit(&error))
         return Failed(error, outcome.pagesDrawn);
