@@ -58,6 +58,8 @@ TEST(HostileWorkbooks, ReadAsFarAsASpreadsheetWould) {
         {"escapes.xlsx", 1, 1, QString(32767, QLatin1Char('A')), 1, 1, 1},
         {"blanks.ods", 1, 1, QString(32767, QLatin1Char(' ')), 1, 1, 1},
         {"many_values.xlsx", 1000, 2000, QStringLiteral("1"), 1000, 2000, 2000000},
+        {"long_comment.xlsx", 1, 1, QString(32767, QLatin1Char('a')), 1, 1, 1},
+        {"long_cdata.ods", 1, 1, QString(32767, QLatin1Char('a')), 1, 1, 1},
     };
     for (const Case& c : cases) {
         QString error;

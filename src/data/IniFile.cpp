@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <iterator>
 
 IniFile IniFile::Parse(const QString& text) {
@@ -54,9 +55,11 @@ void IniFile::addLine(Section& section, Line line) {
 
 std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64 maxBytes) {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, file.errorString());
+            *error =
+                QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, FailureReason(file, errno));
         return std::nullopt;
     }
     if (file.size() > maxBytes) {

@@ -203,21 +203,20 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
         if (DpaWouldBeEmpty(ctx, page.pupilIndex))
             concerns.dpaEmpty.push_back(page.pupilIndex);
     }
+    // All pages at once: the blank's captions are laid out once per face, not once per page.
+    std::vector<FacePage> faces;
+    for (const PrintPage& page : pages)
+        if (ValidIndex(ctx, page.pupilIndex))
+            faces.push_back({page.pupilIndex, page.side});
+    if (faces.empty())
+        return concerns;
     std::vector<bool> warned(ctx.sheet.Pupils.size(), false);
-    for (const PrintPage& page : pages) {
-        if (!ValidIndex(ctx, page.pupilIndex))
-            continue;
-        RenderOptions options = ctx.options;
-        options.Side = page.side;
-        std::vector<LayoutWarning> found =
-            FindLayoutWarnings(InputFor(ctx, options, page.pupilIndex), ctx.PrintableMm);
-        if (found.empty())
-            continue;
-        if (!warned[size_t(page.pupilIndex)])
-            concerns.layoutWarned.push_back(page.pupilIndex);
-        warned[size_t(page.pupilIndex)] = true;
-        for (LayoutWarning& w : found)
-            concerns.layoutWarnings.push_back({page.pupilIndex, page.side, std::move(w)});
+    for (PupilLayoutWarning& w : FindClassLayoutWarnings(ctx.layout, ctx.sheet, ctx.shared, ctx.fonts,
+                                                         ctx.options, faces, ctx.PrintableMm)) {
+        if (!warned[size_t(w.pupilIndex)])
+            concerns.layoutWarned.push_back(w.pupilIndex);
+        warned[size_t(w.pupilIndex)] = true;
+        concerns.layoutWarnings.push_back(std::move(w));
     }
     return concerns;
 }

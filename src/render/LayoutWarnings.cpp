@@ -69,9 +69,11 @@ public:
         return *it;
     }
 
-    TextMeasure measure(const QFont& font, const QString& text) {
+    TextMeasure measure(const QFont& font, const QString& text, FontMeasure* fontMeasure = nullptr) {
         const QMutexLocker lock(&mutex_);
         Entry& e = entry(font);
+        if (fontMeasure)
+            *fontMeasure = {e.ascent, e.descent};
         auto it = e.inks.constFind(text);
         if (it == e.inks.cend()) {
             auto advance = e.advances.constFind(text);
@@ -103,8 +105,9 @@ private:
     }
 
     Entry& entry(const QFont& font) {
+        // The drawing hands on copies of a few fonts: a shared copy is found without comparing.
         for (const auto& e : entries_)
-            if (e->font == font) {
+            if (e->font.isCopyOf(font) || e->font == font) {
                 if (e->advances.size() + e->inks.size() > kMaxTexts) {
                     e->advances.clear();
                     e->inks.clear();
@@ -155,8 +158,8 @@ public:
             const RecordedItem& item = items()[i];
             if (item.kind != RecordedItem::Kind::Text || item.text.trimmed().isEmpty())
                 continue;
-            const TextMeasures::FontMeasure f = measures_.font(item.font);
-            const TextMeasure t = measures_.measure(item.font, item.text);
+            TextMeasures::FontMeasure f;
+            const TextMeasure t = measures_.measure(item.font, item.text, &f);
             const double height = f.ascent + f.descent;
             std::optional<QPointF> cell;
             if (const auto line = inLine_.find(i); line != inLine_.end())
@@ -436,7 +439,8 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
 std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
                                                         const SharedSchoolData& shared,
                                                         const FieldFonts& fonts, const RenderOptions& options,
-                                                        const std::vector<FacePage>& pages) {
+                                                        const std::vector<FacePage>& pages,
+                                                        const std::optional<QRectF>& printableMm) {
     std::vector<FacePage> faces = pages;
     if (faces.empty())
         for (TBlankSide side : {bsSpread, bsBack})
@@ -451,7 +455,7 @@ std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, co
         faceOptions.Side = face.side;
         const SupplementInput in{layout, sheet,      &sheet.Pupils[size_t(face.pupilIndex)], true, shared,
                                  fonts,  faceOptions};
-        for (LayoutWarning& w : judge.judge(in, std::nullopt))
+        for (LayoutWarning& w : judge.judge(in, printableMm))
             found.push_back({face.pupilIndex, face.side, std::move(w)});
     }
     return found;
