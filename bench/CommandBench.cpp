@@ -11,6 +11,14 @@
 // processor time the child used: the figure a loaded machine changes least. The child gets an
 // empty data folder, so no stored layout or setting of the machine takes part. MARVUTA_BENCH_BINARY
 // names another build to time instead of this one, such as the one before a change.
+//
+// Medians of the child's CPU time here (2 cores shared with other work), before and after the
+// layout warnings kept their text measures and laid the blank out once per face:
+//   check, 36 graduates       54.5 ms -> 38.4 ms   (about 25 ms of it is starting the program)
+//   check, 1,000 graduates     682 ms ->  162 ms   (0.68 -> 0.16 ms per graduate)
+//   check, 5,000 graduates    3412 ms ->  659 ms   (0.68 -> 0.13 ms per graduate)
+//   print --side both, 1,000  1509 ms ->  922 ms
+// What is left of `check` is mostly reading the sheet's XML (8.5 MB for 5,000 graduates).
 
 namespace {
 
