@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -32,40 +33,44 @@ QString WriteFailed(const QString& file, const QString& reason) {
 // Whether the PDF was written whole: its end is the trailer, and the cross-reference table's
 // every object starts where the table says. A write that failed anywhere cuts the file short or
 // shifts what follows it.
-bool PdfIsWhole(const QByteArray& pdf) {
-    const QByteArray end = pdf.right(64).trimmed();
-    if (!end.endsWith("%%EOF"))
+bool PdfIsWhole(QByteArrayView pdf) {
+    // Up to `length` bytes from `offset`, as a small copy to read numbers from.
+    const auto at = [&](qint64 offset, qsizetype length) {
+        if (offset < 0 || offset >= pdf.size())
+            return QByteArray();
+        return pdf.sliced(offset, std::min(length, pdf.size() - offset)).toByteArray();
+    };
+    if (!at(std::max<qsizetype>(0, pdf.size() - 64), 64).trimmed().endsWith("%%EOF"))
         return false;
-    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    const qsizetype startxref = pdf.lastIndexOf(QByteArrayView("startxref"));
     if (startxref < 0)
         return false;
     bool ok = false;
-    const qint64 xref = pdf.mid(startxref + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    const qint64 xref = at(startxref + 9, 32).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
     if (!ok || xref <= 0 || xref >= startxref)
         return false;
-    if (!pdf.mid(xref).startsWith("xref"))
+    if (!at(xref, 4).startsWith("xref"))
         // A cross-reference stream: the trailer found where it was said to be is all that is checked.
-        return pdf.mid(xref, 32).contains(" obj");
-    qsizetype at = pdf.indexOf('\n', xref) + 1;
-    while (at > 0 && at < startxref) {
-        const qsizetype lineEnd = pdf.indexOf('\n', at);
+        return at(xref, 32).contains(" obj");
+    qsizetype line = pdf.indexOf('\n', xref) + 1;
+    while (line > 0 && line < startxref) {
+        const qsizetype lineEnd = pdf.indexOf('\n', line);
         if (lineEnd < 0)
             return false;
-        const QList<QByteArray> header = pdf.mid(at, lineEnd - at).trimmed().split(' ');
+        const QList<QByteArray> header = at(line, lineEnd - line).trimmed().split(' ');
         if (header.size() != 2)
             break; // "trailer"
         const qint64 first = header[0].toLongLong();
         const qint64 count = header[1].toLongLong();
-        at = lineEnd + 1;
-        for (qint64 i = 0; i < count; ++i, at += 20) {
-            const QByteArray entry = pdf.mid(at, 20);
+        line = lineEnd + 1;
+        for (qint64 i = 0; i < count; ++i, line += 20) {
+            const QByteArray entry = at(line, 20);
             if (entry.size() < 18)
                 return false;
             if (entry.at(17) != 'n')
                 continue;
             const qint64 offset = entry.left(10).toLongLong(&ok);
-            if (!ok || offset >= xref ||
-                !pdf.mid(offset, 24).startsWith(QByteArray::number(first + i) + " 0 obj"))
+            if (!ok || offset >= xref || !at(offset, 24).startsWith(QByteArray::number(first + i) + " 0 obj"))
                 return false;
         }
     }
@@ -228,8 +233,8 @@ bool JobOutput::checkHeldPdf(QString* reason) const {
         return false;
     }
     const uchar* mapped = held.size() > 0 ? held.map(0, held.size()) : nullptr;
-    const bool whole = mapped && PdfIsWhole(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
-                                                                    qsizetype(held.size())));
+    const bool whole =
+        mapped && PdfIsWhole(QByteArrayView(reinterpret_cast<const char*>(mapped), qsizetype(held.size())));
     if (mapped)
         held.unmap(const_cast<uchar*>(mapped));
     if (!whole) {
