@@ -13,7 +13,7 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
-#include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -38,7 +38,13 @@ QString ResolvedTarget(const QString& path) {
 } // namespace
 
 QString FailureReason(const QFileDevice& file, int code) {
+#ifdef Q_OS_WIN
+    // Qt's file calls there leave their code in GetLastError, not errno; its text carries it.
+    Q_UNUSED(code);
+    return SystemReason::FromText(file.errorString());
+#else
     return code != 0 ? SystemReason::FromCode(code) : SystemReason::FromText(file.errorString());
+#endif
 }
 
 QString HoldingFileFor(const QString& target) {
@@ -83,13 +89,23 @@ bool SyncToDisk(QFile& file, QString* reason) {
         return false;
     }
 #ifdef Q_OS_WIN
-    const int failed = _commit(file.handle());
+    // Qt holds a native handle and no C descriptor; the file's buffers are flushed through a handle
+    // of our own, which flushes them for every handle of the file.
+    const HANDLE handle =
+        CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(file.fileName()).utf16()),
+                    GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool synced = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+    const int code = synced ? 0 : int(GetLastError());
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
 #else
-    const int failed = ::fsync(file.handle());
+    const bool synced = ::fsync(file.handle()) == 0;
+    const int code = errno;
 #endif
-    if (failed != 0) {
+    if (!synced) {
         if (reason)
-            *reason = SystemReason::FromCode(errno);
+            *reason = SystemReason::FromCode(code);
         return false;
     }
     return true;

@@ -15,19 +15,10 @@ struct Reason {
     const char* words;
 };
 
+// The codes are the platform's own: errno values, or on Windows the codes GetLastError gives (and
+// std::error_code carries), which qt_error_string words there.
 const QList<Reason>& Reasons() {
     static const QList<Reason> reasons = {
-        {ENOSPC, "на диску не вистачає місця"},
-#ifdef EDQUOT
-        {EDQUOT, "на диску не вистачає місця (вичерпано квоту)"},
-#endif
-        {EROFS, "диск доступний лише для читання"},
-        {EACCES, "немає доступу: не вистачає прав"},
-        {EPERM, "немає доступу: не вистачає прав"},
-        {ENOTDIR, "частина шляху — не папка"},
-        {EISDIR, "за цим шляхом — папка, а не файл"},
-        {EFBIG, "файл завеликий для цього диска"},
-        {ENOENT, "такої папки або файлу немає"},
 #ifdef Q_OS_WIN
         {ERROR_DISK_FULL, "на диску не вистачає місця"},
         {ERROR_HANDLE_DISK_FULL, "на диску не вистачає місця"},
@@ -36,6 +27,17 @@ const QList<Reason>& Reasons() {
         {ERROR_DIRECTORY, "частина шляху — не папка"},
         {ERROR_FILE_TOO_LARGE, "файл завеликий для цього диска"},
         {ERROR_PATH_NOT_FOUND, "такої папки або файлу немає"},
+        {ERROR_FILE_NOT_FOUND, "такої папки або файлу немає"},
+#else
+        {ENOSPC, "на диску не вистачає місця"},
+        {EDQUOT, "на диску не вистачає місця (вичерпано квоту)"},
+        {EROFS, "диск доступний лише для читання"},
+        {EACCES, "немає доступу: не вистачає прав"},
+        {EPERM, "немає доступу: не вистачає прав"},
+        {ENOTDIR, "частина шляху — не папка"},
+        {EISDIR, "за цим шляхом — папка, а не файл"},
+        {EFBIG, "файл завеликий для цього диска"},
+        {ENOENT, "такої папки або файлу немає"},
 #endif
     };
     return reasons;

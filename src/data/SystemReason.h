@@ -8,7 +8,8 @@
 // text alone.
 namespace SystemReason {
 
-// From the code the failed call left (errno; on Windows, GetLastError's code).
+// From the code the failed call left: errno, or on Windows GetLastError's code (as std::error_code
+// carries it there).
 QString FromCode(int code);
 // From the text the system gave (QFileDevice::errorString, std::error_code::message): the text
 // is matched against the system's own wording of each common reason.
