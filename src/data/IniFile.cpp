@@ -46,11 +46,22 @@ IniFile::Section& IniFile::addSection(const QString& name) {
 }
 
 void IniFile::addLine(Section& section, Line line) {
-    if (const QString folded = line.key.toCaseFolded();
-        !folded.isEmpty() && !section.firstLine.contains(folded))
-        section.firstLine.insert(folded, section.lines.size());
     section.lines.push_back(std::move(line));
+    section.indexed = false;
     headerLines_.clear();
+}
+
+const QHash<QString, size_t>& IniFile::Section::keyIndex() const {
+    if (!indexed) {
+        firstLine.clear();
+        firstLine.reserve(qsizetype(lines.size()));
+        // From the last line up, so the first line of a repeated key is the one that stays.
+        for (size_t i = lines.size(); i-- > 0;)
+            if (!lines[i].key.isEmpty())
+                firstLine.insert(lines[i].key.toCaseFolded(), i);
+        indexed = true;
+    }
+    return firstLine;
 }
 
 std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64 maxBytes) {
@@ -120,8 +131,9 @@ const IniFile::Line* IniFile::findLine(const QString& section, const QString& ke
     const Section* s = find(section);
     if (!s)
         return nullptr;
-    const auto it = s->firstLine.constFind(key.toCaseFolded());
-    return it == s->firstLine.cend() ? nullptr : &s->lines[*it];
+    const QHash<QString, size_t>& index = s->keyIndex();
+    const auto it = index.constFind(key.toCaseFolded());
+    return it == index.cend() ? nullptr : &s->lines[*it];
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -141,7 +153,7 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     Section* s = find(section);
     if (!s)
         s = &addSection(section);
-    if (const auto it = s->firstLine.constFind(key.toCaseFolded()); it != s->firstLine.cend()) {
+    if (const auto it = s->keyIndex().constFind(key.toCaseFolded()); it != s->firstLine.cend()) {
         Line& line = s->lines[*it];
         line.value = value;
         line.raw.clear();

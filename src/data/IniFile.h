@@ -44,8 +44,11 @@ private:
     struct Section {
         QString name;
         std::vector<Line> lines;
-        // Case-folded key to its first line: lookups stay constant however many keys a file has.
-        QHash<QString, size_t> firstLine;
+        // Case-folded key to its first line, made at the section's first lookup: lookups stay
+        // constant however many keys a file has, and a section never looked up costs nothing.
+        mutable QHash<QString, size_t> firstLine;
+        mutable bool indexed = false;
+        const QHash<QString, size_t>& keyIndex() const;
     };
     Section* find(const QString& name);
     const Section* find(const QString& name) const;
