@@ -48,8 +48,9 @@ public:
     };
 
     static TextMeasures& Shared() {
-        static TextMeasures measures;
-        return measures;
+        // Never destroyed: fonts must not be let go after the application that loaded them.
+        static TextMeasures* measures = new TextMeasures;
+        return *measures;
     }
 
     const CanvasMapping& mapping() const { return mapping_; }
@@ -88,6 +89,7 @@ private:
     // A crafted sheet of ever new texts must not grow the cache without end; real classes reuse
     // a few thousand.
     static constexpr qsizetype kMaxTexts = 100000;
+    static constexpr size_t kMaxFonts = 64;
 
     struct Entry {
         QFont font;
@@ -114,6 +116,9 @@ private:
                 }
                 return *e;
             }
+        // A window session may try many fonts and sizes; only the current few matter.
+        if (entries_.size() >= kMaxFonts)
+            entries_.clear();
         const QFontMetricsF metrics(MmCanvas::DeviceFontFor(font, mapping_), &probe_);
         entries_.push_back(
             std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}}));
