@@ -215,10 +215,18 @@ bool JobOutput::commit(QString* error) {
     }
 #ifdef MARVUTA_HAVE_CUPS
     else if (kind_ == Kind::Cups) {
-        const int job = SubmitToCups(printer_, holding_, error);
-        ok = job > 0;
-        if (ok)
-            spooled_ = FollowCupsJob(printer_.printerName().section(QLatin1Char('/'), 0, 0), job);
+        // The spool file is the engine's PDF too: a cut-off one would print a broken job.
+        QString reason;
+        if (!checkHeldPdf(&reason)) {
+            ok = false;
+            if (error)
+                *error = WriteFailed(holding_, reason);
+        } else {
+            const int job = SubmitToCups(printer_, holding_, error);
+            ok = job > 0;
+            if (ok)
+                spooled_ = FollowCupsJob(printer_.printerName().section(QLatin1Char('/'), 0, 0), job);
+        }
     }
 #endif
     QFile::remove(holding_);
