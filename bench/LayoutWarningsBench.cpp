@@ -5,28 +5,72 @@
 #include <benchmark/benchmark.h>
 
 // The layout warnings of both faces of a class of 40, as `check` and the batch question compute
-// them: the 11th-class example's graduates repeated.
-static void BM_LayoutWarnings40(benchmark::State& state) {
-    QString error;
-    const auto grid = ReadActiveSheet(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"), &error);
-    if (!grid) {
+// them: the 11th-class example's graduates repeated. Texts are measured once per process, so after
+// the first run this is the cost of a class whose every text was seen before; the Fresh variant
+// gives each run's graduates names never measured, as a new class brings them.
+//
+// Medians of CPU time here (2 cores, shared): 28.3 ms before the measures were kept (every run
+// alike), 2.3 ms after; Fresh 2.4 ms.
+
+namespace {
+
+struct ClassOf40 {
+    GradeSheet sheet;
+    Layout layout;
+    FieldFonts fonts;
+    SharedSchoolData shared;
+    RenderOptions options;
+
+    ClassOf40() {
+        QString error;
+        const auto grid =
+            ReadActiveSheet(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"), &error);
+        if (!grid)
+            return;
+        const ImportOutcome imported = ImportGradeSheet(*grid, false, cm9);
+        sheet = imported.sheet;
+        while (sheet.Pupils.size() < 40)
+            sheet.Pupils.push_back(sheet.Pupils[sheet.Pupils.size() % imported.sheet.Pupils.size()]);
+        shared.FSchoolName_11.FLine1 = QStringLiteral("Житомирському ліцеї № 3");
+        shared.FSchoolName_11.FLine2 = QStringLiteral("Житомирської міської ради");
+        shared.Director = QStringLiteral("Ганна КОВАЛЬ");
+        options.ClassMode = imported.classMode;
+        options.ShowAvg12 = options.ShowAvg200 = true;
+    }
+};
+
+void BM_LayoutWarnings40(benchmark::State& state) {
+    ClassOf40 c;
+    if (c.sheet.Pupils.empty()) {
         state.SkipWithError("the example sheet does not read");
         return;
     }
-    const ImportOutcome imported = ImportGradeSheet(*grid, false, cm9);
-    GradeSheet sheet = imported.sheet;
-    while (sheet.Pupils.size() < 40)
-        sheet.Pupils.push_back(sheet.Pupils[sheet.Pupils.size() % imported.sheet.Pupils.size()]);
-    const Layout layout;
-    const FieldFonts fonts;
-    SharedSchoolData shared;
-    shared.FSchoolName_11.FLine1 = QStringLiteral("Житомирському ліцеї № 3");
-    shared.FSchoolName_11.FLine2 = QStringLiteral("Житомирської міської ради");
-    shared.Director = QStringLiteral("Ганна КОВАЛЬ");
-    RenderOptions options;
-    options.ClassMode = imported.classMode;
-    options.ShowAvg12 = options.ShowAvg200 = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindClassLayoutWarnings(layout, sheet, shared, fonts, options));
+        benchmark::DoNotOptimize(FindClassLayoutWarnings(c.layout, c.sheet, c.shared, c.fonts, c.options));
 }
+
+void BM_LayoutWarnings40Fresh(benchmark::State& state) {
+    ClassOf40 c;
+    if (c.sheet.Pupils.empty()) {
+        state.SkipWithError("the example sheet does not read");
+        return;
+    }
+    const GradeSheet base = c.sheet;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++run;
+        for (size_t i = 0; i < c.sheet.Pupils.size(); ++i)
+            c.sheet.Pupils[i].FIO = base.Pupils[i].FIO + QStringLiteral(" %1-%2").arg(run).arg(i);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(FindClassLayoutWarnings(c.layout, c.sheet, c.shared, c.fonts, c.options));
+    }
+}
+
+} // namespace
+
 BENCHMARK(BM_LayoutWarnings40)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayoutWarnings40Fresh)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

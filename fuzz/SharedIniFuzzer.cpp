@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "app/StoredSettings.h"
+#include "data/BoundedNotes.h"
 #include "data/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,5 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (SettingsText(settings) != before)
             fuzz::Fail("a refused file changed the settings");
     }
+    // However many odd keys, the notes stay a screenful.
+    if (warnings.size() > BoundedNotes::kShown + 1 || warnings.join(QString()).size() > 20000 ||
+        error.size() > 2000)
+        fuzz::Fail("the notes on a file grow with the file");
     return 0;
 }

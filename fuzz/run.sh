@@ -19,7 +19,13 @@ for t in "${targets[@]}"; do
     mkdir -p "$work"
     echo "fuzz_$t: ${seconds} s"
     log="$build/fuzz-findings/fuzz_$t.log"
+    # The INI readers promise a megabyte within their bounds; libFuzzer would stay near the seeds' size.
+    extra=()
+    case "$t" in
+    layout | store | update_descriptor | shared_ini) extra=(-max_len=1048576) ;;
+    esac
     if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        "${extra[@]}" \
         -artifact_prefix="$build/fuzz-findings/$t-" "$work" "$here/corpus/$t" >"$log" 2>&1; then
         tail -n 60 "$log"
         echo "fuzz_$t found a fault; the input is in $build/fuzz-findings" >&2

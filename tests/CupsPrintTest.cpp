@@ -29,19 +29,6 @@
 
 namespace {
 
-// The stock cups-pdf PPD with an A5 of exactly 420 × 595 pt (the stock 421 pt would centre the page
-// 0.18 mm off) and an unprintable edge, so the driver reports a printable offset like a real printer.
-QByteArray TestPpd() {
-    QFile stock(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
-    if (!stock.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray ppd = stock.readAll();
-    ppd.replace("PageSize[421 595]", "PageSize[420 595]");
-    ppd.replace("*ImageableArea A5/A5: \"0 0 421 595\"", "*ImageableArea A5/A5: \"12 18 408 583\"");
-    ppd.replace("*PaperDimension A5/A5: \"421 595\"", "*PaperDimension A5/A5: \"420 595\"");
-    return ppd;
-}
-
 // The same PPD with neither A5 nor sizes of the user's own: the spooler would put the page on A4.
 QByteArray PpdWithoutA5() {
     QList<QByteArray> kept;

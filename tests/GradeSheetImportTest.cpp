@@ -190,7 +190,16 @@ TEST(GradeSheetImport, RefusedSheetsChangeNothing) {
         Kind kind;
         QString message;
     } cases[] = {
-        {"empty sheet", [](SheetGrid& g) { g = SheetGrid(); }, Kind::NoData, U("Data is clear")},
+        {"empty sheet", [](SheetGrid& g) { g = SheetGrid(); }, Kind::NoData, NoDataMessage()},
+        {"more graduates than any school has",
+         [](SheetGrid& g) {
+             for (int r = 6; r < 4 + MaxGraduates + 1; ++r)
+                 g.setCell(r, 2, U("Іваненко Іван"));
+         },
+         Kind::TooManyGraduates, TooManyGraduatesMessage(MaxGraduates + 1)},
+        {"a name repeated to the sheet's end",
+         [](SheetGrid& g) { g.setBlock(6, 2, 1048576 - 5, 1, SheetCell{U("Іваненко Іван")}); },
+         Kind::TooManyGraduates, TooManyGraduatesMessage(1048576 - 3)},
         {"two markers", [](SheetGrid& g) { g.setCell(3, 25, U("")); }, Kind::Format, FormatMessage()},
         {"four markers", [](SheetGrid& g) { g.setCell(3, 7, U("*")); }, Kind::Format, FormatMessage()},
         {"one marker from F on",
@@ -246,6 +255,19 @@ TEST(GradeSheetImport, RefusedSheetsChangeNothing) {
         EXPECT_FALSE(out.problems[0].isWarning());
     }
     EXPECT_TRUE(ClassMessage(U("10")).contains(U("«10»")));
+    // The older program's words first, then what they mean.
+    EXPECT_TRUE(NoDataMessage().startsWith(U("Data is clear\r\r")));
+    EXPECT_TRUE(NoDataMessage().contains(U("аркуш")));
+    const QString tooMany = TooManyGraduatesMessage(1048573);
+    EXPECT_TRUE(tooMany.contains(U("1048573")) && tooMany.contains(U("5000"))) << S(tooMany);
+}
+
+TEST(GradeSheetImport, AsManyGraduatesAsTheBoundAllowsImport) {
+    std::vector<Row> rows = Graduates(1);
+    rows.resize(MaxGraduates, rows[0]);
+    const ImportOutcome out = ImportGradeSheet(Sheet{}.grid(rows), false, cm9);
+    EXPECT_EQ(out.ending, Ending::Success);
+    EXPECT_EQ(out.sheet.Pupils.size(), size_t(MaxGraduates));
 }
 
 TEST(GradeSheetImport, ClassCellDecidesModeAndGetColumn) {
@@ -278,17 +300,24 @@ TEST(GradeSheetImport, GraduatesRunFromRow4ToTheFirstEmptyName) {
         int filledRows;  // graduates from row 4 on
         int lastUsedRow; // the used range's last row
         int expected;
+        const char* nameAfter = ""; // what column B holds below the last graduate
     } cases[] = {
         {"rows 4 to 30, row 31 empty", 27, 32, 27},
         {"rows 4 to 30, the last used row", 27, 30, 27},
         {"one graduate ending the range", 1, 4, 1},
         {"used range ends at row 3", 0, 3, 0},
         {"row 4 empty", 0, 10, 0},
+        // Blanks are no name: a stray space makes no nameless graduate.
+        {"a space under the last name", 27, 32, 27, " "},
+        {"a tab and a no-break space under the last name", 27, 32, 27, "\t\u00a0"},
+        {"a space in row 4", 0, 10, 0, " "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Row> rows = Graduates(c.filledRows);
         SheetGrid grid = Sheet{}.grid(rows);
+        if (*c.nameAfter)
+            grid.setCell(4 + c.filledRows, 2, U(c.nameAfter));
         if (grid.rowCount() < c.lastUsedRow)
             grid.setCell(c.lastUsedRow, 1, U("примітка"));
         ASSERT_EQ(grid.rowCount(), c.lastUsedRow);

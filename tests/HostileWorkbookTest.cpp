@@ -5,14 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
-#endif
+#include "support/ChildCost.h"
 
 namespace {
 
@@ -20,53 +13,7 @@ QString Hostile(const char* name) {
     return QStringLiteral(MARVUTA_FIXTURES "/reader/hostile/") + QString::fromLatin1(name);
 }
 
-struct ChildCost {
-    int exitCode = -1;
-    double cpuSeconds = 0; // what the file cost, whatever else the machine runs meanwhile
-    long peakKb = 0;
-};
-
-// `marvuta check FILE` as a child of its own, so its peak resident memory is its alone.
-ChildCost CheckInChild(const QString& file) {
-    ChildCost cost;
-#ifdef __linux__
-    const QByteArray binary = QByteArrayLiteral(MARVUTA_BINARY);
-    const QByteArray path = QFile::encodeName(file);
-    char check[] = "check";
-    char* argv[] = {const_cast<char*>(binary.constData()), check, const_cast<char*>(path.constData()),
-                    nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, binary.constData(), &actions, nullptr, argv, environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            const auto seconds = [](const timeval& t) {
-                return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-            };
-            cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-            cost.peakKb = usage.ru_maxrss;
-            cost.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-#endif
-    return cost;
-}
-
 } // namespace
-
-#if !defined(__has_feature)
-#define __has_feature(x) 0
-#endif
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Small crafted files that once cost seconds and hundreds of megabytes, overflowed the stack or
 // took quadratic time: each now ends, read or refused with a message, within seconds of processor
@@ -77,12 +24,15 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
 #endif
     for (const char* file :
          {"empty_shared_strings.xlsx", "empty_cells.xlsx", "repeated_rows.ods", "nested_text.xlsx",
-          "escapes.xlsx", "blanks.ods", "nested_runs.xlsx", "many_values.xlsx"}) {
-        const ChildCost cost = CheckInChild(Hostile(file));
+          "escapes.xlsx", "blanks.ods", "nested_runs.xlsx", "many_values.xlsx",
+          // one long comment or CDATA section, once read in quadratic time
+          "long_comment.xlsx", "long_cdata.ods",
+          // grade sheets of more graduates than any school has, refused before they are built
+          "many_graduates.xlsx", "repeated_graduates.ods"}) {
+        const ChildCost cost = RunInChild({QStringLiteral("check"), Hostile(file)});
         EXPECT_EQ(cost.exitCode, 1) << file << ": not a grade sheet, refused without a crash";
-        // AddressSanitizer's shadow memory and checks make both figures meaningless there; the
-        // crash-free end still counts.
-        if (kSanitized)
+        // The crash-free end still counts under a sanitizer.
+        if (kSanitizedBuild)
             continue;
         // The goal is 2 s (the benchmark's HostileRead shows at most 1.4 s here); the bound leaves
         // room for a loaded machine running tests side by side, and still catches any return of
@@ -108,6 +58,8 @@ TEST(HostileWorkbooks, ReadAsFarAsASpreadsheetWould) {
         {"escapes.xlsx", 1, 1, QString(32767, QLatin1Char('A')), 1, 1, 1},
         {"blanks.ods", 1, 1, QString(32767, QLatin1Char(' ')), 1, 1, 1},
         {"many_values.xlsx", 1000, 2000, QStringLiteral("1"), 1000, 2000, 2000000},
+        {"long_comment.xlsx", 1, 1, QString(32767, QLatin1Char('a')), 1, 1, 1},
+        {"long_cdata.ods", 1, 1, QString(32767, QLatin1Char('a')), 1, 1, 1},
     };
     for (const Case& c : cases) {
         QString error;

@@ -200,6 +200,44 @@ TEST(LayoutWarnings, TheMarginOnlyAtPrintTime) {
     EXPECT_TRUE(Has(wide, LayoutWarning::Kind::Margin, e.sheet.Pupils[0].Seria)) << Listed(wide);
 }
 
+// A class is judged as each face alone would be: what is worked out once for a class (the blank's
+// captions, the line spans, the measured texts) is the same for every graduate and both faces.
+TEST(LayoutWarnings, AClassIsJudgedAsEachOfItsFacesAlone) {
+    const Layout layout;
+    const FieldFonts fonts;
+    Example e = LoadExample("9-клас.xlsx");
+    ASSERT_GE(e.sheet.Pupils.size(), 4u);
+    e.sheet.Pupils[0].FIO = QString(60, QChar(u'Ш')) + QStringLiteral(" Марія");
+    e.sheet.Pupils[1].Facults[1] =
+        QStringLiteral("Основи підприємницької діяльності та фінансової грамотності");
+    e.sheet.Pupils[3].Award = QStringLiteral("історії*географії*біології*хімії*фізики");
+    RenderOptions options;
+    options.ClassMode = e.mode;
+    for (const std::optional<QRectF>& printable :
+         {std::optional<QRectF>(), std::optional<QRectF>({20, 20, 170, 108})}) {
+        std::vector<PupilLayoutWarning> alone;
+        for (TBlankSide side : {bsSpread, bsBack})
+            for (size_t i = 0; i < e.sheet.Pupils.size(); ++i) {
+                RenderOptions face = options;
+                face.Side = side;
+                for (LayoutWarning& w : FindLayoutWarnings(
+                         {layout, e.sheet, &e.sheet.Pupils[i], true, e.shared, fonts, face}, printable))
+                    alone.push_back({int(i), side, std::move(w)});
+            }
+        ASSERT_GE(alone.size(), 3u);
+        for (int round = 0; round < 2; ++round) {
+            const auto together =
+                FindClassLayoutWarnings(layout, e.sheet, e.shared, fonts, options, {}, printable);
+            ASSERT_EQ(together.size(), alone.size());
+            for (size_t k = 0; k < alone.size(); ++k) {
+                EXPECT_EQ(together[k].pupilIndex, alone[k].pupilIndex);
+                EXPECT_EQ(together[k].side, alone[k].side);
+                EXPECT_EQ(together[k].warning, alone[k].warning) << Listed({alone[k].warning});
+            }
+        }
+    }
+}
+
 // `check --json` lists the warnings of every graduate and both faces, with the layout it is given;
 // the plain report names them too.
 TEST(LayoutWarnings, CheckReportsThemForEveryGraduateAndBothFaces) {

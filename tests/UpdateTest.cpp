@@ -104,10 +104,15 @@ TEST(UpdateVersions, NumbersCompareAsNumbersPartByPart) {
         {"", false},
         {"2022-99.0.0.0", false},
         {"2023-11.1.0.99999999999999999999", true},
-        // A part that is not all digits: the texts compare as they are.
-        {"2023-11.1.0.0b", true},
-        {"2023-11.1.0.O", true},
+        // A part that is not all ASCII digits is no version this program published: no update.
+        {"2023-11.1.0.0b", false},
+        {"2023-11.1.0.O", false},
         {"2023-1.0a", false},
+        {"2023-11.1.x", false},
+        {"2023-12.0..0", false},
+        {"2023-12.٣.0.0", false},
+        {"2023-12.１.0.0", false},
+        {"2024", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsNewerVersion(QString::fromUtf8(c.candidate), OwnVersion()), c.newer) << c.candidate;
@@ -197,6 +202,11 @@ TEST(UpdateCheck, DescriptorsAgainstTheLocalSite) {
          false},
         {"equal", {200, Descriptor("2023-11.1.0.0")}, Kind::NoNewer, "marvuta-setup.exe", false},
         {"older by number", {200, Descriptor("2023-9.0.0.0")}, Kind::NoNewer, "marvuta-setup.exe", false},
+        {"letters in the version",
+         {200, Descriptor("2023-11.1.x")},
+         Kind::NoNewer,
+         "marvuta-setup.exe",
+         false},
         {"newer without installer", {200, Descriptor("2023-12.0.0.0", "")}, Kind::NoNewer, "", false},
         {"hostile name",
          {200, Descriptor("2023-12.0.0.0", "../../evil.exe")},

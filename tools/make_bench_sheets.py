@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Grade sheets of 36 and 2,000 graduates in .xlsx, .xls and .ods for the import benchmark.
+"""Grade sheets of 36 and 2,000 graduates in .xlsx, .xls and .ods for the import benchmark, and of
+1,000 and 5,000 in .xlsx for the benchmark of `check`.
 
 The .xlsx is written like the examples; LibreOffice (headless) turns it into .ods and .xls, so
 the two come out as a school's office suite writes them. Run with Debian's python3 (openpyxl).
@@ -30,7 +31,7 @@ def convert(source, fmt, target):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for count in (36, 2000):
+    for count in (36, 1000, 2000, 5000):
         # The name lists are a class's worth: a big sheet is many classes one after another.
         pupils, seed = [], count
         while len(pupils) < count:
@@ -40,6 +41,8 @@ def main():
         pupils = pupils[:count]
         base = os.path.join(OUT, f"gradesheet_{count}")
         make_examples.write_xlsx(base + ".xlsx", layout, 9, pupils)
+        if count in (1000, 5000):
+            continue
         convert(base + ".xlsx", "ods", base + ".ods")
         convert(base + ".xlsx", "xls:MS Excel 97", base + ".xls")
 

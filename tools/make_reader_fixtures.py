@@ -739,6 +739,26 @@ def make_hostile_fixtures():
     h("many_values.xlsx", xlsx([("a", "".join("<row>%s</row>" % ("<c><v>1</v></c>" * 2000) for _ in range(1000)))]))
     # 4.5 million nested rich-text runs
     h("nested_runs.xlsx", xlsx([("a", one)], shared=["<r>" * 4500000 + "</r>" * 4500000]))
+    # one comment and one CDATA section of 15 MB each, in two parts
+    big = "a" * (15 * 1024 * 1024)
+    h("long_comment.xlsx", xlsx([("a", "<!--%s-->%s" % (big, one))], shared=["<t><![CDATA[%s]]></t>" % big]))
+    h("long_cdata.ods", ods([("a", "<table:table-row>" + cell('office:value-type="string"', "<![CDATA[%s]]>" % big)
+                              + "</table:table-row>")], manifest_extra="<!--%s-->" % big))
+    # grade sheets of more graduates than any school has: 10,000 rows written out, and one row
+    # repeated to the sheet's end
+    cells = grade_cells()
+    for k in range(10000):
+        for c, v in {2: "Випускник %d" % (k + 1), 3: "ч", 6: 10}.items():
+            cells[(4 + k, c)] = v
+    h("many_graduates.xlsx", grade_xlsx(cells))
+    one_graduate = {rc: v for rc, v in grade_cells().items() if rc[0] <= 4}
+    package = zipfile.ZipFile(io.BytesIO(grade_ods(one_graduate)))
+    content = package.read("content.xml").decode("utf-8")
+    last = content.rindex("<table:table-row>")
+    content = (content[:last] + '<table:table-row table:number-rows-repeated="1048572">'
+               + content[last + len("<table:table-row>"):])
+    h("repeated_graduates.ods", zip_bytes([(n, content if n == "content.xml" else package.read(n))
+                                           for n in package.namelist()]))
 
 
 if __name__ == "__main__":

@@ -28,6 +28,8 @@ const char* KindName(ImportProblem::Kind kind) {
         return "cell-error";
     case ImportProblem::Kind::FormulaWithoutValue:
         return "formula-without-value";
+    case ImportProblem::Kind::TooManyGraduates:
+        return "too-many-graduates";
     case ImportProblem::Kind::NoData:
     case ImportProblem::Kind::Format:
         break;

@@ -1,5 +1,6 @@
 #include "app/StoredSettings.h"
 
+#include "data/BoundedNotes.h"
 #include "data/IniFile.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFile.h"
@@ -220,15 +221,17 @@ QString StoreWriteFailedMessage(const QString& reason) {
 
 bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error, QStringList* warnings) {
     StoredSettings taken = into;
+    BoundedNotes unknown;
     for (const QString& section : file.sections())
         for (const QString& key : file.keys(section)) {
             const StoreEntry* e = FindEntry(section, key);
             const int line = file.lineOf(section, key);
             if (!e) {
-                if (warnings)
-                    warnings->append(QStringLiteral("невідомий ключ [%1] %2 (рядок %3) пропущено")
-                                         .arg(section, key)
-                                         .arg(line));
+                unknown.add([&] {
+                    return QStringLiteral("невідомий ключ [%1] %2 (рядок %3) пропущено")
+                        .arg(BoundedNotes::Cut(section), BoundedNotes::Cut(key))
+                        .arg(line);
+                });
                 continue;
             }
             const QString text = file.value(section, key);
@@ -239,11 +242,13 @@ bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error
                     *error = QStringLiteral("Неправильне значення ключа [%1] %2 у рядку %3: «%4» — %5.")
                                  .arg(e->Section, e->Key)
                                  .arg(line)
-                                 .arg(text.trimmed(), expected);
+                                 .arg(BoundedNotes::Cut(text.trimmed()), expected);
                 return false;
             }
             e->Set(taken, *value);
         }
+    if (warnings)
+        *warnings += unknown.lines();
     into = taken;
     return true;
 }

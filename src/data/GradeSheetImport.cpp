@@ -12,7 +12,18 @@
 namespace GradeSheetImport {
 
 QString NoDataMessage() {
-    return QStringLiteral("Data is clear");
+    // The first line is the older program's own, which users and their guides know.
+    return QStringLiteral("Data is clear\r\r"
+                          "Активний аркуш файлу порожній. Відкрийте файл у табличному редакторі, "
+                          "перейдіть на аркуш з оцінками і збережіть файл.");
+}
+
+QString TooManyGraduatesMessage(int found) {
+    return QStringLiteral("У відомості %1 випускників, а в одній відомості може бути не більше %2.\r"
+                          "Таких великих шкіл немає: мабуть, у стовпці B нижче за випускників є зайві "
+                          "записи. Видаліть їх або розділіть відомість на кілька.")
+        .arg(found)
+        .arg(MaxGraduates);
 }
 
 QString FormatMessage() {
@@ -143,10 +154,11 @@ std::optional<MarkerColumns> FindMarkers(SheetCells& grid) {
 }
 
 // Rows from 4 down to the row before the first empty name; all rows to the end of the used range
-// when every name is filled.
+// when every name is filled. A name of nothing but blanks is an empty one: a stray space under
+// the last graduate makes no nameless graduate.
 int CountGraduateRows(SheetCells& grid) {
     int row = FirstPupilRow;
-    while (row <= grid.rowCount() && !grid.cell(row, 2).isEmpty())
+    while (row <= grid.rowCount() && !IsBlank(grid.cell(row, 2)))
         ++row;
     return row - FirstPupilRow;
 }
@@ -232,6 +244,9 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
     sheet.HasDpaSubjects = !std::all_of(sheet.DpaSubjects.cbegin(), sheet.DpaSubjects.cend(), IsBlank);
 
     out.graduateRows = CountGraduateRows(grid);
+    // Checked before any graduate is built, so a row repeated a million times costs only the count.
+    if (out.graduateRows > MaxGraduates)
+        return Failure(Kind::TooManyGraduates, TooManyGraduatesMessage(out.graduateRows), current);
     sheet.Pupils.reserve(out.graduateRows);
     QStringList genderMissing;
     for (int i = 0; i < out.graduateRows; ++i) {

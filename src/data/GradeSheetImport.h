@@ -19,6 +19,7 @@ struct ImportProblem {
         TooManySubjects,     // a graduate has more marks than the standard blank has rows for
         CellError,           // a cell the import reads holds an error value
         FormulaWithoutValue, // a cell the import reads holds a formula saved without its result
+        TooManyGraduates,    // more graduate rows than MaxGraduates
     };
     Kind kind;
     QString message;
@@ -56,6 +57,11 @@ namespace GradeSheetImport {
 
 // The standard blank has rows for this many marks.
 inline constexpr int MaxStandardMarks = 24;
+// A sheet holds one school's graduates of one class level, several classes of it at most. The
+// largest schools teach about four thousand pupils in all eleven years, so a level of theirs stays
+// far below this; a sheet with more is not one school's, and each graduate costs a check and a
+// print. 5,000 graduates still import and check within a second.
+inline constexpr int MaxGraduates = 5000;
 inline constexpr int ClassRow = 1;
 inline constexpr int ClassColumn = 2;
 inline constexpr int HeadingRow = 3;
@@ -63,6 +69,7 @@ inline constexpr int FirstPupilRow = 4;
 inline constexpr int FirstSubjectColumn = 6;
 
 QString NoDataMessage();
+QString TooManyGraduatesMessage(int found);
 QString FormatMessage();
 QString TooManySubjectsMessage();
 QString ClassMessage(const QString& classCell);

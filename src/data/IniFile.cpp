@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <iterator>
 
 IniFile IniFile::Parse(const QString& text) {
@@ -19,24 +20,57 @@ IniFile IniFile::Parse(const QString& text) {
             break;
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            ini.sections_.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            ini.addSection(trimmed.mid(1, trimmed.size() - 2).trimmed());
             continue;
         }
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (trimmed.startsWith(QLatin1Char(';')) || eq <= 0) {
-            ini.sections_.back().lines.push_back({{}, {}, raw});
+            ini.addLine(ini.sections_.back(), {{}, {}, raw});
             continue;
         }
-        ini.sections_.back().lines.push_back({raw.left(eq).trimmed(), raw.mid(eq + 1), raw});
+        ini.addLine(ini.sections_.back(), {raw.left(eq).trimmed(), raw.mid(eq + 1), raw});
     }
     return ini;
 }
 
+IniFile::Section& IniFile::addSection(const QString& name) {
+    if (sections_.empty())
+        sections_.push_back({});
+    sections_.push_back({name, {}, {}});
+    if (const QString folded = name.toCaseFolded(); !name.isEmpty() && !firstSection_.contains(folded))
+        firstSection_.insert(folded, sections_.size() - 1);
+    lastName_ = QString();
+    lastSection_ = -1;
+    headerLines_.clear();
+    return sections_.back();
+}
+
+void IniFile::addLine(Section& section, Line line) {
+    section.lines.push_back(std::move(line));
+    section.indexed = false;
+    headerLines_.clear();
+}
+
+const QHash<QString, size_t>& IniFile::Section::keyIndex() const {
+    if (!indexed) {
+        firstLine.clear();
+        firstLine.reserve(qsizetype(lines.size()));
+        // From the last line up, so the first line of a repeated key is the one that stays.
+        for (size_t i = lines.size(); i-- > 0;)
+            if (!lines[i].key.isEmpty())
+                firstLine.insert(lines[i].key.toCaseFolded(), i);
+        indexed = true;
+    }
+    return firstLine;
+}
+
 std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64 maxBytes) {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, file.errorString());
+            *error =
+                QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, FailureReason(file, errno));
         return std::nullopt;
     }
     if (file.size() > maxBytes) {
@@ -78,14 +112,28 @@ std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64
 }
 
 IniFile::Section* IniFile::find(const QString& name) {
-    for (auto& section : sections_)
-        if (!section.name.isEmpty() && section.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
-    return nullptr;
+    // Callers go through one section's keys with the same name each time; folding and hashing a
+    // name of a hundred thousand characters for every key would make that quadratic. The same
+    // buffer (held here, so unchanged) is the same name.
+    if (name.constData() != lastName_.constData() || name.size() != lastName_.size()) {
+        const auto it = firstSection_.constFind(name.toCaseFolded());
+        lastName_ = name;
+        lastSection_ = it == firstSection_.cend() ? -1 : qsizetype(*it);
+    }
+    return lastSection_ < 0 ? nullptr : &sections_[size_t(lastSection_)];
 }
 
 const IniFile::Section* IniFile::find(const QString& name) const {
     return const_cast<IniFile*>(this)->find(name);
+}
+
+const IniFile::Line* IniFile::findLine(const QString& section, const QString& key) const {
+    const Section* s = find(section);
+    if (!s)
+        return nullptr;
+    const QHash<QString, size_t>& index = s->keyIndex();
+    const auto it = index.constFind(key.toCaseFolded());
+    return it == index.cend() ? nullptr : &s->lines[*it];
 }
 
 bool IniFile::hasSection(const QString& section) const {
@@ -93,47 +141,39 @@ bool IniFile::hasSection(const QString& section) const {
 }
 
 bool IniFile::hasKey(const QString& section, const QString& key) const {
-    if (const Section* s = find(section))
-        for (const auto& line : s->lines)
-            if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    return findLine(section, key) != nullptr;
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
-    if (const Section* s = find(section))
-        for (const auto& line : s->lines)
-            if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0)
-                return line.value;
-    return fallback;
+    const Line* line = findLine(section, key);
+    return line ? line->value : fallback;
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     Section* s = find(section);
-    if (!s) {
-        if (sections_.empty())
-            sections_.push_back({});
-        sections_.push_back({section, {}});
-        s = &sections_.back();
+    if (!s)
+        s = &addSection(section);
+    if (const auto it = s->keyIndex().constFind(key.toCaseFolded()); it != s->firstLine.cend()) {
+        Line& line = s->lines[*it];
+        line.value = value;
+        line.raw.clear();
+        return;
     }
-    for (auto& line : s->lines)
-        if (!line.key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0) {
-            line.value = value;
-            line.raw.clear();
-            return;
-        }
-    // Blank lines that end a section keep separating it from the next one.
+    // Blank lines that end a section keep separating it from the next one. Only keyless lines are
+    // passed, so no key's line number moves.
     auto at = s->lines.end();
     while (at != s->lines.begin() && std::prev(at)->key.isEmpty() && std::prev(at)->raw.trimmed().isEmpty())
         --at;
+    s->firstLine.insert(key.toCaseFolded(), size_t(at - s->lines.begin()));
     s->lines.insert(at, {key, value, {}});
+    headerLines_.clear();
 }
 
 QStringList IniFile::sections() const {
     QStringList names;
-    for (const auto& section : sections_)
-        if (!section.name.isEmpty())
-            names << section.name;
+    for (size_t i = 1; i < sections_.size(); ++i)
+        if (const QString& name = sections_[i].name; !name.isEmpty() && find(name) == &sections_[i])
+            names << name;
     return names;
 }
 
@@ -147,18 +187,20 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 int IniFile::lineOf(const QString& section, const QString& key) const {
-    int line = 0;
-    const Section* wanted = find(section);
-    for (const auto& s : sections_) {
-        if (!s.name.isEmpty())
-            ++line;
-        for (const auto& l : s.lines) {
-            ++line;
-            if (&s == wanted && !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
-                return line;
+    const Section* s = find(section);
+    const Line* line = findLine(section, key);
+    if (!line)
+        return 0;
+    if (headerLines_.empty()) {
+        int at = 0;
+        for (const auto& each : sections_) {
+            if (!each.name.isEmpty())
+                ++at;
+            headerLines_.push_back(at);
+            at += int(each.lines.size());
         }
     }
-    return 0;
+    return headerLines_[size_t(s - sections_.data())] + int(line - s->lines.data()) + 1;
 }
 
 QString IniFile::toText() const {

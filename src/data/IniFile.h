@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,7 @@ public:
     // Keys compare without letter case, as INI readers on the other platform do.
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Each section once, as first spelt: a repeated header adds nothing a lookup could reach.
     QStringList sections() const;
     QStringList keys(const QString& section) const;
     // The 1-based line of the text that holds the key; 0 when the key is missing.
@@ -42,9 +44,23 @@ private:
     struct Section {
         QString name;
         std::vector<Line> lines;
+        // Case-folded key to its first line, made at the section's first lookup: lookups stay
+        // constant however many keys a file has, and a section never looked up costs nothing.
+        mutable QHash<QString, size_t> firstLine;
+        mutable bool indexed = false;
+        const QHash<QString, size_t>& keyIndex() const;
     };
     Section* find(const QString& name);
     const Section* find(const QString& name) const;
+    const Line* findLine(const QString& section, const QString& key) const;
+    Section& addSection(const QString& name);
+    void addLine(Section& section, Line line);
 
-    std::vector<Section> sections_; // the first has an empty name: lines before any section
+    std::vector<Section> sections_;       // the first has an empty name: lines before any section
+    QHash<QString, size_t> firstSection_; // case-folded name to its first section
+    // The section the last lookup found (-1: none) and the name it was looked up by.
+    mutable QString lastName_;
+    mutable qsizetype lastSection_ = -1;
+    // The text line each section's header is on, worked out once for lineOf.
+    mutable std::vector<int> headerLines_;
 };

@@ -15,6 +15,10 @@ class SpoolerJob;
 // hidden name beside the target and renamed over it on success; a CUPS job is written to a spool
 // file and submitted on success with the options Qt itself would pass. Other native engines
 // (Windows) abort for real and print directly.
+//
+// Qt's PDF engine does not report a failed write either (a full disk yields a cut-off file and a
+// successful end), so before the rename the held PDF is checked whole: its trailer read and every
+// object found where the cross-reference table says, then the file synced to the disk.
 class JobOutput {
 public:
     explicit JobOutput(QPrinter& printer);
@@ -29,6 +33,10 @@ public:
     // After QPrinter::abort and QPainter::end: the held pages are thrown away.
     void discard();
 
+    // Why the job could not go on, when the fault is the disk that holds the pages (full, read-only,
+    // ...): the disk's reason in the user's words; `otherwise` when the disk takes writes.
+    QString diskReasonOr(const QString& otherwise) const;
+
     // After a commit: the job as the spooler took it, to follow; null where it is not followed.
     std::unique_ptr<SpoolerJob> takeSpoolerJob();
 
@@ -37,6 +45,10 @@ public:
 
 private:
     void restore();
+    // The held PDF is whole and on the disk; otherwise false with the reason.
+    bool checkHeldPdf(QString* reason) const;
+    // The reason a write to the holding place's disk fails now; empty when it succeeds.
+    QString diskReason() const;
 
     QPrinter& printer_;
     enum class Kind { Direct, Pdf, Cups } kind_ = Kind::Direct;

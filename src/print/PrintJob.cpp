@@ -203,21 +203,20 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
         if (DpaWouldBeEmpty(ctx, page.pupilIndex))
             concerns.dpaEmpty.push_back(page.pupilIndex);
     }
+    // All pages at once: the blank's captions are laid out once per face, not once per page.
+    std::vector<FacePage> faces;
+    for (const PrintPage& page : pages)
+        if (ValidIndex(ctx, page.pupilIndex))
+            faces.push_back({page.pupilIndex, page.side});
+    if (faces.empty())
+        return concerns;
     std::vector<bool> warned(ctx.sheet.Pupils.size(), false);
-    for (const PrintPage& page : pages) {
-        if (!ValidIndex(ctx, page.pupilIndex))
-            continue;
-        RenderOptions options = ctx.options;
-        options.Side = page.side;
-        std::vector<LayoutWarning> found =
-            FindLayoutWarnings(InputFor(ctx, options, page.pupilIndex), ctx.PrintableMm);
-        if (found.empty())
-            continue;
-        if (!warned[size_t(page.pupilIndex)])
-            concerns.layoutWarned.push_back(page.pupilIndex);
-        warned[size_t(page.pupilIndex)] = true;
-        for (LayoutWarning& w : found)
-            concerns.layoutWarnings.push_back({page.pupilIndex, page.side, std::move(w)});
+    for (PupilLayoutWarning& w : FindClassLayoutWarnings(ctx.layout, ctx.sheet, ctx.shared, ctx.fonts,
+                                                         ctx.options, faces, ctx.PrintableMm)) {
+        if (!warned[size_t(w.pupilIndex)])
+            concerns.layoutWarned.push_back(w.pupilIndex);
+        warned[size_t(w.pupilIndex)] = true;
+        concerns.layoutWarnings.push_back(std::move(w));
     }
     return concerns;
 }
@@ -297,7 +296,7 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
         if (progress.stopRequested && progress.stopRequested())
             return abandon(PrintOutcome::Ending::Stopped, QString());
         if (i > 0 && !printer.newPage())
-            return abandon(PrintOutcome::Ending::Failed, PrintTexts::NewPageFailed());
+            return abandon(PrintOutcome::Ending::Failed, output.diskReasonOr(PrintTexts::NewPageFailed()));
         try {
             drawPage(painter, canvasMapping, i);
         } catch (const std::exception& e) {
@@ -309,8 +308,9 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
             progress.onPage(i + 1, pageCount);
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        const QString why = output.diskReasonOr(PrintTexts::EndFailed());
         output.discard();
-        return Failed(PrintTexts::EndFailed(), outcome.pagesDrawn);
+        return Failed(why, outcome.pagesDrawn);
     }
     if (!output.commit(&error))
         return Failed(error, outcome.pagesDrawn);

@@ -1,15 +1,19 @@
 #include "render/LayoutWarnings.h"
 
 #include "render/RecordingCanvas.h"
+#include "render/TextPlacement.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -25,41 +29,165 @@ struct Placed {
     const RecordedItem* item;
 };
 
-// Metrics at the printer's resolution, one per font: measuring dominates the cost.
-class Measurer {
+// What the warnings know of a text in one font, in device pixels: its advance and its ink box
+// from the pen's point on the baseline.
+struct TextMeasure {
+    double advance = 0;
+    QRectF tight;
+};
+
+// Text measures at the printer's resolution, kept for the whole process: shaping a text and
+// finding its ink is nearly all a face's cost, and the same subject names, marks, dates and
+// captions come back on every graduate's faces. Each text of a font is measured once, for the
+// drawing's layout and for its ink alike.
+class TextMeasures {
 public:
-    explicit Measurer(const CanvasMapping& mapping) : mapping_(mapping), probe_(1, 1, QImage::Format_RGB32) {
-        probe_.setDotsPerMeterX(int(std::lround(mapping.Printer.PrinterDpiX / 0.0254)));
-        probe_.setDotsPerMeterY(int(std::lround(mapping.Printer.PrinterDpiY / 0.0254)));
+    struct FontMeasure {
+        double ascent = 0;
+        double descent = 0;
+    };
+
+    static TextMeasures& Shared() {
+        // Never destroyed: fonts must not be let go after the application that loaded them.
+        static TextMeasures* measures = new TextMeasures;
+        return *measures;
     }
 
-    Placed place(const RecordedItem& item) {
-        const QFont device = MmCanvas::DeviceFontFor(item.font, mapping_);
-        const QString key = device.key();
-        auto it = metrics_.find(key);
-        if (it == metrics_.end())
-            it = metrics_.insert(key, QFontMetricsF(device, &probe_));
-        const QFontMetricsF& fm = *it;
-        const double perMmX = mapping_.Printer.PrinterDpiX / 25.4;
-        const double perMmY = mapping_.Printer.PrinterDpiY / 25.4;
-        const double width = fm.horizontalAdvance(item.text) / perMmX;
-        const double left = item.anchor == RecordedItem::Anchor::Centre ? item.Xmm - width / 2 : item.Xmm;
-        const double baseline = item.Ymm - fm.descent() / perMmY;
-        const QRectF tight = fm.tightBoundingRect(item.text);
-        Placed p;
-        p.text = item.text;
-        p.item = &item;
-        p.penLeft = left;
-        p.penRight = left + width;
-        p.ink = QRectF(left + tight.left() / perMmX, baseline + tight.top() / perMmY, tight.width() / perMmX,
-                       tight.height() / perMmY);
-        return p;
+    const CanvasMapping& mapping() const { return mapping_; }
+
+    FontMeasure font(const QFont& font) {
+        const QMutexLocker lock(&mutex_);
+        const Entry& e = entry(font);
+        return {e.ascent, e.descent};
+    }
+
+    double advance(const QFont& font, const QString& text) {
+        const QMutexLocker lock(&mutex_);
+        Entry& e = entry(font);
+        auto it = e.advances.constFind(text);
+        if (it == e.advances.cend())
+            it = e.advances.insert(text, e.metrics.horizontalAdvance(text));
+        return *it;
+    }
+
+    TextMeasure measure(const QFont& font, const QString& text, FontMeasure* fontMeasure = nullptr) {
+        const QMutexLocker lock(&mutex_);
+        Entry& e = entry(font);
+        if (fontMeasure)
+            *fontMeasure = {e.ascent, e.descent};
+        auto it = e.inks.constFind(text);
+        if (it == e.inks.cend()) {
+            auto advance = e.advances.constFind(text);
+            if (advance == e.advances.cend())
+                advance = e.advances.insert(text, e.metrics.horizontalAdvance(text));
+            it = e.inks.insert(text, {*advance, e.metrics.tightBoundingRect(text)});
+        }
+        return *it;
     }
 
 private:
+    // A crafted sheet of ever new texts must not grow the cache without end; real classes reuse
+    // a few thousand.
+    static constexpr qsizetype kMaxTexts = 100000;
+    static constexpr size_t kMaxFonts = 64;
+
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+        double ascent;
+        double descent;
+        QHash<QString, double> advances;
+        QHash<QString, TextMeasure> inks;
+    };
+
+    TextMeasures()
+        : mapping_(CanvasMapping::ForPrinter(PrinterMapping{})), probe_(1, 1, QImage::Format_RGB32) {
+        probe_.setDotsPerMeterX(int(std::lround(mapping_.Printer.PrinterDpiX / 0.0254)));
+        probe_.setDotsPerMeterY(int(std::lround(mapping_.Printer.PrinterDpiY / 0.0254)));
+    }
+
+    Entry& entry(const QFont& font) {
+        // The drawing hands on copies of a few fonts: a shared copy is found without comparing.
+        for (const auto& e : entries_)
+            if (e->font.isCopyOf(font) || e->font == font) {
+                if (e->advances.size() + e->inks.size() > kMaxTexts) {
+                    e->advances.clear();
+                    e->inks.clear();
+                }
+                return *e;
+            }
+        // A window session may try many fonts and sizes; only the current few matter.
+        if (entries_.size() >= kMaxFonts)
+            entries_.clear();
+        const QFontMetricsF metrics(MmCanvas::DeviceFontFor(font, mapping_), &probe_);
+        entries_.push_back(
+            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}}));
+        return *entries_.back();
+    }
+
+    QMutex mutex_;
     CanvasMapping mapping_;
     QImage probe_;
-    QHash<QString, QFontMetricsF> metrics_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+// Records a face as the printer would draw it, measuring with the shared measures, and keeps the
+// layout line of each text drawn in a line, so its place is found as the printer finds it.
+class MeasuredCanvas : public RecordingCanvas {
+public:
+    explicit MeasuredCanvas(TextMeasures& measures)
+        : RecordingCanvas(measures.mapping()), measures_(measures) {}
+
+    double TextWidth(const QString& text) const override { return measures_.advance(font(), text); }
+    double TextHeight(const QString& text) const override {
+        Q_UNUSED(text);
+        const TextMeasures::FontMeasure f = measures_.font(font());
+        return f.ascent + f.descent;
+    }
+    void TextInLine(const TLineGeom& g, const QString& text) override {
+        const size_t before = items().size();
+        RecordingCanvas::TextInLine(g, text);
+        if (items().size() > before)
+            inLine_.emplace(before, g);
+    }
+
+    // The texts, each with its ink and pen placed where the printer puts them (TextPlacement).
+    std::vector<Placed> placed() const {
+        std::vector<Placed> out;
+        const CanvasMapping& m = mapping();
+        const double perMmX = m.Printer.PrinterDpiX / 25.4;
+        const double perMmY = m.Printer.PrinterDpiY / 25.4;
+        const double leftMm = m.Printer.PrinterOffsetLeft * 25.4 - double(m.Printer.Xcorr);
+        const double topMm = m.Printer.PrinterOffsetTop * 25.4 - double(m.Printer.Ycorr);
+        for (size_t i = 0; i < items().size(); ++i) {
+            const RecordedItem& item = items()[i];
+            if (item.kind != RecordedItem::Kind::Text || item.text.trimmed().isEmpty())
+                continue;
+            TextMeasures::FontMeasure f;
+            const TextMeasure t = measures_.measure(item.font, item.text, &f);
+            const double height = f.ascent + f.descent;
+            std::optional<QPointF> cell;
+            if (const auto line = inLine_.find(i); line != inLine_.end())
+                cell = TextPlacement::TextInLine(m, line->second, t.advance, height);
+            else if (item.anchor == RecordedItem::Anchor::Centre)
+                cell = TextPlacement::TextCentered(m, int(item.Xmm), item.Ymm, t.advance, height);
+            else
+                cell = TextPlacement::TextLeft(m, int(item.Xmm), item.Ymm, t.advance, height);
+            if (!cell)
+                continue;
+            const double baseline = cell->y() + f.ascent;
+            const QRectF ink = t.tight.translated(cell->x(), baseline);
+            out.push_back({item.text,
+                           QRectF(ink.left() / perMmX + leftMm, ink.top() / perMmY + topMm,
+                                  ink.width() / perMmX, ink.height() / perMmY),
+                           cell->x() / perMmX + leftMm, (cell->x() + t.advance) / perMmX + leftMm, &item});
+        }
+        return out;
+    }
+
+private:
+    TextMeasures& measures_;
+    std::map<size_t, TLineGeom> inLine_;
 };
 
 bool ServesClass(const TImgLine& line, TClassMode mode, bool back) {
@@ -70,49 +198,66 @@ bool ServesClass(const TImgLine& line, TClassMode mode, bool back) {
     return line.ClassNum == (ninth ? cn9 : cn11);
 }
 
-// The end a text may run to: its layout line's, found from where the drawing put it. A text in a
-// subject column may use the mark column too (free DPA text does, and a mark it met is an overlap);
-// nullopt for a text on no line (the averages).
-std::optional<std::pair<double, double>> LineSpan(const RecordedItem& t, const Layout& layout,
-                                                  TClassMode mode, bool back) {
-    std::vector<const TImgLine*> lines;
-    for (const TImgLine& l : back ? layout.BackLines() : layout.SpreadLines())
-        if (ServesClass(l, mode, back))
-            lines.push_back(&l);
-    const auto span = [&](const TImgLine& l) -> std::pair<double, double> {
-        double end = l.X + l.Length;
-        // The award's continuation rule is short, and the blank leaves the rest of its rows free up
-        // to the fold.
-        if (l.Key == QLatin1String("DopAwardLine") || l.Key == QLatin1String("DopAward11Line"))
-            end = std::max(end, layout.PageWidth / 2.0 - kOverrunMm);
-        const bool leftTable = l.X == layout.Line("LeftFirstSubjLine").X;
-        const bool rightTable = l.X == layout.Line("RightFirstSubjLine").X;
-        if (!back && (leftTable || rightTable)) {
-            const TImgLine& mark = layout.Line(leftTable ? "LeftFirstMarkLine" : "RightFirstMarkLine");
-            end = std::max(end, double(mark.X + mark.Length));
+// The layout lines a face's texts may stand on, each with the span a text on it may use: from the
+// line's start to its end or further (see below). Worked out once per face and class, not per text.
+class LineSpans {
+public:
+    LineSpans(const Layout& layout, TClassMode mode, bool back) {
+        const int leftTable = layout.Line("LeftFirstSubjLine").X;
+        const int rightTable = layout.Line("RightFirstSubjLine").X;
+        const TImgLine& leftMark = layout.Line("LeftFirstMarkLine");
+        const TImgLine& rightMark = layout.Line("RightFirstMarkLine");
+        for (const TImgLine& l : back ? layout.BackLines() : layout.SpreadLines()) {
+            if (!ServesClass(l, mode, back))
+                continue;
+            double end = l.X + l.Length;
+            // The award's continuation rule is short, and the blank leaves the rest of its rows
+            // free up to the fold.
+            if (l.Key == QLatin1String("DopAwardLine") || l.Key == QLatin1String("DopAward11Line"))
+                end = std::max(end, layout.PageWidth / 2.0 - kOverrunMm);
+            // A text in a subject column may use the mark column too (free DPA text does, and a
+            // mark it met is an overlap).
+            if (!back && (l.X == leftTable || l.X == rightTable)) {
+                const TImgLine& mark = l.X == leftTable ? leftMark : rightMark;
+                end = std::max(end, double(mark.X + mark.Length));
+            }
+            lines_.push_back({&l, {double(l.X), end}});
         }
-        return {double(l.X), end};
-    };
-    if (t.anchor == RecordedItem::Anchor::Centre) {
-        for (const TImgLine* l : lines)
-            if (std::abs(l->Y - t.Ymm) < kSameMm && std::abs(l->X + l->Length / 2.0 - t.Xmm) <= 1.0)
-                return span(*l);
+    }
+
+    // The span of the line the text stands on, found from where the drawing put it; nullopt for a
+    // text on no line (the averages).
+    std::optional<std::pair<double, double>> of(const RecordedItem& t) const {
+        if (t.anchor == RecordedItem::Anchor::Centre) {
+            for (const Served& s : lines_)
+                if (std::abs(s.line->Y - t.Ymm) < kSameMm &&
+                    std::abs(s.line->X + s.line->Length / 2.0 - t.Xmm) <= 1.0)
+                    return s.span;
+            return std::nullopt;
+        }
+        // Exactly on a line, after the offset the drawing gives it.
+        for (int offset : {1, 3, 0})
+            for (const Served& s : lines_)
+                if (s.line->X == t.Xmm - offset && std::abs(s.line->Y - t.Ymm) < kSameMm)
+                    return s.span;
+        // A row below a line: the nearest line above in the same column.
+        const Served* best = nullptr;
+        for (const Served& s : lines_)
+            if (s.line->X == t.Xmm - 1 && s.line->Y <= t.Ymm + kSameMm &&
+                (!best || s.line->Y > best->line->Y))
+                best = &s;
+        if (best)
+            return best->span;
         return std::nullopt;
     }
-    // Exactly on a line, after the offset the drawing gives it.
-    for (int offset : {1, 3, 0})
-        for (const TImgLine* l : lines)
-            if (l->X == t.Xmm - offset && std::abs(l->Y - t.Ymm) < kSameMm)
-                return span(*l);
-    // A row below a line: the nearest line above in the same column.
-    const TImgLine* best = nullptr;
-    for (const TImgLine* l : lines)
-        if (l->X == t.Xmm - 1 && l->Y <= t.Ymm + kSameMm && (!best || l->Y > best->Y))
-            best = l;
-    if (best)
-        return span(*best);
-    return std::nullopt;
-}
+
+private:
+    struct Served {
+        const TImgLine* line;
+        std::pair<double, double> span;
+    };
+    std::vector<Served> lines_;
+};
 
 bool Overlaps(const QRectF& a, const QRectF& b) {
     const double w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
@@ -207,33 +352,54 @@ void FrameWarnings(QPainter& painter, const PreviewScale& scale, const std::vect
     painter.restore();
 }
 
-std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
-                                              const std::optional<QRectF>& printableMm) {
+namespace {
+
+// Judges faces one after another. The blank's captions depend on the face and the class, not on
+// the graduate: they are drawn and placed once per face of a class.
+class FaceJudge {
+public:
+    std::vector<LayoutWarning> judge(const SupplementInput& in, const std::optional<QRectF>& printableMm);
+
+private:
+    // What a face's texts are judged against: the same for every graduate of the class.
+    struct Face {
+        std::unique_ptr<MeasuredCanvas> canvas;
+        std::vector<Placed> captions;
+        std::unique_ptr<LineSpans> spans;
+    };
+    const Face& face(const SupplementInput& in);
+
+    TextMeasures& measures_ = TextMeasures::Shared();
+    std::map<std::pair<TBlankSide, TClassMode>, Face> faces_;
+};
+
+const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
+    Face& c = faces_[{in.options.Side == bsBack ? bsBack : bsSpread, in.options.ClassMode}];
+    if (!c.canvas) {
+        c.spans = std::make_unique<LineSpans>(in.layout, in.options.ClassMode, in.options.Side == bsBack);
+        c.canvas = std::make_unique<MeasuredCanvas>(measures_);
+        c.canvas->setCenterXmm(in.layout.CenterXmm);
+        DrawEffects effects;
+        if (in.options.Side == bsBack)
+            DrawBackBlank(*c.canvas, in, effects);
+        else
+            DrawSpreadBlank(*c.canvas, in, effects);
+        c.captions = c.canvas->placed();
+    }
+    return c;
+}
+
+std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
+                                            const std::optional<QRectF>& printableMm) {
     std::vector<LayoutWarning> warnings;
     if (!in.pupil)
         return warnings;
-    const CanvasMapping mapping = CanvasMapping::ForPrinter(PrinterMapping{});
-    const bool back = in.options.Side == bsBack;
-    RecordingCanvas data(mapping);
+    MeasuredCanvas data(measures_);
     data.setCenterXmm(in.layout.CenterXmm);
     DrawEffects effects;
     DrawFaceData(data, in, effects);
-    RecordingCanvas blank(mapping);
-    blank.setCenterXmm(in.layout.CenterXmm);
-    DrawEffects blankEffects;
-    if (back)
-        DrawBackBlank(blank, in, blankEffects);
-    else
-        DrawSpreadBlank(blank, in, blankEffects);
-
-    Measurer measure(mapping);
-    std::vector<Placed> printed, captions;
-    for (const RecordedItem& item : data.items())
-        if (item.kind == RecordedItem::Kind::Text && !item.text.trimmed().isEmpty())
-            printed.push_back(measure.place(item));
-    for (const RecordedItem& item : blank.items())
-        if (item.kind == RecordedItem::Kind::Text && !item.text.trimmed().isEmpty())
-            captions.push_back(measure.place(item));
+    const std::vector<Placed> printed = data.placed();
+    const Face& blank = face(in);
 
     const Layout& layout = in.layout;
     const double fold = layout.PageWidth / 2.0;
@@ -249,7 +415,7 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
         const RecordedItem& t = *p.item;
         const double anchorX = t.anchor == RecordedItem::Anchor::Centre ? t.Xmm : p.penLeft;
         bool overrun = anchorX < fold && p.ink.right() > fold;
-        if (const auto span = LineSpan(t, layout, in.options.ClassMode, back))
+        if (const auto span = blank.spans->of(t))
             overrun = overrun || p.ink.right() > span->second + kOverrunMm ||
                       (t.anchor == RecordedItem::Anchor::Centre && p.ink.left() < span->first - kOverrunMm);
         if (overrun)
@@ -259,7 +425,7 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
         for (size_t j = 0; j < printed.size(); ++j)
             if (j != i && Overlaps(p.ink, printed[j].ink))
                 add(LayoutWarning::Kind::Overlap, p, printed[j].text);
-        for (const Placed& c : captions)
+        for (const Placed& c : blank.captions)
             if (Overlaps(p.ink, c.ink))
                 add(LayoutWarning::Kind::Overlap, p, c.text);
         if (printableMm && !printableMm->contains(p.ink))
@@ -268,15 +434,24 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
     return warnings;
 }
 
+} // namespace
+
+std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
+                                              const std::optional<QRectF>& printableMm) {
+    return FaceJudge().judge(in, printableMm);
+}
+
 std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
                                                         const SharedSchoolData& shared,
                                                         const FieldFonts& fonts, const RenderOptions& options,
-                                                        const std::vector<FacePage>& pages) {
+                                                        const std::vector<FacePage>& pages,
+                                                        const std::optional<QRectF>& printableMm) {
     std::vector<FacePage> faces = pages;
     if (faces.empty())
         for (TBlankSide side : {bsSpread, bsBack})
             for (size_t i = 0; i < sheet.Pupils.size(); ++i)
                 faces.push_back({int(i), side});
+    FaceJudge judge;
     std::vector<PupilLayoutWarning> found;
     for (const FacePage& face : faces) {
         if (face.pupilIndex < 0 || size_t(face.pupilIndex) >= sheet.Pupils.size())
@@ -285,7 +460,7 @@ std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, co
         faceOptions.Side = face.side;
         const SupplementInput in{layout, sheet,      &sheet.Pupils[size_t(face.pupilIndex)], true, shared,
                                  fonts,  faceOptions};
-        for (LayoutWarning& w : FindLayoutWarnings(in))
+        for (LayoutWarning& w : judge.judge(in, printableMm))
             found.push_back({face.pupilIndex, face.side, std::move(w)});
     }
     return found;

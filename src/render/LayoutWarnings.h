@@ -68,7 +68,10 @@ namespace LayoutWarningTexts {
 QString DescribeWithPupil(const PupilLayoutWarning& warning, const GradeSheet& sheet);
 } // namespace LayoutWarningTexts
 
-std::vector<PupilLayoutWarning> FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet,
-                                                        const SharedSchoolData& shared,
-                                                        const FieldFonts& fonts, const RenderOptions& options,
-                                                        const std::vector<FacePage>& pages = {});
+// `printableMm` as for FindLayoutWarnings. The blank's captions and the layout lines are worked
+// out once per face for all the graduates.
+std::vector<PupilLayoutWarning>
+FindClassLayoutWarnings(const Layout& layout, const GradeSheet& sheet, const SharedSchoolData& shared,
+                        const FieldFonts& fonts, const RenderOptions& options,
+                        const std::vector<FacePage>& pages = {},
+                        const std::optional<QRectF>& printableMm = std::nullopt);

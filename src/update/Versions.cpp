@@ -57,10 +57,12 @@ bool IsNewerVersion(const QString& candidate, const QString& own) {
         return false;
     const QStringList a = VersionParts(theirs);
     const QStringList b = VersionParts(own);
+    // A version that is not numbers throughout is nothing this program published: comparing its
+    // text would take "2023-11.1.x" for a newer one.
     for (const QStringList* parts : {&a, &b})
         for (const QString& part : *parts)
             if (!AllDigits(part))
-                return theirs.compare(own) > 0; // code unit by code unit
+                return false;
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
         const int order = CompareNumbers(a.value(i, QStringLiteral("0")), b.value(i, QStringLiteral("0")));
         if (order != 0)

@@ -11,6 +11,6 @@ QString ShownVersion(const QString& version);
 
 // Whether `candidate` is a later version than `own`. The year and every number compare as
 // numbers, a missing number counting as 0, so 2023-11.10 is later than 2023-11.9 and 2023-9 is
-// earlier than 2023-11. Only a version with a part that is not all digits falls back to comparing
-// the texts. An empty candidate is never later.
+// earlier than 2023-11. A version with a part that is not all ASCII digits (a letter, a digit of
+// another script, an empty part) is never later, and neither is an empty candidate.
 bool IsNewerVersion(const QString& candidate, const QString& own);

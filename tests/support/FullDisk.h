@@ -3,15 +3,16 @@
 #include <csignal>
 #include <sys/resource.h>
 
-// While it lives, no file of this process may grow: every write fails as on a full disk. Unlike
-// file permissions it holds for root too.
+// While it lives, no file of this process may grow past `room` bytes: the write that would fails as
+// on a full disk (the system says "File too large"), and every later one. Unlike file permissions
+// it holds for root too.
 class FullDisk {
 public:
-    FullDisk() {
+    explicit FullDisk(rlim_t room = 0) {
         previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit none = saved_;
-        none.rlim_cur = 0;
+        none.rlim_cur = room;
         setrlimit(RLIMIT_FSIZE, &none);
     }
     ~FullDisk() {

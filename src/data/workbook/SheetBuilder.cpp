@@ -14,9 +14,23 @@ void SheetBuilder::setValue(qint64 row, qint64 column, const QString& text) {
     grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{text});
 }
 
-qsizetype SheetBuilder::setValueLater(qint64 row, qint64 column) {
+void SheetBuilder::setSharedString(qint64 row, qint64 column, qint64 index) {
     check(row, column);
-    return grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{});
+    sharedCells_.push_back(
+        {grid_.setCell(static_cast<int>(row), static_cast<int>(column), SheetCell{}), index});
+}
+
+QHash<qint64, QString> SheetBuilder::wantedSharedStrings() const {
+    QHash<qint64, QString> wanted;
+    for (const auto& [entry, index] : sharedCells_)
+        wanted.insert(index, QString());
+    return wanted;
+}
+
+void SheetBuilder::fillSharedStrings(const QHash<qint64, QString>& strings) {
+    for (const auto& [entry, index] : sharedCells_)
+        grid_.setEntryText(entry, strings.value(index));
+    sharedCells_.clear();
 }
 
 void SheetBuilder::setError(qint64 row, qint64 column, const QString& text) {

@@ -2,7 +2,11 @@
 
 #include "data/SheetGrid.h"
 
+#include <QHash>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace workbook {
 
@@ -12,9 +16,15 @@ class SheetBuilder {
 public:
     // A cell holding a value (an empty text included, as a formula's empty result).
     void setValue(qint64 row, qint64 column, const QString& text);
-    // A cell whose text comes later (a shared string): its entry, for setLaterText.
-    qsizetype setValueLater(qint64 row, qint64 column);
-    void setLaterText(qsizetype entry, const QString& text) { grid_.setEntryText(entry, text); }
+    // A cell holding the shared string `index`. Both binary and XML workbooks keep their shared
+    // string table apart from the sheet; the cells wait for their texts until the reader has walked
+    // the table once, keeping only the strings some cell uses.
+    void setSharedString(qint64 row, qint64 column, qint64 index);
+    bool hasSharedStrings() const { return !sharedCells_.empty(); }
+    // The indices the cells use, each once, mapped to empty texts for the reader to fill.
+    QHash<qint64, QString> wantedSharedStrings() const;
+    // Gives each waiting cell its string; an index the table lacked gives an empty text.
+    void fillSharedStrings(const QHash<qint64, QString>& strings);
     // A cell holding an error value such as "#DIV/0!".
     void setError(qint64 row, qint64 column, const QString& text);
     // A formula cell saved without its result.
@@ -35,6 +45,9 @@ private:
     void check(qint64 lastRow, qint64 lastColumn) const;
 
     SheetGrid grid_;
+    // The grid's entry of each cell waiting for a shared string, and the string's index. A later
+    // entry for the same cell wins over an earlier one, as in the sheet itself.
+    std::vector<std::pair<qsizetype, qint64>> sharedCells_;
 };
 
 } // namespace workbook

@@ -321,10 +321,8 @@ struct PendingString {
     qint64 column = 0;
 };
 
-// Reads the active sheet; cells holding a shared string are left in `sharedCells` (the sheet's
-// entry and the string's index) for the table to fill in.
-void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, SheetBuilder& sheet,
-               std::vector<std::pair<qsizetype, quint32>>& sharedCells) {
+// Reads the active sheet; cells holding a shared string wait in the builder for the table.
+void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, SheetBuilder& sheet) {
     Records records(stream, offset);
     RecordView r;
     if (!records.next(r))
@@ -398,7 +396,7 @@ void ReadSheet(const QByteArray& stream, const Globals& g, quint32 offset, Sheet
             const quint32 index = U32(r.data + 6);
             if (index >= g.stringCount)
                 FailCorrupt();
-            sharedCells.push_back({sheet.setValueLater(row, column), index});
+            sheet.setSharedString(row, column, index);
             break;
         }
         case kLabel:
@@ -483,14 +481,11 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     // A chart sheet or a macro sheet has no cells of its own.
     if (g.sheets[active].type != 0)
         return;
-    std::vector<std::pair<qsizetype, quint32>> sharedCells;
-    ReadSheet(stream, g, g.sheets[active].offset, sheet, sharedCells);
-    if (sharedCells.empty())
+    ReadSheet(stream, g, g.sheets[active].offset, sheet);
+    if (!sheet.hasSharedStrings())
         return;
     // One walk through the table keeps only the strings some cell uses.
-    QHash<quint32, QString> wanted;
-    for (const auto& [entry, index] : sharedCells)
-        wanted.insert(index, QString());
+    QHash<qint64, QString> wanted = sheet.wantedSharedStrings();
     ContinuedReader strings = g.strings;
     qsizetype found = 0;
     for (quint32 index = 0; index < g.stringCount && found < wanted.size() && !strings.atEnd(); ++index) {
@@ -506,8 +501,7 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     }
     if (found < wanted.size())
         FailCorrupt();
-    for (const auto& [entry, index] : sharedCells)
-        sheet.setLaterText(entry, wanted.value(index));
+    sheet.fillSharedStrings(wanted);
 }
 
 qint64 ScanXlsBare(const CompoundFile& file) {

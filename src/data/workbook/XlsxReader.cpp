@@ -284,10 +284,6 @@ QString IsoDateText(QStringView iso) {
 struct SheetContext {
     const std::vector<bool>& dateStyles;
     bool date1904;
-    // Cells holding a shared string: the sheet's entry and the string's index, filled in once
-    // the sheet is read, so the table keeps only the strings some cell uses. A later entry for
-    // the same cell wins over an earlier one in the sheet itself.
-    std::vector<std::pair<qsizetype, qint64>> sharedCells;
     // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
     // share one string instead of each cell holding its own.
     QHash<QString, QString> numberTexts;
@@ -343,7 +339,7 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
         const qint64 index = ParseNonNegative(raw, -1);
         if (index < 0)
             FailCorrupt();
-        ctx.sharedCells.push_back({sheet.setValueLater(row, column), index});
+        sheet.setSharedString(row, column, index);
     } else if (type == u"str") {
         sheet.setValue(row, column, raw);
     } else if (type == u"e") {
@@ -430,14 +426,11 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     if (!bytes)
         FailCorrupt();
     const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
-    SheetContext ctx{dateStyles, info.date1904, {}, {}};
+    SheetContext ctx{dateStyles, info.date1904, {}};
     ReadWorksheet(*bytes, ctx, sheet);
-    QHash<qint64, QString> strings;
-    for (const auto& [entry, index] : ctx.sharedCells)
-        strings.insert(index, QString());
+    QHash<qint64, QString> strings = sheet.wantedSharedStrings();
     ReadSharedStrings(zip, info.sharedStringsPart, strings);
-    for (const auto& [entry, index] : ctx.sharedCells)
-        sheet.setLaterText(entry, strings.value(index));
+    sheet.fillSharedStrings(strings);
 }
 
 qint64 ScanXlsxBare(const ZipArchive& zip) {

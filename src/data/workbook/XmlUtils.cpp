@@ -16,8 +16,11 @@ XmlReader::TokenType XmlReader::readNext() {
         fed_ = std::min(kSlice, bytes_.size());
     }
     TokenType token = QXmlStreamReader::readNext();
-    while (token == Invalid && error() == PrematureEndOfDocumentError && fed_ < bytes_.size()) {
-        const qsizetype n = std::min(kSlice, bytes_.size() - fed_);
+    // A token that spans slices is scanned again from its start with each slice added; doubling the
+    // slices keeps one long comment or CDATA section linear instead of quadratic.
+    for (qsizetype slice = kSlice;
+         token == Invalid && error() == PrematureEndOfDocumentError && fed_ < bytes_.size(); slice *= 2) {
+        const qsizetype n = std::min(slice, bytes_.size() - fed_);
         addData(bytes_.sliced(fed_, n));
         fed_ += n;
         token = QXmlStreamReader::readNext();

@@ -1,0 +1,85 @@
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/support/ChildCost.h"
+
+// Whole `marvuta check` and `marvuta print` processes on grade sheets of written-out graduates,
+// each a different person with marks of its own (tools/make_bench_sheets.py), timed by the
+// processor time the child used: the figure a loaded machine changes least. The child gets an
+// empty data folder, so no stored layout or setting of the machine takes part. MARVUTA_BENCH_BINARY
+// names another build to time instead of this one, such as the one before a change.
+//
+// Medians of the child's CPU time here (2 cores shared with other work), before and after the
+// layout warnings kept their text measures and laid the blank out once per face:
+//   check, 36 graduates       54.5 ms -> 38.4 ms   (about 25 ms of it is starting the program)
+//   check, 1,000 graduates     682 ms ->  162 ms   (0.68 -> 0.16 ms per graduate)
+//   check, 5,000 graduates    3412 ms ->  659 ms   (0.68 -> 0.13 ms per graduate)
+//   print --side both, 1,000  1509 ms ->  922 ms
+// What is left of `check` is mostly reading the sheet's XML (8.5 MB for 5,000 graduates).
+
+namespace {
+
+QString Sheet(int graduates) {
+    return QStringLiteral(MARVUTA_SOURCE_DIR "/tests/fixtures/bench/gradesheet_%1.xlsx").arg(graduates);
+}
+
+void Run(benchmark::State& state, const QStringList& args, int graduates) {
+#ifdef __linux__
+    QByteArray binary = qgetenv("MARVUTA_BENCH_BINARY");
+    if (binary.isEmpty())
+        binary = QByteArrayLiteral(MARVUTA_BINARY);
+    QTemporaryDir data;
+    const QStringList env{QStringLiteral("MARVUTA_DATA_DIR=") + data.path(),
+                          QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    double total = 0;
+    for (auto _ : state) {
+        const ChildCost cost = RunInChild(args, env, 600, binary);
+        if (cost.exitCode != 0) {
+            state.SkipWithError("the command failed");
+            break;
+        }
+        state.SetIterationTime(cost.cpuSeconds);
+        total += cost.cpuSeconds;
+    }
+    state.counters["ms_cpu_per_graduate"] = total * 1e3 / double(state.iterations()) / graduates;
+#else
+    state.SkipWithError("the child's processor time is read with wait4");
+#endif
+}
+
+void Check(benchmark::State& state) {
+    const int graduates = int(state.range(0));
+    Run(state, {QStringLiteral("check"), Sheet(graduates)}, graduates);
+}
+
+void PrintBoth(benchmark::State& state) {
+    const int graduates = int(state.range(0));
+    QTemporaryDir out;
+    Run(state,
+        {QStringLiteral("print"), Sheet(graduates), QStringLiteral("--side"), QStringLiteral("both"),
+         QStringLiteral("--out"), QDir(out.path()).filePath(QStringLiteral("batch.pdf"))},
+        graduates);
+}
+
+} // namespace
+
+// Processor time of the child (manual time); the counter is that per graduate, in milliseconds.
+BENCHMARK(Check)
+    ->Arg(36)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PrintBoth)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);

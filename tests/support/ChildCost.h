@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#endif
+
+// What one run of the program cost, as a child of its own so its peak resident memory is its alone.
+struct ChildCost {
+    int exitCode = -1;     // -1 when it did not end by itself (a crash, or the processor time ran out)
+    double cpuSeconds = 0; // what the input cost, whatever else the machine runs meanwhile
+    long peakKb = 0;
+};
+
+#if !defined(__has_feature)
+#define __has_feature(x) 0
+#endif
+#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
+// AddressSanitizer's shadow memory and checks make both figures meaningless.
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
+// `marvuta ARGS...` with its output dropped. The child may use at most `cpuLimitSeconds` of
+// processor time, so a quadratic return fails the test in seconds instead of hanging it; `env`
+// entries ("NAME=value") come before the inherited ones and so win. `binary` runs another build.
+inline ChildCost RunInChild(const QStringList& args, const QStringList& env = {}, int cpuLimitSeconds = 20,
+                            const QByteArray& binary = QByteArrayLiteral(MARVUTA_BINARY)) {
+    ChildCost cost;
+#ifdef __linux__
+    std::vector<QByteArray> held{binary};
+    for (const QString& a : args)
+        held.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : held)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> vars;
+    for (const QString& e : env)
+        vars.push_back(e.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& v : vars)
+        envp.push_back(v.data());
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (!kSanitizedBuild) {
+            const rlimit cpu{rlim_t(cpuLimitSeconds), rlim_t(cpuLimitSeconds)};
+            prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid) {
+            const auto seconds = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+            };
+            cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+            cost.peakKb = usage.ru_maxrss;
+            cost.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+#else
+    Q_UNUSED(args);
+    Q_UNUSED(env);
+    Q_UNUSED(cpuLimitSeconds);
+    Q_UNUSED(binary);
+#endif
+    return cost;
+}
