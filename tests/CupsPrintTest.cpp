@@ -312,7 +312,7 @@ TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
 
     PrinterCorrection correction;
     correction.SetCorrection(1.5f, -0.8f);
-    correction.Cross2Only = false;
+    correction.SetCross2Only(false);
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
     subj.setBold(true);
