@@ -26,7 +26,7 @@ void FakeDraw(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects)
     if (in.options.Side == bsSpread && in.options.Groups.DPAMarks) {
         const bool any = std::any_of(in.pupil->DPA.begin(), in.pupil->DPA.end(),
                                      [](const QString& d) { return !d.isEmpty(); });
-        effects.DpaState = any ? 0 : 4;
+        effects.DpaState = any ? DpaStates::MarkWord : DpaStates::Nothing;
     }
 }
 

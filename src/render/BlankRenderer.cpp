@@ -1,5 +1,7 @@
 #include "render/SupplementDrawing.h"
 
+#include "layout/MarkerRules.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -171,4 +173,23 @@ void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& eff
     const TImgLine& year = layout.Line("YearLine");
     canvas.TextLeft(EndOf(month) + 1, QStringLiteral("20"), month.Y);
     canvas.TextLeft(EndOf(year) + 1, QStringLiteral("р."), year.Y);
+}
+
+void DrawFaceBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
+    if (in.options.Side == bsBack)
+        DrawBackBlank(canvas, in, effects);
+    else
+        DrawSpreadBlank(canvas, in, effects);
+}
+
+void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
+    DrawFaceBlank(canvas, in, effects);
+    const bool back = in.options.Side == bsBack;
+    const TClassMode mode = in.options.ClassMode;
+    for (const TImgLine& line : back ? in.layout.BackLines() : in.layout.SpreadLines()) {
+        const bool shown = back ? MarkerRules::BackMarkerVisible(line, mode, true, true)
+                                : MarkerRules::SpreadMarkerVisible(line, mode, true);
+        if (shown)
+            canvas.DrawSegment(LineGeomOf(line));
+    }
 }

@@ -122,7 +122,7 @@ public:
             pupil_.bDpaWasEmpty
                 ? QStringLiteral("<b>Клацніть по додатку</b>,<br>аби показати/сховати <b>поля введення</b>")
                 : QString();
-        if (effects_.DpaState == 0 || in_.options.ShowDpaFreeGenderEnding) {
+        if (effects_.DpaState == DpaStates::MarkWord || in_.options.ShowDpaFreeGenderEnding) {
             const TImgLine& gender = layout_.Line("RightGenderLine");
             TextLeft(canvas_, gender.X + 1, Wording::GenderEnding(Stem::Proishov, pupil_.IsFemale), gender.Y);
         }
@@ -206,12 +206,13 @@ private:
             const QString word = Wording::MarkWordValue(entry);
             if (!word.isEmpty()) {
                 e.mark = word;
-                effects_.DpaState = word == QStringLiteral("звільнен") ? 1 : 0;
+                effects_.DpaState =
+                    word == QStringLiteral("звільнен") ? DpaStates::Exempt : DpaStates::MarkWord;
             } else {
                 e.mark = entry;
                 e.freeText = !IsBlank(entry);
                 if (e.freeText)
-                    effects_.DpaState = 2;
+                    effects_.DpaState = DpaStates::FreeText;
             }
         } else {
             e.subject = in_.sheet.Subjects[i];
@@ -278,7 +279,7 @@ private:
             SubjRow.Ymm += RowStep;
             drawn = true;
         }
-        effects_.DpaState = drawn ? 3 : 4;
+        effects_.DpaState = drawn ? DpaStates::TypedLines : DpaStates::Nothing;
     }
 
     MmCanvas& canvas_;

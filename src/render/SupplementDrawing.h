@@ -64,11 +64,21 @@ struct SupplementInput {
     const RenderOptions& options;
 };
 
+// The DPA block's verdict, DrawEffects::DpaState.
+namespace DpaStates {
+enum : int {
+    MarkWord = 0,   // a mark word other than "звільнен"
+    Exempt = 1,     // "звільнен"
+    FreeText = 2,   // free text in a DPA cell
+    TypedLines = 3, // the lines typed on the preview
+    Nothing = 4,    // no DPA entry at all
+};
+} // namespace DpaStates
+
 // What a drawing decides besides its pixels; the window applies it to the preview's widgets.
 struct DrawEffects {
-    // The DPA block's verdict; carried over from the previous drawing, 0 before the first.
-    // 0 a mark word other than "звільнен", 1 "звільнен", 2 free text, 3 typed lines, 4 nothing drawn.
-    int DpaState = 0;
+    // One of DpaStates; carried over from the previous drawing, MarkWord before the first.
+    int DpaState = DpaStates::MarkWord;
     // Markers whose visibility the drawing sets (SchoolTopDopLine, SchoolLowDopLine, DopAwardLine,
     // DopAward11Line), by line key.
     QHash<QString, bool> MarkerVisible;
@@ -92,6 +102,14 @@ void DrawBackSide(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effe
 // The grey imitation of the blank, preview only.
 void DrawSpreadBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
 void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
+
+// The grey imitation of the face `in.options.Side`: the preview's background, a proof's underlay and
+// the captions the layout warnings measure against.
+void DrawFaceBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
+// A proof's underlay: the face's imitation and, as strokes, the layout lines the preview shows as
+// markers over it (the lines the name, the school, the series and the year stand on), so a proof on
+// paper shows whether each text sits on its line.
+void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
 
 // The data of the face `in.options.Side`: what the preview's data layer and a printed page show.
 inline void DrawFaceData(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
