@@ -59,7 +59,7 @@ void DrawSpreadBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& e
     PrepareImitation(canvas, layout, 14);
 
     const TImgLine& fio1 = layout.Line("Fio1Line");
-    if (in.options.ClassMode == cm11) {
+    if (!UsesNinthClassLines(in.options.ClassMode, bsSpread)) {
         canvas.TextAtCenter(QStringLiteral("ДОДАТОК ДО СВІДОЦТВА"), 13);
         canvas.TextAtCenter(QStringLiteral("про здобуття повної загальної середньої освіти"), 18);
         const TImgLine& gender = layout.Line("LeftGenderLine11");
@@ -133,7 +133,7 @@ void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& eff
     const int regNumWidth = RenderMath::Round(DeviceToMmX(canvas, canvas.TextWidth(regNumCaption)));
     const TImgLine& award = layout.Line("AwardLine");
 
-    if (in.options.ClassMode == cm9) {
+    if (UsesNinthClassLines(in.options.ClassMode, bsBack)) {
         const TImgLine& director = layout.Line("Director9Line");
         const TImgLine& regNum = layout.Line("RegNum9Line");
         canvas.TextLeft(facult.X, QStringLiteral("За високі досягнення у навчанні одержа"),

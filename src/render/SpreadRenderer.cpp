@@ -77,10 +77,6 @@ void TextAtCenter(MmCanvas& canvas, const QString& text, double y) {
 }
 
 // The 9th-class blank and the pre-2013 11th-class blank share the lines under "закінчи".
-bool UsesNinthClassLines(TClassMode mode) {
-    return mode != cm11;
-}
-
 enum class RowMode { LeftPage, RightPage, Dpa };
 
 struct RowEntry {
@@ -313,7 +309,7 @@ void DrawFio(MmCanvas& canvas, const SupplementInput& in) {
     TextAtCenter(canvas, TextUtils::TailAfter(QStringLiteral(" "), fio), in.layout.Line("Fio2Line").Y);
 
     canvas.setFont(in.fonts.FontSchool);
-    const bool ninth = UsesNinthClassLines(in.options.ClassMode);
+    const bool ninth = UsesNinthClassLines(in.options.ClassMode, bsSpread);
     const TImgLine& gender = in.layout.Line(ninth ? "LeftGenderLine9" : "LeftGenderLine11");
     TextLeft(canvas, gender.X + 1,
              Wording::GenderEnding(ninth ? Stem::Zakinchy : Stem::Zdobu, pupil.IsFemale), gender.Y);
@@ -325,7 +321,7 @@ void DrawSchoolGroup(MmCanvas& canvas, const SupplementInput& in, DrawEffects& e
     if (!in.options.Groups.SchoolName)
         return;
     const Layout& layout = in.layout;
-    const bool ninth = UsesNinthClassLines(in.options.ClassMode);
+    const bool ninth = UsesNinthClassLines(in.options.ClassMode, bsSpread);
     const TSchoolName& name = ninth ? in.shared.FSchoolName_9 : in.shared.FSchoolName_11;
     canvas.setCenterXmm(layout.CenterXmm);
     canvas.setFont(in.fonts.FontSchool);

@@ -4,6 +4,7 @@
 #include "data/GradeSheet.h"
 #include "data/SharedSchoolData.h"
 #include "layout/Layout.h"
+#include "layout/MarkerRules.h"
 #include "render/FieldFonts.h"
 #include "render/MmCanvas.h"
 
@@ -87,6 +88,13 @@ struct DrawEffects {
     // The DPA entry box's top-left corner in millimetres, set by the spread imitation.
     std::optional<QPointF> DpaBoxTopLeftMm;
 };
+
+// Whether a face in a class mode stands on the 9th class's lines (else the 11th class's): the pre-2013
+// blank has the 9th class's spread and the 11th class's back. The markers' rule, which every drawing
+// follows.
+inline bool UsesNinthClassLines(TClassMode mode, TBlankSide side) {
+    return MarkerRules::ClassShown(cn9, mode, side == bsBack);
+}
 
 // A layout line's geometry, to be stepped from row to row without touching the line.
 inline TLineGeom LineGeomOf(const TImgLine& line) {
