@@ -2,6 +2,7 @@
 #include "print/PrinterSetup.h"
 
 #include "support/FakePrompts.h"
+#include "support/NoSpooler.h"
 #include "support/PdfProbe.h"
 
 #include <QDir>
@@ -335,26 +336,17 @@ TEST(PrintJob, AutoAdvanceOnlyAfterAPrintedJobAndNeverPastTheLast) {
 
 // With no printer in the system "Друк" says so, and says it before any question about the job.
 TEST(PrintJob, NoPrinterIsSaidBeforeTheQuestions) {
-    const QByteArray saved = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", "/nonexistent/marvuta-cups.sock");
+    const NoSpooler noSpooler;
+    if (SystemHasPrinter())
+        GTEST_SKIP() << "this system has a printer without a spooler";
     Fixture f;
     f.shared = SharedSchoolData(); // a school-name question would come first otherwise
     FakePrompts prompts;
     prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes};
-    const bool any = SystemHasPrinter();
-    PrintOutcome outcome;
-    if (!any) {
-        QPrinter printer(QPrinter::HighResolution);
-        const std::vector<PrintPage> pages = {{0, bsSpread}};
-        outcome = RunPrintJob(prompts, nullptr, printer, f.context(), pages);
-    }
-    if (saved.isNull())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", saved);
-    if (any)
-        GTEST_SKIP() << "this system has a printer without a spooler";
-    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Failed);
+    QPrinter printer(QPrinter::HighResolution);
+    const std::vector<PrintPage> pages = {{0, bsSpread}};
+    EXPECT_EQ(RunPrintJob(prompts, nullptr, printer, f.context(), pages).ending,
+              PrintOutcome::Ending::Failed);
     ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
     EXPECT_EQ(prompts.lastMessage(), PrinterMessages::NoPrinter());
 }
