@@ -37,7 +37,7 @@ TEST(LayoutDocument, ModifiedAndRestoreFollowOneRule) {
         {"the move undone after the save", [&] { doc.editor().Undo(); }, true, true, file},
         {"defaults restored", [&] { doc.restoreDefaults(); }, false, false, {}},
         {"opened", [&] { ASSERT_TRUE(doc.open(file).ok); }, false, true, file},
-        {"a stored file that is gone", [&] { EXPECT_FALSE(doc.openStored(dir.filePath("нема.blf"))); }, false,
+        {"a stored file that is gone", [&] { doc.adopt(Layout(), dir.filePath("нема.blf"), false); }, false,
          false, dir.filePath("нема.blf")},
     };
     for (const Step& step : steps) {

@@ -221,7 +221,7 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("школа.blf");
     Window w;
-    w.window.Document().openStored(path); // Apply then saves without asking
+    w.window.Document().adopt(Layout(), path, false); // Apply then saves without asking
     ASSERT_TRUE(w.window.command("acBlankSettings")->isEnabled());
     w.window.command("acBlankSettings")->trigger();
     TBlankSettingsF* d = w.dialog();

@@ -148,8 +148,9 @@ TEST(MainWindow, CloseQuestionAnswers) {
     for (const auto& c : cases) {
         Window w;
         w.showAndStart();
+        w.prompts.asked.clear(); // the previous case's layout file, said once at start: it is gone
         const QString path = dir.filePath(c.layoutFile);
-        w.window.Document().openStored(path); // the layout's file, not written yet
+        w.window.Document().adopt(Layout(), path, false); // the layout's file, not written yet
         w.window.Document().editor().MarkModified();
         w.prompts.answers.push_back(c.answer);
         EXPECT_EQ(w.window.close(), c.closes) << c.layoutFile;
@@ -163,6 +164,7 @@ TEST(MainWindow, CloseQuestionAnswers) {
     }
     Window unchanged;
     unchanged.showAndStart();
+    unchanged.prompts.asked.clear();
     EXPECT_TRUE(unchanged.window.close());
     EXPECT_TRUE(unchanged.prompts.asked.empty());
 }

@@ -4,6 +4,7 @@
 #include "print/PrinterCorrection.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/ShownWindow.h"
 
@@ -110,7 +111,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         for (const char* name : {"ac2RowsAvg", "acShowDpaFreeGenderEnding", "acShowMedalGenderEnding"})
             w.window->command(name)->trigger();
         PrinterCorrection& c = w.window->Session().correction();
-        c.Cross2Only = false;
+        c.SetCross2Only(false);
         c.XFact1 = 51.0;
         c.XFact2 = 121.0;
         c.YFact1 = 49.6;
@@ -144,7 +145,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_FALSE(w.window->command("acShowMedalGenderEnding")->isChecked());
     EXPECT_EQ(w.window->Session().correction().Xcorr(), -1.0f);
     EXPECT_FLOAT_EQ(w.window->Session().correction().Ycorr(), 0.5f);
-    EXPECT_FALSE(w.window->Session().correction().Cross2Only);
+    EXPECT_FALSE(w.window->Session().correction().Cross2Only());
     EXPECT_EQ(w.window->Session().correction().YFact1, 49.6);
     EXPECT_EQ(w.window->Session().fonts().FontFIO.family(), "DejaVu Sans");
     EXPECT_EQ(w.window->Session().fonts().FontFIO.pointSize(), 15);
@@ -171,9 +172,29 @@ TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {
         EXPECT_EQ(w.window->Document().path(), stale);
         EXPECT_TRUE(w.window->windowTitle().contains("видалений"));
         EXPECT_EQ(w.window->Document().layout().Line("SeriaLine").X, Layout().Line("SeriaLine").X);
+        ASSERT_EQ(w.prompts.messages().size(), 1u) << "said once, when the window shows";
+        EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Warning);
+        EXPECT_TRUE(w.prompts.lastMessage().contains("видалений.blf"))
+            << w.prompts.lastMessage().toStdString();
         w.close();
     }
     EXPECT_EQ(ReadStoredSettings().LastFileName, stale);
+}
+
+TEST(SettingsWindow, ADamagedStoreIsKeptAsideAndSaidOnce) {
+    const QString store = QDir(DataFolder()).filePath("common.dat");
+    ASSERT_TRUE(WriteAll(store, QByteArray(200, 'x')));
+    {
+        Window w;
+        ASSERT_EQ(w.prompts.messages().size(), 1u);
+        EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Warning);
+        EXPECT_TRUE(w.prompts.lastMessage().contains("common.dat.damaged-"))
+            << w.prompts.lastMessage().toStdString();
+        w.close();
+    }
+    const QStringList kept = QDir(DataFolder()).entryList({"common.dat.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath(kept[0])), QByteArray(200, 'x'));
 }
 
 TEST(SettingsWindow, CancelGivesBackTheSchoolLinesOfTheLastOk) {

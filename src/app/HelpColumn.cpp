@@ -1,6 +1,7 @@
 #include "app/HelpColumn.h"
 
 #include "app/HelpTexts.h"
+#include "data/TextUtils.h"
 
 #include <QAction>
 #include <QLabel>

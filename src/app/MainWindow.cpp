@@ -6,19 +6,20 @@
 #include "app/DropDecision.h"
 #include "app/HelpColumn.h"
 #include "app/HelpTexts.h"
+#include "app/ImportFlow.h"
+#include "app/OptionSwitches.h"
 #include "app/PreviewPanel.h"
 #include "app/PreviewView.h"
 #include "app/Ribbon.h"
+#include "app/RunSettings.h"
 #include "app/SessionModel.h"
+#include "app/SharedDataEditor.h"
 #include "app/SharedDataPanel.h"
 #include "app/StatusStrip.h"
 #include "app/TemplateFile.h"
 #include "app/WaitPanel.h"
-#include "data/GradeSheetImport.h"
-#include "data/WorkbookReadTask.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MarkerSet.h"
-#include "print/PartialPrint.h"
 #include "print/PrinterChooser.h"
 #include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
@@ -57,20 +58,6 @@ QIcon NumberIcon(int number) {
     return QIcon(pixmap);
 }
 
-// The switches of the drawing that commands and boxes hold, by the command's or the box's name.
-using OptionFlag = bool& (*)(RenderOptions&);
-const std::pair<const char*, OptionFlag> kOptionSwitches[] = {
-    {"acBlankAppearance", [](RenderOptions& o) -> bool& { return o.BlankShown; }},
-    {"ac2RowsAvg", [](RenderOptions& o) -> bool& { return o.TwoRowsAvg; }},
-    {"acShowDpaFreeGenderEnding", [](RenderOptions& o) -> bool& { return o.ShowDpaFreeGenderEnding; }},
-    {"acShowMedalGenderEnding", [](RenderOptions& o) -> bool& { return o.ShowMedalGenderEnding; }},
-    {"mAllowDopBottomRow", [](RenderOptions& o) -> bool& { return o.AllowDopBottomRow; }},
-    {"mAllowDopTopRow", [](RenderOptions& o) -> bool& { return o.AllowDopTopRow; }},
-    {"cbShowAvg9", [](RenderOptions& o) -> bool& { return o.ShowAvg9; }},
-    {"cbShowAvg12", [](RenderOptions& o) -> bool& { return o.ShowAvg12; }},
-    {"cbShowAvg200", [](RenderOptions& o) -> bool& { return o.ShowAvg200; }},
-};
-
 } // namespace
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
@@ -97,7 +84,9 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     createSettingsCommands();
     createUpdates(setup);
     // Read before the window shows, so that what a caller sets up afterwards stands.
-    ApplyStoredSettings(ReadStoredSettings());
+    QString error;
+    if (const std::optional<RunSettings> run = LoadRunSettings({}, &error))
+        ApplyRunSettings(*run);
     UpdateCaption();
     command("acSetClass")->setIcon(NumberIcon(9)); // the class panel stays empty until a class is chosen
     command("acSetClass")->setData(9);
@@ -137,57 +126,13 @@ void TMainF::createCentre() {
 }
 
 void TMainF::createSharedDataPanel() {
-    sharedPanel_ = new SharedDataPanel(this);
-    connect(command("acSharedData"), &QAction::toggled, this, [this](bool open) {
-        if (!open) {
-            closeSharedPanel(false);
-            return;
-        }
-        sharedPanel_->move(10, lbPupils_->mapTo(this, QPoint(0, 0)).y());
-        sharedPanel_->showPanel(true);
-    });
-    connect(sharedPanel_, &SharedDataPanel::cancelClicked, command("acSharedData"), &QAction::trigger);
-    connect(sharedPanel_, &SharedDataPanel::okClicked, this, &TMainF::onSharedDataOk);
-    // While the panel is open the preview shows the school and the head as they are typed.
-    preview_->shownShared = [this] {
-        SharedSchoolData shown = session_->shared();
-        if (sharedPanel_->isVisible()) {
-            const SharedDataInput typed = sharedPanel_->input();
-            shown.FSchoolName_9 = typed.name9;
-            shown.FSchoolName_11 = typed.name11;
-            shown.Director = typed.director;
-        }
-        return shown;
+    auto* editor =
+        new SharedDataEditor(*session_, prompts_, *command("acSharedData"), *preview_, *this, *lbPupils_);
+    sharedPanel_ = editor->panel();
+    editor->accepted = [this] {
+        WriteSettingsStore();
+        ShowHelp(session_->hasPupils() ? HelpTexts::Pupils() : HelpTexts::NoPupils());
     };
-    connect(sharedPanel_, &SharedDataPanel::directorEdited, preview_, &PreviewView::redrawData);
-    connect(sharedPanel_, &SharedDataPanel::schoolLineEntered, preview_,
-            [this](int, const QString& text) { preview_->schoolLineEntered(text); });
-    connect(sharedPanel_, &SharedDataPanel::schoolLineEdited, preview_, &PreviewView::schoolLineEdited);
-}
-
-void TMainF::closeSharedPanel(bool accepted) {
-    // Closed without OK the boxes return to the data as the last OK left them.
-    if (!accepted)
-        sharedPanel_->load(session_->shared());
-    sharedPanel_->showPanel(false);
-    const QSignalBlocker quiet(command("acSharedData"));
-    command("acSharedData")->setChecked(false);
-    preview_->redrawData();
-}
-
-void TMainF::onSharedDataOk() {
-    SharedSchoolData taken = session_->shared();
-    const SharedDataVerdict verdict = TakeSharedDataInput(sharedPanel_->input(), taken);
-    if (!verdict.ok) {
-        prompts_.message(this, Prompts::Icon::Error, verdict.message);
-        sharedPanel_->focusOn(verdict.focus);
-        return;
-    }
-    // What was typed is the session's whether or not the store takes it now.
-    session_->setShared(taken);
-    closeSharedPanel(true);
-    WriteSettingsStore();
-    ShowHelp(session_->hasPupils() ? HelpTexts::Pupils() : HelpTexts::NoPupils());
 }
 
 void TMainF::wireSession() {
@@ -227,42 +172,21 @@ void TMainF::wireSession() {
         preview_->redrawData();
         Q_EMIT pupilSelected(index);
     });
-    connect(session_, &SessionModel::sharedChanged, this, [this] {
-        sharedPanel_->load(session_->shared());
-        preview_->redrawData();
-    });
+    connect(session_, &SessionModel::sharedChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::fontsChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::storedApplied, this, [this] {
         sharedPanel_->load(session_->shared());
         menus_.autoNext->setChecked(session_->autoNext());
         menus_.autoCheckUpdate->setChecked(session_->autoCheckUpdate());
         menus_.oldBlank->setChecked(session_->oldBlank());
-        showOptions();
+        options_->show();
     });
     connect(menus_.autoNext, &QCheckBox::toggled, session_, &SessionModel::setAutoNext);
     connect(menus_.autoCheckUpdate, &QCheckBox::toggled, session_, &SessionModel::setAutoCheckUpdate);
 }
 
 void TMainF::wireOptions() {
-    // A switch changed by the user goes into the session; the session's switches come back to
-    // every command and box that shows them.
-    const auto take = [this](OptionFlag flag, bool on) {
-        RenderOptions o = session_->options();
-        if (std::exchange(flag(o), on) != on)
-            session_->setOptions(o);
-    };
-    for (const auto& [name, flag] : kOptionSwitches) {
-        if (QAction* action = command(QString::fromLatin1(name)))
-            connect(action, &QAction::toggled, this, [take, flag](bool on) { take(flag, on); });
-        else if (auto* box = status_->findChild<QCheckBox*>(QString::fromLatin1(name)))
-            connect(box, &QCheckBox::toggled, this, [take, flag](bool on) { take(flag, on); });
-    }
-    for (const PrintGroupCommand& group : PrintGroupCommands())
-        connect(command(QString::fromLatin1(group.Name)), &QAction::toggled, this, [this, &group](bool on) {
-            RenderOptions o = session_->options();
-            if (std::exchange(o.Groups.*(group.Group), on) != on)
-                session_->setOptions(o);
-        });
+    options_ = new OptionSwitches(*session_, commands_, *status_);
     connect(command("acSideSwitch"), &QAction::toggled, this, [this](bool back) {
         RenderOptions o = session_->options();
         if ((o.Side == bsBack) == back)
@@ -273,24 +197,9 @@ void TMainF::wireOptions() {
         session_->setOptions(o);
     });
     connect(session_, &SessionModel::optionsChanged, this, [this] {
-        showOptions();
         preview_->redrawBlank();
         preview_->redrawData();
     });
-}
-
-void TMainF::showOptions() {
-    RenderOptions o = session_->options();
-    for (const auto& [name, flag] : kOptionSwitches) {
-        if (QAction* action = command(QString::fromLatin1(name)))
-            action->setChecked(flag(o));
-        else if (auto* box = status_->findChild<QCheckBox*>(QString::fromLatin1(name)))
-            box->setChecked(flag(o));
-    }
-    for (const PrintGroupCommand& group : PrintGroupCommands())
-        command(QString::fromLatin1(group.Name))->setChecked(o.Groups.*(group.Group));
-    command("acSideSwitch")->setChecked(o.Side == bsBack);
-    status_->showAvg200()->setVisible(session_->offersAvg200());
 }
 
 void TMainF::showClass() {
@@ -424,42 +333,29 @@ void TMainF::importGradeSheet(const QString& path) {
     ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
     QCoreApplication::processEvents();
 
-    std::vector<ImportProblem> problems;
-    bool tooManySubjects = false;
-    // The file is read on a worker thread; this thread keeps the window painting and hears Stop.
-    const WorkbookReadTask::Result read = WorkbookReadTask::run(path, [this] { return StopRequested; });
-    if (read.stopped) {
-        // Stopped while reading: nothing changes and nothing is said.
-    } else if (!read.grid) {
-        problems.push_back({ImportProblem::Kind::Format, read.error});
-    } else if (!StopRequested) {
-        const ImportOutcome outcome = ImportGradeSheet(
-            *read.grid, session_->oldBlank(), session_->classMode(),
-            [this] {
-                QCoreApplication::processEvents();
-                return StopRequested;
-            },
-            [this](int done, int total) { waitPanel_->setProgress(done, total); });
-        problems = outcome.problems;
-        tooManySubjects = outcome.tooManySubjects;
-        if (outcome.ending != ImportOutcome::Ending::Failed) {
-            // Only a usable sheet replaces the previous one.
-            session_->setClassMode(outcome.classMode);
-            session_->setSheet(outcome.sheet, path);
-            ShowHelp(session_->schoolLinesComplete() ? HelpTexts::Pupils()
-                                                     : HelpTexts::PupilsSchoolIncomplete());
-            if (outcome.ending != ImportOutcome::Ending::GenderMissing)
-                menus_.ribbon->setCurrentTab(QStringLiteral("tshPrint"));
-        }
+    const ImportOutcome outcome = ImportWorkbookFile(
+        path, session_->oldBlank(), session_->classMode(),
+        [this] {
+            QCoreApplication::processEvents();
+            return StopRequested;
+        },
+        [this](int done, int total) { waitPanel_->setProgress(done, total); });
+    if (outcome.ending != ImportOutcome::Ending::Failed) {
+        // Only a usable sheet replaces the previous one.
+        session_->setClassMode(outcome.classMode);
+        session_->setSheet(outcome.sheet, path);
+        ShowHelp(session_->schoolLinesComplete() ? HelpTexts::Pupils() : HelpTexts::PupilsSchoolIncomplete());
+        if (outcome.ending != ImportOutcome::Ending::GenderMissing)
+            menus_.ribbon->setCurrentTab(QStringLiteral("tshPrint"));
     }
     ShowWaitPanel(false, {});
     StopRequested = false;
     QApplication::restoreOverrideCursor();
-    for (const ImportProblem& problem : problems)
+    for (const ImportProblem& problem : outcome.problems)
         prompts_.message(this, problem.isWarning() ? Prompts::Icon::Warning : Prompts::Icon::Error,
                          problem.message);
     busy_->end();
-    if (tooManySubjects)
+    if (outcome.tooManySubjects)
         menus_.spreadPopup->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
 }
 
@@ -477,6 +373,7 @@ void TMainF::deferredStartup() {
     status_->showAvg9()->setVisible(ClassModes::ClassNumberOf(session_->classMode()) == 9);
     if (!fontWarning_.isEmpty())
         status_->showMessage(fontWarning_, 15000);
+    showNotices();
     if (!pendingFile_.isEmpty())
         OpenDroppedFile(std::exchange(pendingFile_, QString()));
 }

@@ -14,6 +14,7 @@ class AdaptToPrinterPanel;
 class BusyGuard;
 class LayoutDocument;
 class MarkerSet;
+class OptionSwitches;
 class PartialPrintPanel;
 class PreviewPanel;
 class PreviewView;
@@ -31,7 +32,7 @@ class WaitPanel;
 struct PreviewScale;
 struct PrintOutcome;
 struct PrintPage;
-struct StoredSettings;
+struct RunSettings;
 
 // What a caller may set before the window is built.
 struct MainWindowSetup {
@@ -99,7 +100,8 @@ public:
     // The settings store: read in full at start-up, written on OK of the shared data, after an
     // import of settings and at shut-down; a failure is said once per write.
     bool WriteSettingsStore();
-    void ApplyStoredSettings(const StoredSettings& settings);
+    // The session and the layout as a run's settings give them; their notices are said once.
+    void ApplyRunSettings(const RunSettings& run);
     void ExportSettings();
     void ImportSettings();
 
@@ -127,7 +129,6 @@ private:
     void createSharedDataPanel();
     void wireSession();
     void wireOptions();
-    void showOptions();
     void showClass();
     void createLayoutCommands();
     void createFonts();
@@ -135,9 +136,8 @@ private:
     void createSettingsCommands();
     void createUpdates(const Setup& setup);
     void deferredStartup();
+    void showNotices();
     void importGradeSheet(const QString& path);
-    void closeSharedPanel(bool accepted);
-    void onSharedDataOk();
     // After a change of the whole layout or of one line: markers, dialog, status, preview.
     void afterLayoutChanged(bool pageMayChange);
     // True when the layout may be replaced: not modified, saved, or the user said "Ні".
@@ -156,6 +156,7 @@ private:
     QHash<QString, QAction*> commands_;
     MainMenus menus_;
     PreviewView* preview_ = nullptr;
+    OptionSwitches* options_ = nullptr;
     QListWidget* lbPupils_ = nullptr;
     HelpColumn* help_ = nullptr;
     StatusStrip* status_ = nullptr;
@@ -163,10 +164,10 @@ private:
     WaitPanel* waitPanel_ = nullptr;
     std::unique_ptr<BusyGuard> busy_;
     TBlankSettingsF* blankSettings_ = nullptr;
-    QMenu* fontsMenu_ = nullptr;
     QString fontWarning_;
     QString helpText_;
     QString pendingFile_;
+    QStringList notices_;
     bool shownOnce_ = false;
     bool pdfProof_ = false; // "З імітацією бланка", kept for the session
     std::unique_ptr<QPrinter> printer_;

@@ -2,6 +2,7 @@
 // preview, and the field fonts. The rules live in the layout document and the line editor.
 #include "app/MainWindow.h"
 
+#include "app/FontsMenu.h"
 #include "app/PreviewView.h"
 #include "app/Ribbon.h"
 #include "app/SessionModel.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -131,39 +131,9 @@ QString TMainF::WithSuffix(const QString& path, const QString& suffix) {
 }
 
 void TMainF::createFonts() {
-    fontsMenu_ = new QMenu(this);
-    fontsMenu_->setObjectName(QStringLiteral("FontsMenu"));
-    for (const FontsMenuEntry& entry : FontsMenuEntries()) {
-        if (entry.kind == FontsMenuEntry::Kind::Separator) {
-            fontsMenu_->addSeparator();
-            continue;
-        }
-        QAction* item = fontsMenu_->addAction(entry.Caption);
-        if (entry.kind == FontsMenuEntry::Kind::Reset) {
-            item->setObjectName(QStringLiteral("mResetFonts"));
-            connect(item, &QAction::triggered, this, [this] {
-                if (prompts_.ask(this, Prompts::Icon::Question, ResetFontsQuestion(),
-                                 Prompts::Buttons::YesNo) == Prompts::Answer::Yes)
-                    session_->resetFonts();
-            });
-            continue;
-        }
-        item->setObjectName(QStringLiteral("mFont%1").arg(entry.Number));
-        connect(item, &QAction::triggered, this, [this, n = entry.Number] {
-            const QFont* field = session_->fonts().byNumber(n);
-            if (!field)
-                return;
-            const auto chosen = prompts_.chooseFont(
-                this, n, *field, [this, n](const QFont& font) { session_->setFont(n, font); });
-            if (chosen)
-                session_->setFont(n, *chosen);
-        });
-    }
-    connect(command("acFonts"), &QAction::triggered, this, [this] {
-        QWidget* button = findChild<QWidget*>(QStringLiteral("btnFonts"));
-        fontsMenu_->popup(button && button->isVisible() ? button->mapToGlobal(QPoint(0, button->height()))
-                                                        : mapToGlobal(QPoint(width() / 2, height() / 2)));
-    });
+    auto* fonts = new FontsMenu(*session_, prompts_, this);
+    connect(command("acFonts"), &QAction::triggered, fonts,
+            [this, fonts] { fonts->popUnder(findChild<QWidget*>(QStringLiteral("btnFonts"))); });
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         fontWarning_ =

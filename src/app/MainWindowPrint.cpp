@@ -89,6 +89,10 @@ void TMainF::createPrinting() {
         RunTestSheetJob(prompts_, *chooser_, this, Printer(), document_->layout().PageWidth,
                         document_->layout().PageHeight, session_->fonts().FontSubjMark, adaptPanel_->face());
     });
+    connect(adaptPanel_, &AdaptToPrinterPanel::testPdfRequested, this, [this] {
+        RunTestSheetPdfJob(prompts_, this, document_->layout().PageWidth, document_->layout().PageHeight,
+                           session_->fonts().FontSubjMark, adaptPanel_->face());
+    });
 }
 
 QPrinter& TMainF::Printer() {

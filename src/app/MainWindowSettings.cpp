@@ -2,6 +2,7 @@
 // keeps them. The keys and their values are StoredSettings'.
 #include "app/MainWindow.h"
 
+#include "app/RunSettings.h"
 #include "app/SessionModel.h"
 #include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
@@ -19,12 +20,22 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 
 } // namespace
 
-void TMainF::ApplyStoredSettings(const StoredSettings& settings) {
-    session_->applyStored(settings);
+void TMainF::ApplyRunSettings(const RunSettings& run) {
+    session_->applyStored(run.settings);
     // A stale file name stays: the caption names it and the next save writes there.
-    document_->openStored(settings.LastFileName);
+    document_->adopt(run.layout, run.settings.LastFileName, run.layoutFromFile);
     if (adaptPanel_ && adaptPanel_->isVisible())
         adaptPanel_->prepareToShow();
+    for (const RunNotice& notice : run.notices)
+        notices_ << notice.text;
+    if (isVisible())
+        showNotices();
+}
+
+void TMainF::showNotices() {
+    // Each said once, when the window is there to say it.
+    for (const QString& notice : std::exchange(notices_, {}))
+        prompts_.message(this, Prompts::Icon::Warning, notice);
 }
 
 bool TMainF::WriteSettingsStore() {
@@ -73,7 +84,10 @@ void TMainF::ImportSettings() {
     // Another layout file replaces the lines as an open does: unsaved moves are asked about first.
     if (settings.LastFileName != document_->path() && !layoutMayBeReplaced())
         return;
-    ApplyStoredSettings(settings);
+    RunSettings run;
+    run.settings = settings;
+    run.layoutFromFile = LoadStoredLayout(settings.LastFileName, run.layout);
+    ApplyRunSettings(run);
     WriteSettingsStore();
     if (!warnings.isEmpty())
         prompts_.message(this, Prompts::Icon::Warning,

@@ -50,15 +50,9 @@ void LayoutDocument::restoreDefaults() {
     settle(QString(), false);
 }
 
-bool LayoutDocument::openStored(const QString& path) {
-    // Without its file the catalogue's defaults, with the fields' initial texts.
-    Layout read;
-    const bool fromFile = !path.isEmpty() && QFileInfo(path).isFile() && LoadSettings(path, read);
-    if (!fromFile)
-        read = Layout();
-    layout_.AssignValues(read);
+void LayoutDocument::adopt(const Layout& layout, const QString& path, bool fromFile) {
+    layout_.AssignValues(layout);
     settle(path, fromFile);
-    return fromFile;
 }
 
 void LayoutDocument::settle(const QString& path, bool fromFile) {

@@ -38,9 +38,9 @@ public:
     // Writes the layout to `path`, or to its own file when `path` is empty.
     LayoutFileResult save(const QString& path = QString());
     void restoreDefaults();
-    // The layout the store names at start-up: its file when that reads, else the defaults under
-    // the stored name. True when the file was read.
-    bool openStored(const QString& path);
+    // A layout settled elsewhere (the run's settings at start-up, a settings import) under the
+    // name the store gives it; `fromFile` false: the defaults stand in for a file that is gone.
+    void adopt(const Layout& layout, const QString& path, bool fromFile);
 
     // Texts typed into the layout's fields, applied and written to `path` (or its own file) in
     // one step: when the write fails the layout stays exactly as it was.
