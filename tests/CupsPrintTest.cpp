@@ -10,6 +10,7 @@
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
+#include "support/ShownWindow.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -280,7 +281,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     EXPECT_EQ(shown, SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")));
     EXPECT_FALSE(printEnabledWhileWaiting);
     EXPECT_EQ(prompts.lastMessage(), SpoolerTexts::LeftInQueue(cups.queue()));
-    EXPECT_EQ(window.SelectedIndex(), 0) << "no advance while the job only waits in the queue";
+    EXPECT_EQ(window.Session().selected(), 0) << "no advance while the job only waits in the queue";
     EXPECT_FALSE(panelText->isVisible());
     EXPECT_TRUE(window.command("acPrint")->isEnabled());
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
@@ -293,7 +294,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Error);
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("out of paper")))
         << prompts.lastMessage().toStdString();
-    EXPECT_EQ(window.SelectedIndex(), 0);
+    EXPECT_EQ(window.Session().selected(), 0);
 }
 
 TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {

@@ -30,9 +30,11 @@
 namespace {
 
 struct Window : ShownWindow {
-    LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
-    const TImgLine& line(const char* key) { return window.CurrentLayout().Line(QString::fromLatin1(key)); }
-    double px() const { return window.Scale().PxPerMmX; }
+    LineMarker* marker(const char* key) { return window.View().markers()->Marker(QString::fromLatin1(key)); }
+    const TImgLine& line(const char* key) {
+        return window.Document().layout().Line(QString::fromLatin1(key));
+    }
+    double px() const { return window.View().scale().PxPerMmX; }
 
     static void Send(LineMarker* m, QEvent::Type type, QPoint inParent, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
@@ -79,18 +81,19 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     ASSERT_NE(w.window.CurrentTab(), "tshMaket");
     const QPoint at = w.press("Fio1Line", w.mm(3, 0));
     EXPECT_EQ(w.line("Fio1Line").X, 8);
-    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.Scale().PxX(8)) << "the marker jumps to whole millimetres";
+    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.View().scale().PxX(8))
+        << "the marker jumps to whole millimetres";
     for (const char* linked : {"Fio2Line", "School1Line", "School2Line"}) {
         EXPECT_EQ(w.line(linked).X, 5) << linked << " before the release";
-        EXPECT_EQ(w.marker(linked)->x(), w.window.Scale().PxX(5)) << linked;
+        EXPECT_EQ(w.marker(linked)->x(), w.window.View().scale().PxX(5)) << linked;
     }
     EXPECT_FALSE(w.modifiedSigns());
     w.release("Fio1Line", at);
     for (const char* linked : {"Fio2Line", "School1Line", "School2Line"}) {
         EXPECT_EQ(w.line(linked).X, 8) << linked << " after the release";
-        EXPECT_EQ(w.marker(linked)->x(), w.window.Scale().PxX(8)) << linked;
+        EXPECT_EQ(w.marker(linked)->x(), w.window.View().scale().PxX(8)) << linked;
     }
-    EXPECT_EQ(w.window.CurrentLayout().CenterXmm, 57);
+    EXPECT_EQ(w.window.Document().layout().CenterXmm, 57);
     EXPECT_EQ(w.window.CurrentTab(), "tshMaket");
     EXPECT_TRUE(w.modifiedSigns());
     EXPECT_EQ(w.window.StatusPanelText(2), "Зміни макету бланку не збережені !");
@@ -102,15 +105,15 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     w.window.command("acUndo")->trigger();
     EXPECT_EQ(w.line("Fio1Line").X, 5);
     EXPECT_EQ(w.line("School2Line").X, 5);
-    EXPECT_EQ(w.marker("School2Line")->x(), w.window.Scale().PxX(5));
+    EXPECT_EQ(w.marker("School2Line")->x(), w.window.View().scale().PxX(5));
     EXPECT_FALSE(w.modifiedSigns());
     EXPECT_FALSE(w.window.command("acUndo")->isEnabled());
     EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled())
         << "no file and nothing changed: nothing to restore";
 
     // A click on the page outside the markers selects nothing.
-    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(w.window.Editor().ActiveLine(), nullptr);
+    QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(w.window.Document().editor().ActiveLine(), nullptr);
     EXPECT_FALSE(w.marker("Fio1Line")->IsBlack());
     EXPECT_EQ(w.window.StatusPanelText(3), "");
 }
@@ -120,15 +123,15 @@ TEST(LineEditWindow, CtrlDownFiveTimesFrom22Gives23OnScreenAndInTheFile) {
     QTemporaryDir dir;
     Window w;
     QTest::mouseClick(w.marker("SeriaLine"), Qt::LeftButton, {}, QPoint(5, 4));
-    ASSERT_EQ(w.window.Editor().ActiveLine(), &w.line("SeriaLine"));
+    ASSERT_EQ(w.window.Document().editor().ActiveLine(), &w.line("SeriaLine"));
     QWidget* focused = QApplication::focusWidget();
-    ASSERT_EQ(focused, w.window.Preview()) << "the selected marker's panel has the keyboard";
+    ASSERT_EQ(focused, w.window.View().panel()) << "the selected marker's panel has the keyboard";
     for (int i = 0; i < 5; ++i) {
         QTest::keyPress(focused, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyRelease(focused, Qt::Key_Down, Qt::ControlModifier);
     }
     EXPECT_EQ(w.window.StatusPanelText(3), "Активна линія - зліва: 30 мм; зверху: 23,0 мм");
-    EXPECT_EQ(w.marker("SeriaLine")->y(), w.window.Scale().PxY(23) - 4);
+    EXPECT_EQ(w.marker("SeriaLine")->y(), w.window.View().scale().PxY(23) - 4);
     const QString path = dir.filePath("на 23.blf");
     w.prompts.fileNames.push_back(path);
     w.window.command("acSaveBlankSettings")->trigger();
@@ -160,7 +163,7 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
     w.drag("SeriaLine", w.mm(2, 0));
     w.drag("DpaFirstLine", w.mm(0, 3));
     w.drag("NumberLine", w.mm(4, 0));
-    EXPECT_EQ(w.window.Editor().History().count(), 3);
+    EXPECT_EQ(w.window.Document().editor().History().count(), 3);
     EXPECT_TRUE(w.modifiedSigns());
     for (int i = 0; i < 3; ++i)
         w.window.command("acUndo")->trigger();
@@ -186,7 +189,7 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
 TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
     Window w;
     QTest::mouseClick(w.marker("SeriaLine"), Qt::LeftButton, {}, QPoint(5, 4));
-    ASSERT_EQ(QApplication::focusWidget(), w.window.Preview());
+    ASSERT_EQ(QApplication::focusWidget(), w.window.View().panel());
 
     // Typing in a school box of the shared-data panel moves nothing.
     w.window.command("acSharedData")->trigger();
@@ -198,20 +201,20 @@ TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     EXPECT_EQ(w.line("SeriaLine").Y, 22);
-    EXPECT_FALSE(w.window.Editor().CanUndo());
+    EXPECT_FALSE(w.window.Document().editor().CanUndo());
     w.window.command("acSharedData")->trigger();
 
     // A hidden marker stays selected, but the keys leave it where it is.
     w.window.command("acSideSwitch")->trigger();
     ASSERT_FALSE(w.marker("SeriaLine")->isVisible());
-    QTest::keyClick(w.window.Preview(), Qt::Key_Right);
+    QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     w.window.command("acSideSwitch")->trigger();
-    QTest::keyClick(w.window.Preview(), Qt::Key_Right);
+    QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 31);
     // A held key repeats; the line moves on the real release only.
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(w.window.Preview(), &repeat);
+    QCoreApplication::sendEvent(w.window.View().panel(), &repeat);
     EXPECT_EQ(w.line("SeriaLine").X, 31);
 }
 
@@ -219,8 +222,7 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("школа.blf");
     Window w;
-    w.window.LastFileName = path; // Apply then saves without asking
-    w.window.UpdateCaption();
+    w.window.Document().adopt(Layout(), path, false); // Apply then saves without asking
     ASSERT_TRUE(w.window.command("acBlankSettings")->isEnabled());
     w.window.command("acBlankSettings")->trigger();
     TBlankSettingsF* d = w.dialog();
@@ -236,7 +238,8 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     EXPECT_EQ(w.field("edFio1X")->text(), "5");
     for (const char* hidden : {"edDopAwardY", "edDopAwardX", "edDopAward11Y", "edDopAward11X"})
         EXPECT_FALSE(w.field(hidden)->isVisibleTo(d)) << hidden;
-    EXPECT_EQ(int(d->findChildren<QLineEdit*>().size()), int(w.window.CurrentLayout().Fields.All().size()));
+    EXPECT_EQ(int(d->findChildren<QLineEdit*>().size()),
+              int(w.window.Document().layout().Fields.All().size()));
 
     // A page-size box drops letters; text boxes keep exactly what is written, step buttons step.
     w.field("edPageWidth")->setFocus();
@@ -260,14 +263,14 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     EXPECT_EQ(w.line("RightGenderLine").X, 120);
     for (const char* fio : {"Fio1Line", "Fio2Line", "School1Line", "School2Line"})
         EXPECT_EQ(w.line(fio).X, 12) << fio;
-    EXPECT_EQ(w.window.CurrentLayout().CenterXmm, 61);
+    EXPECT_EQ(w.window.Document().layout().CenterXmm, 61);
     EXPECT_EQ(w.line("School1Line").Y, 42.25);
-    EXPECT_EQ(w.window.CurrentLayout().PageWidth, 210);
+    EXPECT_EQ(w.window.Document().layout().PageWidth, 210);
     EXPECT_EQ(w.field("edDateY")->text(), "") << "the box keeps its text until it is rewritten";
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(w.modifiedSigns());
     QCoreApplication::processEvents(); // the posted refresh
-    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.Scale().PxX(12));
+    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.View().scale().PxX(12));
 
     // OK closes; the next opening shows the layout.
     w.click("btnOK");
@@ -293,9 +296,6 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     typeAndClose([&] { w.click("btnCancel"); });
     typeAndClose([&] { QTest::keyClick(w.field("edSeriaX"), Qt::Key_Escape); });
     typeAndClose([&] { w.dialog()->close(); });
-    // OK with the default layout asks for a name; a cancelled Save-As applies nothing.
-    typeAndClose([&] { w.click("btnOK"); });
-    EXPECT_EQ(w.prompts.asked.back().kind, FakePrompts::Asked::Kind::SaveFile);
 
     // "Застосувати" with the default layout: the save dialog, cancelled, applies nothing; the
     // dialog stays open with what was typed.
@@ -313,7 +313,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
 
     // A later Ctrl+S saves the layout, not the dropped text.
     const QString path = dir.filePath("later.blf");
-    w.window.SetLayoutModified(true);
+    w.window.Document().editor().MarkModified();
     w.prompts.fileNames.push_back(path);
     w.window.command("acSaveBlankSettings")->trigger();
     QFile file(path);
@@ -327,7 +327,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     w.prompts.fileNames.push_back(named);
     w.click("btnSave");
     EXPECT_EQ(w.line("SeriaLine").X, 33);
-    EXPECT_EQ(w.window.LastFileName, named);
+    EXPECT_EQ(w.window.Document().path(), named);
     EXPECT_EQ(w.dialog()->windowTitle(), "Налаштування макету бланка Додатку: \"нова\"");
     w.click("btnCancel");
 }
@@ -339,7 +339,7 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
     const QString layout = dir.filePath("dragged.blf");
     {
         Window w;
-        w.window.SetZoomPercent(150);
+        w.window.View().setZoomPercent(150);
         w.drag("SeriaLine", w.mm(6, 3));
         ASSERT_EQ(w.line("SeriaLine").X, 36);
         ASSERT_EQ(w.line("SeriaLine").Y, 25);
@@ -390,4 +390,69 @@ TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
     w.window.command("acBlankSettings")->trigger();
     EXPECT_EQ(d->size(), smaller.size());
     w.click("btnCancel");
+}
+
+TEST(LineEditWindow, UnsavedMovesAreAskedAboutBeforeAnotherLayoutReplacesThem) {
+    QTemporaryDir dir;
+    const QString other = dir.filePath("інший.blf");
+    {
+        LayoutDocument written;
+        ASSERT_TRUE(written.save(other).ok);
+    }
+    Window w;
+    w.drag("SeriaLine", w.mm(2, 0));
+    ASSERT_EQ(w.line("SeriaLine").X, 32);
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"open", [&] { w.window.OpenLayoutFile(other); }},
+        {"drop", [&] { w.window.OpenDroppedFile(other); }},
+        {"defaults", [&] { w.window.command("acRestoreDefaultBlank")->trigger(); }},
+    };
+    for (const auto& [what, replace] : replacements) {
+        w.prompts.asked.clear();
+        w.prompts.answers = {Prompts::Answer::Cancel};
+        replace();
+        ASSERT_FALSE(w.prompts.asked.empty()) << what;
+        EXPECT_EQ(w.prompts.asked[0].text, "Зміни макету бланку не збережені! Зберегти?") << what;
+        EXPECT_EQ(w.prompts.asked.size(), 1u) << what;
+        EXPECT_EQ(w.line("SeriaLine").X, 32) << what;
+        EXPECT_TRUE(w.modifiedSigns()) << what;
+    }
+    // "Ні" lets the other layout in.
+    w.prompts.answers = {Prompts::Answer::No};
+    EXPECT_TRUE(w.window.OpenLayoutFile(other));
+    EXPECT_EQ(w.line("SeriaLine").X, 30);
+    EXPECT_EQ(w.window.Document().path(), QFileInfo(other).absoluteFilePath());
+    EXPECT_FALSE(w.modifiedSigns());
+}
+
+TEST(LineEditWindow, TypedValuesStayWhenTheirSaveIsCancelledOrFails) {
+    QTemporaryDir dir;
+    Window w;
+    const auto typeAnd = [&](const char* button) {
+        w.window.command("acBlankSettings")->trigger();
+        w.field("edSeriaX")->setText("77");
+        w.click(button);
+        QCoreApplication::processEvents(); // anything posted by the save has arrived
+    };
+    struct Case {
+        const char* what;
+        const char* button;
+        QString fileName; // empty: the save dialog is cancelled
+    } cases[] = {
+        {"Apply, save dialog cancelled", "btnApply", {}},
+        {"Save As, save dialog cancelled", "btnSave", {}},
+        {"OK, save dialog cancelled", "btnOK", {}},
+        {"Apply, write failed", "btnApply", dir.filePath("нема/куди.blf")},
+        {"OK, write failed", "btnOK", dir.filePath("нема/куди.blf")},
+    };
+    for (const Case& c : cases) {
+        if (!c.fileName.isEmpty())
+            w.prompts.fileNames.push_back(c.fileName);
+        typeAnd(c.button);
+        EXPECT_TRUE(w.dialog()->isVisible()) << c.what;
+        EXPECT_EQ(w.field("edSeriaX")->text(), "77") << c.what;
+        EXPECT_EQ(w.line("SeriaLine").X, 30) << c.what;
+        w.click("btnCancel");
+    }
+    EXPECT_EQ(w.prompts.messages().size(), 2u) << "each failed write is said";
 }

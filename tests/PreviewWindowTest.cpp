@@ -6,6 +6,7 @@
 #include "render/PreviewFit.h"
 #include "support/FakePrompts.h"
 #include "support/SheetHelpers.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,21 +21,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-    Window() {
-        window.resize(1400, 900);
-        window.show();
-        QCoreApplication::processEvents();
-    }
-    LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
+struct Window : ShownWindow {
+    LineMarker* marker(const char* key) { return window.View().markers()->Marker(QString::fromLatin1(key)); }
 };
 
 // Whether any pixel of the image's box is not fully transparent.
@@ -50,21 +46,22 @@ bool Inked(const QImage& image, const QRect& box) {
 
 TEST(PreviewWindow, FitsThePaperAndShowsTheZoom) {
     Window w;
-    const PreviewScale& scale = w.window.Scale();
+    const PreviewScale& scale = w.window.View().scale();
     EXPECT_NE(scale.Zoom, 1.5f) << "the start-up fit replaced the initial scale";
     EXPECT_FLOAT_EQ(scale.PxPerMmX, scale.PxPerMmY);
     EXPECT_EQ(w.window.StatusPanelText(4), ZoomText(scale.Zoom));
-    const QImage& data = w.window.Preview()->dataImage();
+    const QImage& data = w.window.View().panel()->dataImage();
     EXPECT_EQ(data.width(), scale.PxX(210));
     EXPECT_EQ(data.height(), scale.PxY(148));
 
-    w.window.SetZoomPercent(100);
+    w.window.View().setZoomPercent(100);
     EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 100%");
     EXPECT_EQ(w.window.findChild<QSlider*>("ZoomTrackBar")->value(), 100);
-    const TImgLine& seria = w.window.CurrentLayout().Line("SeriaLine");
+    const TImgLine& seria = w.window.Document().layout().Line("SeriaLine");
     EXPECT_EQ(w.marker("SeriaLine")->geometry(),
-              MarkerRules::MarkerGeometry(seria, w.window.Scale().PxPerMmX, w.window.Scale().PxPerMmY));
-    w.window.SetZoomPercent(500);
+              MarkerRules::MarkerGeometry(seria, w.window.View().scale().PxPerMmX,
+                                          w.window.View().scale().PxPerMmY));
+    w.window.View().setZoomPercent(500);
     EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 150%");
 }
 
@@ -86,19 +83,19 @@ TEST(PreviewWindow, MarkersFollowSideClassAndBlank) {
     EXPECT_FALSE(w.marker("Get1Line")->isVisible());
 
     w.window.command("acBlankAppearance")->trigger();
-    for (LineMarker* marker : w.window.Markers()->Markers())
+    for (LineMarker* marker : w.window.View().markers()->Markers())
         EXPECT_FALSE(marker->isVisible()) << marker->objectName().toStdString();
 }
 
 TEST(PreviewWindow, SelectedGraduateIsDrawnAndGroupsSwitchOff) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
-    const PreviewScale& s = w.window.Scale();
-    const TImgLine& fio = w.window.CurrentLayout().Line("Fio1Line");
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const PreviewScale& s = w.window.View().scale();
+    const TImgLine& fio = w.window.Document().layout().Line("Fio1Line");
     const QRect fioBox(s.PxX(fio.X), s.PxY(fio.Y - 6), s.PxX(fio.Length), s.PxY(6));
-    EXPECT_TRUE(Inked(w.window.Preview()->dataImage(), fioBox));
+    EXPECT_TRUE(Inked(w.window.View().panel()->dataImage(), fioBox));
     w.window.command("acPrintFIO")->trigger();
-    EXPECT_FALSE(Inked(w.window.Preview()->dataImage(), fioBox));
+    EXPECT_FALSE(Inked(w.window.View().panel()->dataImage(), fioBox));
 }
 
 TEST(PreviewWindow, FontsMenuResetAsksFirst) {
@@ -114,29 +111,29 @@ TEST(PreviewWindow, FontsMenuResetAsksFirst) {
 
 TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
-    const int empty = PupilWithoutDpa(w.window.Sheet());
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0) << "the sample has a graduate without DPA marks";
-    w.window.SelectPupil(empty);
+    w.window.Session().select(empty);
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
-    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(box->isVisible());
     box->setPlainText("Українська мова*(письмово) 10\nМатематика 9");
-    w.window.SelectPupil(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
+    w.window.Session().select(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA,
+    EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,
               QStringList({"Українська мова*(письмово) 10", "Математика 9"}));
-    EXPECT_TRUE(w.window.Sheet().Pupils[static_cast<size_t>(empty)].bDpaWasEmpty);
+    EXPECT_TRUE(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].bDpaWasEmpty);
 }
 
 TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
     Window w;
     w.window.command("acSharedData")->trigger();
-    QImage before = w.window.Preview()->dataImage().copy();
+    QImage before = w.window.View().panel()->dataImage().copy();
     w.window.findChild<QLineEdit*>("edSchool1_11")->setText("Ліцеї № 3"); // 9th class shown
-    EXPECT_EQ(w.window.Preview()->dataImage(), before);
+    EXPECT_EQ(w.window.View().panel()->dataImage(), before);
     w.window.findChild<QLineEdit*>("edSchool1_9")->setText("Ліцей № 3");
-    EXPECT_NE(w.window.Preview()->dataImage(), before);
+    EXPECT_NE(w.window.View().panel()->dataImage(), before);
 }
 
 TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
@@ -146,38 +143,38 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     Window w;
     w.window.OpenDroppedFile(path);
     EXPECT_TRUE(w.prompts.messages().empty());
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40);
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"Мій принтер\"");
-    EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.Scale().PxX(40));
+    EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.View().scale().PxX(40));
     EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 
     const QString broken = dir.filePath("зіпсований.blf");
     ASSERT_TRUE(WriteTestFile(broken, QByteArray(64, '\0')));
     w.window.OpenDroppedFile(broken);
     EXPECT_FALSE(w.prompts.lastMessage().isEmpty());
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40)
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40)
         << "a file that cannot be read changes nothing";
-    EXPECT_EQ(w.window.LastFileName, path);
+    EXPECT_EQ(w.window.Document().path(), path);
 
     const QString copy = dir.filePath("копія.blf");
     w.prompts.fileNames.push_back(copy);
     w.window.command("acSaveBlankAs")->trigger();
     EXPECT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(w.window.LastFileName, copy);
+    EXPECT_EQ(w.window.Document().path(), copy);
 
     w.window.command("acRestoreDefaultBlank")->trigger();
     EXPECT_EQ(w.prompts.lastMessage(), "Встановлені налаштування макету за замовчуванням");
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 30);
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 30);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
     EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 }
 
 TEST(PreviewWindow, LeftButtonPansThePage) {
     Window w;
-    w.window.SetZoomPercent(150);
+    w.window.View().setZoomPercent(150);
     QCoreApplication::processEvents();
     auto* scroll = w.window.findChild<QScrollArea*>("sScrollBox");
-    PreviewPanel* panel = w.window.Preview();
+    PreviewPanel* panel = w.window.View().panel();
     const int h0 = scroll->horizontalScrollBar()->value();
     const int v0 = scroll->verticalScrollBar()->value();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
@@ -194,11 +191,11 @@ TEST(PreviewWindow, LeftButtonPansThePage) {
 
 TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
-    const int empty = PupilWithoutDpa(w.window.Sheet());
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0);
-    w.window.SelectPupil(empty);
-    PreviewPanel* panel = w.window.Preview();
+    w.window.Session().select(empty);
+    PreviewPanel* panel = w.window.View().panel();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
     QMouseEvent move(QEvent::MouseMove, QPointF(250, 160), panel->mapToGlobal(QPointF(250, 160)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -218,8 +215,32 @@ TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
     w.prompts.answers.push_back(Prompts::Answer::No);
     w.window.command("acSaveBlankAs")->trigger();
     EXPECT_EQ(w.prompts.asked.back().text, "Файл «принтер.blf» вже існує.\rЗамінити його?");
-    EXPECT_TRUE(w.window.LastFileName.isEmpty());
+    EXPECT_TRUE(w.window.Document().path().isEmpty());
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "[Unknown]\r\nKeep=1\r\n");
+}
+
+TEST(PreviewWindow, ZoomReachesPastTheFitNeverShrinksAndReturnsToIt) {
+    ShownWindow w({1920, 1080});
+    const auto percent = [&] { return int(std::lround(w.window.View().scale().Zoom * 100)); };
+    const int fit = percent();
+    ASSERT_GT(fit, 150) << "a large window fits the paper above the usual top of the range";
+    auto* slider = w.window.findChild<QSlider*>("ZoomTrackBar");
+    EXPECT_GE(slider->maximum(), fit);
+    EXPECT_EQ(slider->value(), fit);
+
+    QWidget* viewport = w.window.View().scrollBox()->viewport();
+    QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(percent(), fit) << "zooming in at the top stays";
+
+    slider->setValue(60);
+    EXPECT_EQ(percent(), 60);
+    QTest::mouseClick(w.window.findChild<QToolButton*>("btnZoomFit"), Qt::LeftButton);
+    EXPECT_EQ(percent(), fit);
+    w.window.View().setZoomPercent(40);
+    QTest::keyClick(&w.window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(percent(), fit);
 }

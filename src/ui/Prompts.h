@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +32,11 @@ public:
         Q_UNUSED(checked);
         return saveFileName(parent, caption, filter, suggested);
     }
+
+    // The font chooser for field font `number`, opened on `current`; `applied` hears each
+    // "Застосувати" while it stays open. The chosen font, or nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
+                                            const std::function<void(const QFont&)>& applied) = 0;
 
     static QString Caption() { return QStringLiteral("Марвута 2023"); }
 };

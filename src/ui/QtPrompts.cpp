@@ -1,6 +1,7 @@
 #include "ui/QtPrompts.h"
 
 #include "data/TextUtils.h"
+#include "ui/FontChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,6 +90,17 @@ QString QtPrompts::saveFileNameWithOption(QWidget* parent, const QString& captio
         return {};
     checked = box->isChecked();
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, int number, const QFont& current,
+                                           const std::function<void(const QFont&)>& applied) {
+    FontChooser chooser(parent);
+    chooser.setFontNumber(number);
+    chooser.setCurrentFont(current);
+    QObject::connect(&chooser, &FontChooser::applied, &chooser, applied);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.currentFont();
 }
 
 bool InstallUkrainianTranslation(QApplication& app) {

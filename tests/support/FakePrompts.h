@@ -12,7 +12,7 @@
 class FakePrompts : public Prompts {
 public:
     struct Asked {
-        enum class Kind { Message, Question, OpenFile, SaveFile } kind;
+        enum class Kind { Message, Question, OpenFile, SaveFile, Font } kind;
         Icon icon = Icon::Information;
         QString text;
         QString filter;
@@ -46,6 +46,14 @@ public:
         lastOption = option;
         checked = pop(options, checked);
         return saveFileName(parent, caption, filter, suggested);
+    }
+
+    // The font a chooser returns, as the user leaves it; none: cancelled.
+    std::deque<std::optional<QFont>> fonts;
+    std::optional<QFont> chooseFont(QWidget*, int number, const QFont&,
+                                    const std::function<void(const QFont&)>&) override {
+        asked.push_back({Asked::Kind::Font, Icon::Information, QString::number(number), {}});
+        return pop(fonts, std::optional<QFont>());
     }
 
     std::vector<QString> messages() const {
