@@ -157,6 +157,7 @@ QString ReadStoreText() {
     const QString path = StoreFilePath();
     // Older builds left the decrypted text next to the store; it must not stay readable.
     QFile::remove(DataFolder() + QStringLiteral("common.ini"));
+    RemoveOldSaveLeftovers(path);
     MoveOldStoreFile(path, OldStoreCandidates());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStoreBytes)
@@ -171,5 +172,6 @@ bool WriteStoreText(const QString& text, QString* error) {
             *error = QStringLiteral("шифрування недоступне");
         return false;
     }
+    RemoveOldSaveLeftovers(StoreFilePath());
     return WriteFileAtomically(StoreFilePath(), sealed, error);
 }
