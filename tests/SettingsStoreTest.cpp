@@ -305,7 +305,7 @@ TEST(SettingsStore, OlderVersionsCutOffSavesGoAtTheNextStartOrWrite) {
         const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
         for (const auto& c : cases) {
             QFile file(Folder() + QString::fromUtf8(c.name));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("cut off") == 7);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("cut off") == 7 && file.flush());
             if (c.old) {
                 ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
             }
