@@ -147,8 +147,24 @@ TEST(CupsPrint, AQueueWithoutTheBlanksPaperGetsNoJob) {
     EXPECT_TRUE(outcome.error.contains(QStringLiteral("148 × 210 мм (A5)"))) << outcome.error.toStdString();
     EXPECT_EQ(PupilAfterJob(outcome, 1, 5, true), 1);
 
+    // Refused before anyone answers a question about a job that could not print.
+    Layout layout;
+    GradeSheet sheet;
+    sheet.Pupils.resize(1);
+    sheet.Pupils[0].FIO = QStringLiteral("Іваненко Петро Іванович");
+    const SharedSchoolData noSchool;
+    const FieldFonts fonts;
+    FakePrompts prompts;
+    prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes, Prompts::Answer::Yes};
+    const PrintContext ctx{layout, sheet, noSchool, fonts, RenderOptions{}};
+    const PrintPage page{0, bsSpread};
+    EXPECT_EQ(RunPrintJob(prompts, nullptr, printer, ctx, {&page, 1}).ending, PrintOutcome::Ending::Failed);
+    ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
+    EXPECT_EQ(prompts.lastMessage(), PaperTexts::NotTaken(cups.queue(), 210, 148));
+
     const auto [exitCode, stderrText] = PrintFromCommandLine(cups);
     EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(stderrText.contains(QStringLiteral("навчального закладу"))) << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(cups.queue()) && stderrText.contains(QStringLiteral("148 × 210 мм")))
         << stderrText.toStdString();
     EXPECT_FALSE(stderrText.contains(QLatin1String("QPainter"))) << stderrText.toStdString();
@@ -299,7 +315,7 @@ TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
 
     PrinterCorrection correction;
     correction.SetCorrection(1.5f, -0.8f);
-    correction.Cross2Only = false;
+    correction.SetCross2Only(false);
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
     subj.setBold(true);

@@ -109,7 +109,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         for (const char* name : {"ac2RowsAvg", "acShowDpaFreeGenderEnding", "acShowMedalGenderEnding"})
             w.window->command(name)->trigger();
         PrinterCorrection& c = w.window->Correction();
-        c.Cross2Only = false;
+        c.SetCross2Only(false);
         c.XFact1 = 51.0;
         c.XFact2 = 121.0;
         c.YFact1 = 49.6;
@@ -143,7 +143,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_FALSE(w.window->command("acShowMedalGenderEnding")->isChecked());
     EXPECT_EQ(w.window->Correction().Xcorr(), -1.0f);
     EXPECT_FLOAT_EQ(w.window->Correction().Ycorr(), 0.5f);
-    EXPECT_FALSE(w.window->Correction().Cross2Only);
+    EXPECT_FALSE(w.window->Correction().Cross2Only());
     EXPECT_EQ(w.window->Correction().YFact1, 49.6);
     EXPECT_EQ(w.window->Fonts().FontFIO.family(), "DejaVu Sans");
     EXPECT_EQ(w.window->Fonts().FontFIO.pointSize(), 15);

@@ -75,3 +75,10 @@ TEST(TextUtils, StrToFloatAnySepReadsEitherSeparator) {
     }
     QLocale::setDefault(saved);
 }
+
+TEST(TextUtils, PlainLinesAndCutLists) {
+    EXPECT_EQ(PlainLines("a\r\nb\rc\n"), "a\nb\nc\n");
+    const QStringList names{"1. А", "2. Б", "3. В"};
+    EXPECT_EQ(FirstItemsAndRest(names, 3), names);
+    EXPECT_EQ(FirstItemsAndRest(names, 2), (QStringList{"1. А", "2. Б", "… та ще 1"}));
+}

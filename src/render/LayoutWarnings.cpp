@@ -1,5 +1,7 @@
 #include "render/LayoutWarnings.h"
 
+#include "data/TextUtils.h"
+#include "layout/MarkerRules.h"
 #include "render/RecordingCanvas.h"
 #include "render/TextPlacement.h"
 
@@ -190,14 +192,6 @@ private:
     std::map<size_t, TLineGeom> inLine_;
 };
 
-bool ServesClass(const TImgLine& line, TClassMode mode, bool back) {
-    if (line.ClassNum == cnAll)
-        return true;
-    // The pre-2013 blank's spread has the 9th class's lines, its back the 11th class's.
-    const bool ninth = mode == cm9 || (mode == cm11_Old && !back);
-    return line.ClassNum == (ninth ? cn9 : cn11);
-}
-
 // The layout lines a face's texts may stand on, each with the span a text on it may use: from the
 // line's start to its end or further (see below). Worked out once per face and class, not per text.
 class LineSpans {
@@ -208,7 +202,7 @@ public:
         const TImgLine& leftMark = layout.Line("LeftFirstMarkLine");
         const TImgLine& rightMark = layout.Line("RightFirstMarkLine");
         for (const TImgLine& l : back ? layout.BackLines() : layout.SpreadLines()) {
-            if (!ServesClass(l, mode, back))
+            if (!MarkerRules::ClassShown(l.ClassNum, mode, back))
                 continue;
             double end = l.X + l.Length;
             // The award's continuation rule is short, and the blank leaves the rest of its rows
@@ -372,9 +366,7 @@ QString FaceQuestion(const std::vector<LayoutWarning>& warnings) {
 
 QString BatchQuestion(const QStringList& numberedNames) {
     constexpr qsizetype kShown = 5;
-    QStringList lines = numberedNames.mid(0, kShown);
-    if (numberedNames.size() > kShown)
-        lines << QStringLiteral("… та ще %1").arg(numberedNames.size() - kShown);
+    const QStringList lines = TextUtils::FirstItemsAndRest(numberedNames, kShown);
     return QStringLiteral("Не все вміститься на бланках випускників (%1):\r\r%2\r\rВсе одно роздрукувати?")
         .arg(numberedNames.size())
         .arg(lines.join(QStringLiteral("\r")));
@@ -425,10 +417,7 @@ const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
         c.canvas = std::make_unique<MeasuredCanvas>(measures_);
         c.canvas->setCenterXmm(in.layout.CenterXmm);
         DrawEffects effects;
-        if (in.options.Side == bsBack)
-            DrawBackBlank(*c.canvas, in, effects);
-        else
-            DrawSpreadBlank(*c.canvas, in, effects);
+        DrawFaceBlank(*c.canvas, in, effects);
         c.captions = c.canvas->placed();
     }
     return c;

@@ -1,5 +1,7 @@
 #include "ui/QtPrompts.h"
 
+#include "data/TextUtils.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -41,10 +43,7 @@ QMessageBox::StandardButtons ToQt(Prompts::Buttons buttons) {
 } // namespace
 
 QString ToDisplayLines(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
+    return TextUtils::PlainLines(text);
 }
 
 void QtPrompts::message(QWidget* parent, Icon icon, const QString& text) {
