@@ -19,6 +19,15 @@
 //   check, 5,000 graduates    3412 ms ->  659 ms   (0.68 -> 0.13 ms per graduate)
 //   print --side both, 1,000  1509 ms ->  922 ms
 // What is left of `check` is mostly reading the sheet's XML (8.5 MB for 5,000 graduates).
+// Then, before and after `check` started without the widgets' side of the application and without
+// libcups (opened at the first print), found layout lines by a key decoded once and held each text
+// only against those near it for overlaps (two runs each, same loaded machine):
+//   check, 36 graduates       34.2, 32.8 ms -> 30.6, 29.3 ms
+//   check, 1,000 graduates     156,  152 ms ->  155,  151 ms   (7 % fewer instructions)
+//   check, 5,000 graduates     640,  635 ms ->  649,  632 ms
+//   print --side both, 1,000   885,  904 ms ->  888,  854 ms
+// Of the 36-graduate `check` (150 M instructions) the font database takes 40 % (fontconfig reading
+// its configuration alone 18 %), the dynamic loader 18 %, the sheet's XML 19 %.
 
 namespace {
 

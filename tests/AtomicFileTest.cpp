@@ -35,6 +35,7 @@ TEST(SystemReason, CommonReasonsAreSaidInUkrainianWithTheSystemsTextAsDetail) {
         {EACCES, "немає доступу"},
         {ENOTDIR, "частина шляху — не папка"},
         {EFBIG, "файл завеликий"},
+        {ENAMETOOLONG, "назва файлу або шлях задовгі"},
     };
     for (const auto& c : cases) {
         const QString system = qt_error_string(c.code);

@@ -30,6 +30,19 @@ TEST(Cli, NoRuntimeDirNoticeOnStandardError) {
     EXPECT_TRUE(bad.err.contains("Файл пошкоджений або має невірний формат")) << bad.err.toStdString();
 }
 
+#ifdef __linux__
+// Every run loads what the program links; the spooler's library and all it pulls in (TLS,
+// Kerberos, service discovery) wait for the first print, so `check` does not pay for them.
+TEST(Cli, StartingLoadsNoSpoolerLibrary) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists the libraries it would load, and stops there.
+    env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    const CliRun run = RunMarvuta({"--version"}, env);
+    ASSERT_TRUE(run.out.contains("libQt6Core")) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("libcups")) << run.out.toStdString();
+}
+#endif
+
 // Problems about one cell carry it in A1 form; the other problems keep their keys only.
 TEST(Cli, CheckJsonNamesTheCellOfAProblem) {
     struct Case {

@@ -1,5 +1,6 @@
 #include "layout/LayoutFile.h"
 #include "data/IniFile.h"
+#include "data/SystemReason.h"
 #include "layout/Layout.h"
 #include "support/LocaleGuard.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -383,12 +385,22 @@ TEST_F(LayoutFileTest, FailedSaveReportsAndKeepsTheOldFile) {
     const QString longName = path(QString(255 - 4, u'a') + ".blf");
     WriteBytes(longName, old);
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.blf"));
-    for (const QString& name : {path("missing/folder/a.blf"), path("folder.blf"), longName}) {
-        SCOPED_TRACE(name.toStdString());
+    const struct {
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {path("missing/folder/a.blf"), "такої папки або файлу немає"},
+        {path("folder.blf"), "за цим шляхом — папка, а не файл"},
+        {longName, "назва файлу або шлях задовгі"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         Layout layout = Scrambled();
         QString error;
-        EXPECT_FALSE(SaveSettings(name, layout, &error));
-        EXPECT_EQ(error, "Unable to write to " + name);
+        EXPECT_FALSE(SaveSettings(c.name, layout, &error));
+        // The command's words stay the first line; the reason follows in Ukrainian.
+        EXPECT_EQ(error.section('\n', 0, 0), "Unable to write to " + c.name);
+        EXPECT_TRUE(error.section('\n', 1).contains(QString::fromUtf8(c.reason))) << error.toStdString();
     }
     EXPECT_EQ(ReadBytes(longName), old);
     EXPECT_FALSE(QFile::exists(path("missing")));
@@ -411,7 +423,8 @@ TEST_F(LayoutFileTest, SaveIntoAReadOnlyFolderFails) {
     Layout layout;
     QString error;
     EXPECT_FALSE(SaveSettings(name, layout, &error));
-    EXPECT_EQ(error, "Unable to write to " + name);
+    EXPECT_EQ(error, "Unable to write to " + name + "\n" + "Не вдалося зберегти файл \"" + name +
+                         "\": " + SystemReason::FromCode(EACCES));
     EXPECT_EQ(ReadBytes(name), "[Printer]\r\nName=old\r\n");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -159,7 +159,8 @@ TEST(MainWindow, CloseQuestionAnswers) {
         EXPECT_EQ(w.prompts.asked[0].text, "Зміни макету бланку не збережені! Зберегти?");
         EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Question);
         if (c.answer == Prompts::Answer::Yes && !c.written) {
-            EXPECT_EQ(w.prompts.lastMessage(), "Unable to write to " + path);
+            EXPECT_TRUE(w.prompts.lastMessage().startsWith("Unable to write to " + path + "\n"))
+                << w.prompts.lastMessage().toStdString();
         }
     }
     Window unchanged;

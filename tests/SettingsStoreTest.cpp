@@ -8,6 +8,7 @@
 #include "support/FullDisk.h"
 #include "support/LocaleGuard.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -275,6 +276,48 @@ TEST(SettingsStore, NoPlainTextOnDiskAndTheLeftoverIniGoes) {
         EXPECT_FALSE(bytes.contains(QString("ліцей").toUtf8()));
         EXPECT_FALSE(bytes.contains(QByteArray("Line1_9")));
     }
+}
+
+// An older version cut off at the rename of its save left its temporary file beside the store.
+TEST(SettingsStore, OlderVersionsCutOffSavesGoAtTheNextStartOrWrite) {
+    const QByteArray saved = qgetenv("MARVUTA_DATA_DIR");
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "start" : "write");
+        QTemporaryDir dir;
+        qputenv("MARVUTA_DATA_DIR", dir.path().toUtf8());
+        const struct {
+            const char* name;
+            bool old;
+            bool goes;
+        } cases[] = {
+            {"common.dat.Ab3xY9", true, true},
+            {"common.dat.000000", true, true},
+            {"common.dat.Ab3xY9x", true, false}, // seven
+            {"common.dat.Ab3xY", true, false},   // five
+            {"common.dat.Ab-xY9", true, false},
+            {"common.dat.Аб3хУ9", true, false}, // not Latin
+            {"other.dat.Ab3xY9", true, false},
+            {"common.dat.Qr7sT1", false, false}, // an older version writing right now
+        };
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        for (const auto& c : cases) {
+            QFile file(Folder() + QString::fromUtf8(c.name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("cut off") == 7 && file.flush());
+            if (c.old) {
+                ASSERT_TRUE(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+            }
+        }
+        ASSERT_TRUE(QDir(Folder()).mkdir("common.dat.Fo1der"));
+        QString error;
+        if (atStart)
+            ReadStoreText();
+        else
+            ASSERT_TRUE(WriteStoreText("[A]\r\nB=1\r\n", &error)) << error.toStdString();
+        for (const auto& c : cases)
+            EXPECT_NE(QFileInfo::exists(Folder() + QString::fromUtf8(c.name)), c.goes) << c.name;
+        EXPECT_TRUE(QFileInfo(Folder() + "common.dat.Fo1der").isDir());
+    }
+    qputenv("MARVUTA_DATA_DIR", saved);
 }
 
 TEST(SettingsStore, OldStoreMovesInOnlyWhenThereIsNone) {

@@ -1,4 +1,5 @@
 #include "support/FakePrompts.h"
+#include "support/FullDisk.h"
 #include "support/LocalHttpServer.h"
 #include "update/AutoCheckTimer.h"
 #include "update/HttpGet.h"
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -529,6 +532,31 @@ TEST(InstallerDownload, FailuresSayTheDownloadFailedAndWriteNothing) {
     d.server.route("/files/real.exe", {200, installer});
     EXPECT_TRUE(d.dialogue.DownloadInstaller(InstallerUrl(d.server.site(), "setup.exe"), d.target()));
     EXPECT_EQ(ReadAll(d.target()), installer);
+}
+
+TEST(InstallerDownload, AFullDiskSaysWhyInUkrainianAndKeepsTheUsersFile) {
+    const QByteArray installer = Installer(70000);
+    // No room at all, and room for part of the body: the failing write is the first or a later one.
+    for (const rlim_t room : {rlim_t(0), rlim_t(30000)}) {
+        SCOPED_TRACE(room);
+        Dialogue d;
+        Write(d.target(), "keep me");
+        d.server.route("/downloads/setup.exe", {200, installer});
+        bool ok = true;
+        {
+            FullDisk full(room);
+            ok = d.dialogue.DownloadInstaller(InstallerUrl(d.server.site(), "setup.exe"), d.target());
+        }
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(d.prompts.asked.size(), 1u);
+        EXPECT_EQ(d.prompts.asked[0].icon, Prompts::Icon::Error);
+        EXPECT_EQ(d.prompts.asked[0].text,
+                  "Не вдалося скачати нову версію програми\nНе вдалося зберегти файл \"" + d.target() +
+                      "\": файл завеликий для цього диска (повідомлення системи: " + qt_error_string(EFBIG) +
+                      ")");
+        EXPECT_EQ(ReadAll(d.target()), "keep me");
+        EXPECT_EQ(d.downloadFolder(), QStringList{"setup.exe"}) << "no holding file left";
+    }
 }
 
 TEST(InstallerDownload, NonWebAddressesAreRefused) {

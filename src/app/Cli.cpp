@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -83,8 +85,15 @@ int RunMarvuta(int argc, char** argv) {
         if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(QuietRuntimeDirNotice);
-        QApplication app(argc, argv);
-        QStringList args = QApplication::arguments().mid(2);
+        // `check` only measures text, which fonts alone do: the widgets' side of the application
+        // (style, palette, widget fonts) would be made for nothing on every run.
+        std::optional<QGuiApplication> textOnly;
+        std::optional<QApplication> withWidgets;
+        if (std::strcmp(argv[1], "check") == 0)
+            textOnly.emplace(argc, argv);
+        else
+            withWidgets.emplace(argc, argv);
+        QStringList args = QCoreApplication::arguments().mid(2);
         QTextStream out(stdout);
         QTextStream err(stderr);
         if (std::strcmp(argv[1], "print") == 0)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -71,6 +72,23 @@ void RemoveLeftHoldingFiles(const QString& target) {
     }
 }
 
+void RemoveOldSaveLeftovers(const QString& target) {
+    const QFileInfo fi(target);
+    const QString prefix = fi.fileName() + QLatin1Char('.');
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kLeftoverSeconds);
+    const QFileInfoList found = fi.dir().entryInfoList({prefix + QStringLiteral("??????")},
+                                                       QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& each : found) {
+        const QStringView tag = QStringView(each.fileName()).mid(prefix.size());
+        const bool generated = std::all_of(tag.begin(), tag.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+        });
+        if (generated && each.lastModified().toUTC() <= stale)
+            QFile::remove(each.filePath());
+    }
+}
+
 bool ReplaceWithHolding(const QString& holding, const QString& target, QString* reason) {
     std::error_code ec;
     std::filesystem::rename(FsPath(holding), FsPath(target), ec);
@@ -79,6 +97,18 @@ bool ReplaceWithHolding(const QString& holding, const QString& target, QString* 
     if (reason)
         *reason = SystemReason::FromCode(ec.value());
     return false;
+}
+
+QString UnreadableReason(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isDir())
+        return SystemReason::FolderInTheWay();
+    // A pipe or a device is never opened: reading one could wait for ever.
+    if (!fi.isFile())
+        return QStringLiteral("за цим шляхом — не звичайний файл");
+    QFile file(path);
+    errno = 0;
+    return file.open(QIODevice::ReadOnly) ? QString() : FailureReason(file, errno);
 }
 
 bool SyncToDisk(QFile& file, QString* reason) {

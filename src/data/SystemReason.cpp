@@ -10,6 +10,9 @@
 
 namespace {
 
+const char* const kFolderInTheWay = "за цим шляхом — папка, а не файл";
+const char* const kNameTooLong = "назва файлу або шлях задовгі";
+
 struct Reason {
     int code;
     const char* words;
@@ -28,6 +31,7 @@ const QList<Reason>& Reasons() {
         {ERROR_FILE_TOO_LARGE, "файл завеликий для цього диска"},
         {ERROR_PATH_NOT_FOUND, "такої папки або файлу немає"},
         {ERROR_FILE_NOT_FOUND, "такої папки або файлу немає"},
+        {ERROR_FILENAME_EXCED_RANGE, kNameTooLong},
 #else
         {ENOSPC, "на диску не вистачає місця"},
         {EDQUOT, "на диску не вистачає місця (вичерпано квоту)"},
@@ -35,9 +39,10 @@ const QList<Reason>& Reasons() {
         {EACCES, "немає доступу: не вистачає прав"},
         {EPERM, "немає доступу: не вистачає прав"},
         {ENOTDIR, "частина шляху — не папка"},
-        {EISDIR, "за цим шляхом — папка, а не файл"},
+        {EISDIR, kFolderInTheWay},
         {EFBIG, "файл завеликий для цього диска"},
         {ENOENT, "такої папки або файлу немає"},
+        {ENAMETOOLONG, kNameTooLong},
 #endif
     };
     return reasons;
@@ -59,6 +64,10 @@ QString FromCode(int code) {
         if (r.code == code)
             return WithDetail(r.words, systemText);
     return systemText;
+}
+
+QString FolderInTheWay() {
+    return QString::fromUtf8(kFolderInTheWay);
 }
 
 QString FromText(const QString& systemText) {

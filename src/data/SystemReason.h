@@ -3,7 +3,7 @@
 #include <QString>
 
 // Why a file could not be written or read, in the user's words. The common reasons (disk full,
-// read-only disk, no access, not a folder, file too large, no such folder) are said in
+// read-only disk, no access, not a folder, file too large, no such folder, a name too long) are said in
 // Ukrainian, with the system's own text after them as a detail; any other keeps the system's
 // text alone.
 namespace SystemReason {
@@ -14,5 +14,8 @@ QString FromCode(int code);
 // From the text the system gave (QFileDevice::errorString, std::error_code::message): the text
 // is matched against the system's own wording of each common reason.
 QString FromText(const QString& systemText);
+
+// A folder stands where a file was to be: the same words wherever the system has no code for it.
+QString FolderInTheWay();
 
 } // namespace SystemReason

@@ -6,6 +6,7 @@
 #include "layout/LayoutNumbers.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -77,11 +78,22 @@ QString Text(const char* s) {
     return s ? QString::fromLatin1(s) : QString();
 }
 
-int IndexOf(const std::vector<TImgLine>& lines, QAnyStringView key) {
+int IndexOfUtf16(const std::vector<TImgLine>& lines, QStringView key) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].Key == key)
             return static_cast<int>(i);
     return -1;
+}
+
+// The keys are UTF-16 and most callers give 8-bit literals: decoding such a key once, not against
+// every line, is what keeps the lookups of every graduate's faces cheap.
+int IndexOf(const std::vector<TImgLine>& lines, QAnyStringView key) {
+    return key.visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return IndexOfUtf16(lines, view);
+        else
+            return IndexOfUtf16(lines, QStringView(view.toString()));
+    });
 }
 
 void Append(std::vector<TImgLine>& lines, const CatalogueRow& row, bool backSide) {

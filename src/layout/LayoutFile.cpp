@@ -1,5 +1,6 @@
 #include "layout/LayoutFile.h"
 
+#include "data/AtomicFile.h"
 #include "data/IniFile.h"
 #include "data/TextUtils.h"
 #include "layout/Layout.h"
@@ -142,20 +143,22 @@ bool LoadSettings(const QString& fileName, Layout& layout, QString* error) {
 
 bool SaveSettings(const QString& fileName, Layout& layout, QString* error) {
     layout.ApplySettings();
-    const auto fail = [&] {
+    // The command's own words first, then why in the user's.
+    const auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Unable to write to %1").arg(fileName);
+            *error = QStringLiteral("Unable to write to %1\n%2").arg(fileName, why);
         return false;
     };
     IniFile ini;
     if (QFileInfo::exists(fileName)) {
         // What cannot be read cannot be kept; but a file that is there and not text (a broken
         // save, say) is replaced, as the user asked to write to it.
-        if (QFile probe(fileName); !QFileInfo(fileName).isFile() || !probe.open(QIODevice::ReadOnly))
-            return fail();
+        if (QString why = UnreadableReason(fileName); !why.isEmpty())
+            return fail(why);
         if (auto loaded = IniFile::Load(fileName, nullptr, LayoutFile::MaxBytes))
             ini = std::move(*loaded);
     }
     WriteLayout(layout, ini);
-    return ini.save(fileName, nullptr) || fail();
+    QString why;
+    return ini.save(fileName, &why) || fail(why);
 }

@@ -23,5 +23,5 @@ bool LoadSettings(const QString& fileName, Layout& layout, QString* error = null
 // Applies the layout fields to the lines, then writes every key of the format into the file,
 // keeping the file's other sections and keys. Decimals carry the locale's separator. The write is
 // atomic: on failure the old file stays whole, the result is false and `error` is
-// "Unable to write to <fileName>".
+// "Unable to write to <fileName>" and, on a line of its own, the reason in the user's words.
 bool SaveSettings(const QString& fileName, Layout& layout, QString* error = nullptr);

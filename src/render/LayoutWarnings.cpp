@@ -259,6 +259,51 @@ bool Overlaps(const QRectF& a, const QRectF& b) {
     return w > kOverlapMm && h > kOverlapMm;
 }
 
+// The texts of a face by the height of their ink, so that each is held only against those near it
+// in height, not against every other: a face has a hundred texts and a class a thousand faces.
+// near() gives a superset of the texts that can overlap a box, in their order on the face, so the
+// warnings and their order are those of holding every pair.
+class RowIndex {
+public:
+    explicit RowIndex(const std::vector<Placed>& placed) {
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const QRectF& ink = placed[i].ink;
+            if (std::isfinite(ink.top()) && std::isfinite(ink.bottom())) {
+                byTop_.push_back({ink.top(), i});
+                tallest_ = std::max(tallest_, ink.bottom() - ink.top());
+            } else {
+                always_.push_back(i); // no order holds it; it is held against every box
+            }
+        }
+        std::sort(byTop_.begin(), byTop_.end());
+        everything_.resize(placed.size());
+        for (size_t i = 0; i < placed.size(); ++i)
+            everything_[i] = i;
+    }
+
+    std::vector<size_t> near(const QRectF& box) const {
+        if (!std::isfinite(box.top()) || !std::isfinite(box.bottom()) || !std::isfinite(tallest_))
+            return everything_;
+        // Overlapping needs other.top < box.bottom - kOverlapMm and other.bottom > box.top +
+        // kOverlapMm, so other.top > box.top + kOverlapMm - tallest; a millimetre's slack each way
+        // keeps rounding from ever leaving one out.
+        const double from = box.top() + kOverlapMm - tallest_ - 1.0;
+        const double to = box.bottom() - kOverlapMm + 1.0;
+        std::vector<size_t> found = always_;
+        auto it = std::lower_bound(byTop_.begin(), byTop_.end(), std::pair<double, size_t>(from, 0));
+        for (; it != byTop_.end() && it->first <= to; ++it)
+            found.push_back(it->second);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    std::vector<std::pair<double, size_t>> byTop_;
+    std::vector<size_t> always_;
+    std::vector<size_t> everything_;
+    double tallest_ = 0;
+};
+
 } // namespace
 
 namespace LayoutWarningTexts {
@@ -399,6 +444,7 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
                 return;
         warnings.push_back({kind, p.text, p.ink, other});
     };
+    const RowIndex rows(printed);
     for (size_t i = 0; i < printed.size(); ++i) {
         const Placed& p = printed[i];
         const RecordedItem& t = *p.item;
@@ -411,7 +457,7 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
             add(LayoutWarning::Kind::Overrun, p);
         if (!paper.contains(p.ink))
             add(LayoutWarning::Kind::Offpage, p);
-        for (size_t j = 0; j < printed.size(); ++j)
+        for (const size_t j : rows.near(p.ink))
             if (j != i && Overlaps(p.ink, printed[j].ink))
                 add(LayoutWarning::Kind::Overlap, p, printed[j].text);
         for (const Placed& c : blank.captions)

@@ -219,6 +219,7 @@ StoreReading ReadStore() {
     const QString path = StoreFilePath();
     // Older builds left the decrypted text next to the store; it must not stay readable.
     QFile::remove(DataFolder() + QStringLiteral("common.ini"));
+    RemoveOldSaveLeftovers(path);
     MoveOldStoreFile(path, OldStoreCandidates());
     StoreReading reading = Examine(path);
     if (reading.state == StoreReading::State::Damaged)
@@ -248,5 +249,6 @@ bool WriteStoreText(const QString& text, QString* error) {
     if (present.state == StoreReading::State::Damaged && KeepAside(path).isEmpty())
         return fail(
             QStringLiteral("пошкоджений файл налаштувань не вдалося відкласти, його не перезаписано"));
+    RemoveOldSaveLeftovers(path);
     return WriteFileAtomically(path, sealed, error);
 }

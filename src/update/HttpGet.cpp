@@ -1,16 +1,18 @@
 #include "update/HttpGet.h"
 
+#include "data/AtomicFile.h"
 #include "update/UpdateDescriptor.h"
 #include "update/Versions.h"
 
 #include <QCryptographicHash>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -26,7 +28,7 @@ bool IsHttp(const QUrl& url) {
 } // namespace
 
 FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, const QString& path,
-                           const FetchOptions& options) {
+                           const FetchOptions& options, QString* writeFailure) {
     if (!IsHttp(url))
         return FetchOutcome::Failed;
     if (!options.Sha256.isEmpty() && !IsSha256Text(options.Sha256))
@@ -35,9 +37,22 @@ FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, cons
     if (stopRequested())
         return FetchOutcome::Stopped;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // The body goes to a holding file beside `path`, every write checked, and takes the name only
+    // once whole and on the disk.
+    RemoveLeftHoldingFiles(path);
+    const QString holding = HoldingFileFor(path);
+    QFile file(holding);
+    const auto writeFailed = [&](const QString& reason) {
+        if (writeFailure)
+            *writeFailure = reason;
+        file.close();
+        QFile::remove(holding);
         return FetchOutcome::Failed;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return writeFailed(FailureReason(file, errno));
+    QString diskReason;
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -85,8 +100,11 @@ FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, cons
             return;
         }
         hash.addData(chunk);
-        if (file.write(chunk) != chunk.size())
+        errno = 0;
+        if (file.write(chunk) != chunk.size()) {
+            diskReason = FailureReason(file, errno);
             decide(FetchOutcome::Failed);
+        }
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         if (decided)
@@ -129,9 +147,20 @@ FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, cons
         decide(FetchOutcome::Stopped);
     reply->disconnect(&loop);
 
-    if (outcome == FetchOutcome::Saved && !file.commit())
-        return FetchOutcome::Failed;
-    if (outcome != FetchOutcome::Saved)
-        file.cancelWriting(); // the temporary file goes; the file at `path` never changed
+    if (!diskReason.isEmpty())
+        return writeFailed(diskReason);
+    if (outcome != FetchOutcome::Saved) {
+        file.close();
+        QFile::remove(holding); // the file at `path` never changed
+        return outcome;
+    }
+    if (!SyncToDisk(file, &diskReason))
+        return writeFailed(diskReason);
+    errno = 0;
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return writeFailed(FailureReason(file, errno));
+    if (!ReplaceWithHolding(holding, path, &diskReason))
+        return writeFailed(diskReason);
     return outcome;
 }

@@ -30,6 +30,7 @@ struct FetchOptions {
 // the body to `path`. The window stays live: events run while the transfer does. The file at
 // `path` is replaced only once the body is complete and checked, through a temporary file in the
 // same folder and a rename; any other outcome leaves whatever was at `path` untouched and no
-// temporary file behind.
+// temporary file behind. When writing the file failed (a full disk, no access), the outcome is
+// Failed and `writeFailure` holds the reason in the user's words.
 FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, const QString& path,
-                           const FetchOptions& options = {});
+                           const FetchOptions& options = {}, QString* writeFailure = nullptr);

@@ -113,7 +113,8 @@ bool UpdateDialogue::DownloadInstaller(const QUrl& url, const QString& path, con
         if (hooks_.ShowProgress)
             hooks_.ShowProgress(received, total, details);
     };
-    const FetchOutcome outcome = HttpGetToFile(*network_, url, path, options);
+    QString writeFailure;
+    const FetchOutcome outcome = HttpGetToFile(*network_, url, path, options, &writeFailure);
 
     if (hooks_.ShowDownload)
         hooks_.ShowDownload(false);
@@ -129,10 +130,13 @@ bool UpdateDialogue::DownloadInstaller(const QUrl& url, const QString& path, con
                          QStringLiteral("Завантажений файл пошкоджений. Спробуйте ще раз."));
         break;
     case FetchOutcome::Failed:
-    case FetchOutcome::TimedOut:
-        prompts_.message(parent_, Prompts::Icon::Error,
-                         QStringLiteral("Не вдалося скачати нову версію програми"));
+    case FetchOutcome::TimedOut: {
+        QString text = QStringLiteral("Не вдалося скачати нову версію програми");
+        if (!writeFailure.isEmpty())
+            text += QStringLiteral("\nНе вдалося зберегти файл \"%1\": %2").arg(path, writeFailure);
+        prompts_.message(parent_, Prompts::Icon::Error, text);
         break;
+    }
     }
     return false;
 }
