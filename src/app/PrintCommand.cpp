@@ -5,6 +5,8 @@
 #include "data/GradeSheetImport.h"
 #include "data/IniFile.h"
 #include "data/WorkbookReader.h"
+#include "journal/Journal.h"
+#include "journal/JournaledPrint.h"
 #include "layout/LayoutFile.h"
 #include "print/PrintJob.h"
 
@@ -199,12 +201,15 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return fail(QStringLiteral("Немає випускника № %1: у відомості їх %2.").arg(*o.pupil).arg(count));
 
     Layout layout;
+    QString layoutFile = o.layout;
     if (!o.layout.isEmpty()) {
         if (!QFileInfo(o.layout).isFile())
             return fail(QStringLiteral("Файл макета «%1» не знайдено.").arg(o.layout));
         if (!LoadSettings(o.layout, layout, &error))
             return fail(error);
-    } else if (!LoadStoredLayout(stored.LastFileName, layout) && !stored.LastFileName.isEmpty()) {
+    } else if (LoadStoredLayout(stored.LastFileName, layout)) {
+        layoutFile = stored.LastFileName;
+    } else if (!stored.LastFileName.isEmpty()) {
         err << "Увага: макет «" << stored.LastFileName << "» не прочитано, друкується стандартний.\n";
     }
     const SerifFontCheck serif = CheckTimesNewRoman();
@@ -271,7 +276,11 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!o.out.isEmpty()) {
         outcome = PrintToPdf(o.out, ctx, pages, progress);
     } else {
-        outcome = PrintPages(*printer, ctx, pages, progress);
+        // Every face sent to a printer goes into the year's journal, as from the window.
+        Journal journal(JournalPath(JournalYear(stored.Shared)));
+        if (const QString notice = journal.takeNotice(); !notice.isEmpty())
+            err << "Увага: " << notice << "\n";
+        outcome = PrintRecorded(*printer, ctx, pages, progress, journal, {o.printer, layoutFile});
     }
     if (!shownState.isEmpty())
         err << "\n";
@@ -283,11 +292,16 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::Stopped:
         if (terminal)
             err << "\n";
-        return fail(QStringLiteral("Друк зупинено: нічого не надруковано."));
+        return fail(outcome.pagesDrawn == 0
+                        ? QStringLiteral("Друк зупинено: нічого не надруковано.")
+                        : QStringLiteral("Друк зупинено. ") +
+                              JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
     case PrintOutcome::Ending::LeftInQueue:
         break;
     }
+    if (printer && pages.size() > 1)
+        err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())) << "\n";
     return fail(outcome.error);
 }

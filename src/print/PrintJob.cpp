@@ -147,6 +147,7 @@ void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& out
         const SpoolerStatus status = job.poll();
         switch (status.phase) {
         case SpoolerStatus::Phase::Done:
+            outcome.followed = true;
             return;
         case SpoolerStatus::Phase::Failed:
             outcome.ending = PrintOutcome::Ending::Failed;
@@ -376,11 +377,13 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
 } // namespace
 
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
-                         std::span<const PrintPage> pages, const PrintProgress& progress) {
+                         std::span<const PrintPage> pages, const PrintProgress& progress,
+                         const PrinterJob& job) {
     PrintContext withMargins = ctx;
     withMargins.PrintableMm = PrintableAreaMm(printer, ctx.layout.PageWidth, ctx.layout.PageHeight);
-    return Confirmed(prompts, parent, withMargins, pages, progress,
-                     [&] { return PrintPages(printer, ctx, pages, progress); });
+    return Confirmed(prompts, parent, withMargins, pages, progress, [&] {
+        return job ? job(printer, ctx, pages, progress) : PrintPages(printer, ctx, pages, progress);
+    });
 }
 
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,

@@ -118,7 +118,8 @@ struct PrintOutcome {
     enum class Ending { Printed, Declined, Stopped, Failed, LeftInQueue };
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
-    QString error; // for Failed, in the words the user sees
+    QString error;         // for Failed, in the words the user sees
+    bool followed = false; // the spooler reported the job printed, not only taken
     bool printed() const { return ending == Ending::Printed; }
 };
 
@@ -144,10 +145,15 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<co
 PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
                         const PrintProgress& progress = {});
 
-// acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": the questions, the job, and a
-// failure in the error box.
+// How pages reach a printer: PrintPages, or a job that records them.
+using PrinterJob = std::function<PrintOutcome(QPrinter&, const PrintContext&, std::span<const PrintPage>,
+                                              const PrintProgress&)>;
+
+// acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": the questions, the job (`job`, or
+// PrintPages when unset), and a failure in the error box.
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
-                         std::span<const PrintPage> pages, const PrintProgress& progress = {});
+                         std::span<const PrintPage> pages, const PrintProgress& progress = {},
+                         const PrinterJob& job = {});
 // "Друк у PDF...": the same into a file.
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
                        std::span<const PrintPage> pages, const PrintProgress& progress = {});

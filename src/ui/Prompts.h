@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 // Every message box, question and file dialog of the program goes through this interface, so
@@ -27,6 +29,14 @@ public:
         Q_UNUSED(option);
         Q_UNUSED(checked);
         return saveFileName(parent, caption, filter, suggested);
+    }
+
+    // A line the user types under `label`, offered with `text`; nullopt when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) {
+        Q_UNUSED(parent);
+        Q_UNUSED(label);
+        Q_UNUSED(text);
+        return std::nullopt;
     }
 
     static QString Caption() { return QStringLiteral("Марвута 2023"); }

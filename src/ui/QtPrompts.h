@@ -14,6 +14,7 @@ public:
                          const QString& suggested) override;
     QString saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
                                    const QString& suggested, const QString& option, bool& checked) override;
+    std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) override;
 };
 
 // Loads Qt's own Ukrainian translation so that standard buttons read "Так", "Ні", "Скасувати".
