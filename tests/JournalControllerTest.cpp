@@ -137,12 +137,17 @@ TEST(JournalController, TheListsMarksAndWhatIsLeftToPrint) {
 TEST(JournalController, TheDocumentsGoWhereTheUserSaysAndADamagedJournalIsSaidOnce) {
     const TPupil a = Graduate(1);
     Seed({Print(a, bsSpread, 1)});
+    const qint64 firstEnd = QFileInfo(JournalPath(QStringLiteral("2024"))).size();
+    Seed({Print(a, bsBack, 2)});
     {
+        // Bytes that are no record between the two.
         QFile file(JournalPath(QStringLiteral("2024")));
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write(QByteArray(3, 'x') + QByteArray("MRJR") + QByteArray(300, '\1'));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.insert(firstEnd, QByteArray("xxxMRJR") + QByteArray(300, '\1'));
+        file.seek(0);
+        file.write(bytes);
     }
-    Seed({Print(a, bsBack, 2)}); // a readable record after the damage
     FakePrompts prompts;
     JournalController journal(prompts);
     journal.useYearOf(Year2024(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "support/PdfProbe.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -53,19 +54,22 @@ std::vector<JournalEntry> Year() {
             Print("g", "9", "Антонюк Юрій Ігорович", "000099", bsBack, JournalEntry::Result::Handed)};
 }
 
-// The lines of the PDF's text between the table's header and the total, blanks squeezed.
-QStringList TableLines(const QString& pdf, const QString& headerStart) {
+// The table rows of the PDF's text, blanks squeezed: the lines after the header that begin as a row
+// does, up to the total. A row that wrapped shows as a line cut short.
+QStringList TableLines(const QString& pdf, const QString& rowStart) {
     const QString text =
         PdfProbe::Run(PdfProbe::Tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QRegularExpression row(rowStart);
     QStringList rows;
     bool inTable = false;
     for (const QString& raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.simplified();
         if (line.startsWith(QStringLiteral("Усього:")))
             break;
-        if (inTable && !line.isEmpty())
+        if (inTable && row.match(line).hasMatch())
             rows << line;
-        inTable = inTable || line.startsWith(headerStart);
+        inTable = inTable || line.contains(QStringLiteral("Випускник")) ||
+                  line.contains(QStringLiteral("Прізвище"));
     }
     return rows;
 }
@@ -100,17 +104,20 @@ TEST(JournalDocuments, TheRegisterAndTheActListExactlyTheJournalsEntries) {
         << error.toStdString();
     const QString text = PdfProbe::Run(PdfProbe::Tool("pdftotext"), {registerPdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(school) && text.contains(JournalTexts::RegisterTitle())) << text.toStdString();
-    EXPECT_EQ(TableLines(registerPdf, QStringLiteral("Реєстр. №")),
+    EXPECT_EQ(TableLines(registerPdf, QStringLiteral("^\\d")),
               (QStringList{QStringLiteral("2 Гнатюк Ігор Васильович ВК 000112 29.06.2024"),
                            QStringLiteral("9 Антонюк Юрій Ігорович ВК 000099 28.06.2024"),
                            QStringLiteral("10 Бондар Олена Петрівна ВК 000110 28.06.2024")}));
 
     const QString actPdf = dir.filePath(QStringLiteral("акт.pdf"));
     ASSERT_TRUE(WriteSpoiledActPdf(actPdf, SpoiledRows(Year()), school, QStringLiteral("2024"), &error));
-    EXPECT_EQ(TableLines(actPdf, QStringLiteral("Дата")),
+    EXPECT_EQ(TableLines(actPdf, QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ")),
               (QStringList{
                   QStringLiteral("21.06.2024 Гнатюк Ігор Васильович розворот ВК 000102 зім'ято в принтері"),
-                  QStringLiteral("22.06.2024 Дяченко Марія Олегівна розворот ВК 000109")}));
+                  QStringLiteral("22.06.2024 Дяченко Марія Олегівна розворот ВК 000109")}))
+        << PdfProbe::Run(PdfProbe::Tool("pdftotext"),
+                         {QStringLiteral("-layout"), actPdf, QStringLiteral("-")})
+               .toStdString();
 
     const QString workbook = dir.filePath(QStringLiteral("реєстр.xlsx"));
     ASSERT_TRUE(WriteRegisterWorkbook(workbook, RegisterRows(Year()), school, &error)) << error.toStdString();
@@ -134,7 +141,7 @@ TEST(JournalDocuments, AnEmptyJournalGivesDocumentsWithNoRows) {
     QString error;
     const QString pdf = dir.filePath(QStringLiteral("акт.pdf"));
     ASSERT_TRUE(WriteSpoiledActPdf(pdf, {}, QString(), QStringLiteral("2024"), &error));
-    EXPECT_TRUE(TableLines(pdf, QStringLiteral("Дата")).isEmpty());
+    EXPECT_TRUE(TableLines(pdf, QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} ")).isEmpty());
     const QString workbook = dir.filePath(QStringLiteral("r.xlsx"));
     ASSERT_TRUE(WriteRegisterWorkbook(workbook, {}, QString(), &error));
     const std::optional<SheetGrid> grid = ReadActiveSheet(workbook, &error);

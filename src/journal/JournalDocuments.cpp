@@ -3,6 +3,7 @@
 #include "data/AtomicFile.h"
 #include "data/SharedSchoolData.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QHash>
 #include <QPageLayout>
@@ -66,7 +67,11 @@ QString Escaped(const QString& text) {
 }
 
 QString TableHtml(const QString& title, const QString& school, const QString& year, const QStringList& header,
-                  const std::vector<int>& widths, const std::vector<QStringList>& rows) {
+                  const std::vector<bool>& wraps, const std::vector<QStringList>& rows) {
+    // Only free text (a note) wraps: a date, a number or a name stays whole on its line.
+    const auto cellStyle = [&](qsizetype c) {
+        return wraps.at(size_t(c)) ? QString() : QStringLiteral(" style=\"white-space:nowrap\"");
+    };
     QString html = QStringLiteral("<html><body style=\"font-family:'Times New Roman'; font-size:11pt\">");
     html += QStringLiteral("<p align=\"center\" style=\"font-size:13pt\"><b>%1</b></p>").arg(Escaped(title));
     if (!school.isEmpty())
@@ -75,13 +80,12 @@ QString TableHtml(const QString& title, const QString& school, const QString& ye
     html +=
         QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><thead><tr>");
     for (qsizetype c = 0; c < header.size(); ++c)
-        html +=
-            QStringLiteral("<th width=\"%1%\">%2</th>").arg(widths.at(size_t(c))).arg(Escaped(header.at(c)));
+        html += QStringLiteral("<th%1>%2</th>").arg(cellStyle(c), Escaped(header.at(c)));
     html += QStringLiteral("</tr></thead>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
-        for (const QString& cell : row)
-            html += QStringLiteral("<td>%1</td>").arg(Escaped(cell));
+        for (qsizetype c = 0; c < row.size(); ++c)
+            html += QStringLiteral("<td%1>%2</td>").arg(cellStyle(c), Escaped(row.at(c)));
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table><p>Усього: %1</p></body></html>").arg(rows.size());
@@ -98,8 +102,12 @@ bool WritePdf(const QString& path, const QString& html, const QString& title, QS
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         writer.setResolution(300);
+        // Laid out on the writer itself at the page's own size: print() would otherwise add margins of
+        // its own inside ours.
         QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&writer);
         doc.setHtml(html);
+        doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
         doc.print(&writer);
     }
     buffer.close();
@@ -245,7 +253,7 @@ bool WriteRegisterPdf(const QString& path, const std::vector<RegisterRow>& rows,
         cells.push_back({r.RegNum, r.FIO, r.SeriaNumber, DateText(r.issueDate)});
     return WritePdf(path,
                     TableHtml(JournalTexts::RegisterTitle(), school, year, JournalTexts::RegisterHeader(),
-                              {12, 48, 20, 20}, cells),
+                              {false, false, false, false}, cells),
                     JournalTexts::RegisterTitle(), error);
 }
 
@@ -256,7 +264,7 @@ bool WriteSpoiledActPdf(const QString& path, const std::vector<SpoiledRow>& rows
         cells.push_back({DateText(r.date), r.FIO, JournalTexts::Face(r.face), r.SeriaNumber, r.note});
     return WritePdf(path,
                     TableHtml(JournalTexts::SpoiledActTitle(), school, year, JournalTexts::SpoiledHeader(),
-                              {13, 33, 12, 17, 25}, cells),
+                              {false, false, false, false, true}, cells),
                     JournalTexts::SpoiledActTitle(), error);
 }
 
