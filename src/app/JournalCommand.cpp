@@ -137,7 +137,7 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
         if (o.json) {
             QJsonArray entries;
             for (const JournalEntry& e : journal.entries())
-                entries.append(QJsonDocument::fromJson(EncodeEntry(e)).object());
+                entries.append(EntryJson(e));
             QJsonObject root;
             root.insert(QStringLiteral("year"), year);
             root.insert(QStringLiteral("file"), journal.path());

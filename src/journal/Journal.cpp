@@ -61,10 +61,11 @@ std::optional<JournalEntry> RecordAt(const QByteArray& bytes, qsizetype pos, qsi
     if (length > kMaxRecord || qsizetype(length) > bytes.size() - pos - kFrameSize)
         return std::nullopt;
     *next = pos + kFrameSize + qsizetype(length);
-    const std::optional<QString> text = OpenStoreText(bytes.mid(pos + kFrameSize, length), StoreKey());
+    static const TStoreKey key = StoreKey();
+    const std::optional<QString> text = OpenStoreText(bytes.mid(pos + kFrameSize, length), key);
     if (!text)
         return std::nullopt;
-    return DecodeEntry(text->toUtf8());
+    return DecodeEntry(*text);
 }
 
 Parsed ParseRecords(const QByteArray& bytes) {
@@ -153,7 +154,7 @@ void Journal::keepAside(const QByteArray& bytes, qsizetype readable, bool newer)
     // The journal goes on with what could be read; the whole file stays aside.
     QByteArray kept = Header();
     for (const JournalEntry& entry : entries_)
-        kept += Frame(SealStoreText(QString::fromUtf8(EncodeEntry(entry)), StoreKey()));
+        kept += Frame(SealStoreText(EncodeEntry(entry), StoreKey()));
     if (!WriteFileAtomically(path_, kept, &error)) {
         writable_ = false;
         refusal_ = QStringLiteral("Журнал друку «%1» не вдалося відновити: %2").arg(path_, error);
@@ -194,7 +195,7 @@ bool Journal::append(const JournalEntry& entry, QString* error) {
         return fail(file.errorString());
     if (file.size() != end_ && !file.resize(end_))
         return fail(file.errorString());
-    const QByteArray sealed = SealStoreText(QString::fromUtf8(EncodeEntry(entry)), StoreKey());
+    const QByteArray sealed = SealStoreText(EncodeEntry(entry), StoreKey());
     if (sealed.isEmpty())
         return fail(QStringLiteral("шифрування недоступне"));
     QByteArray bytes = Frame(sealed);

@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "data/SharedSchoolData.h"
+#include "journal/PrintedState.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -52,14 +53,6 @@ qint64 LeadingNumber(const QString& text, qsizetype* digits) {
         ++n;
     *digits = n;
     return n == 0 ? -1 : t.left(n).toLongLong();
-}
-
-QString GraduateKey(const JournalEntry& e) {
-    const QString s = e.Seria.simplified();
-    const QString n = e.Number.simplified();
-    if (!s.isEmpty() && !n.isEmpty())
-        return QStringLiteral("s") + s.toCaseFolded() + QChar(0x1F) + n.toCaseFolded();
-    return QStringLiteral("n") + e.RegNum.simplified() + QChar(0x1F) + e.FIO.simplified().toCaseFolded();
 }
 
 QString Escaped(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +41,12 @@ struct JournalEntry {
     }
 };
 
-// The payload of a record: a JSON object, so later versions can add fields that this one skips.
-QByteArray EncodeEntry(const JournalEntry& entry);
-// nullopt for a payload that is no entry.
-std::optional<JournalEntry> DecodeEntry(const QByteArray& payload);
+// A record's text. Fields are keyed, so a later version can add some that this one skips.
+QString EncodeEntry(const JournalEntry& entry);
+// nullopt for a text that is no entry.
+std::optional<JournalEntry> DecodeEntry(QStringView text);
+// The entry for `journal show --json`.
+QJsonObject EntryJson(const JournalEntry& entry);
 
 // A fresh id for a new entry.
 QString NewEntryId();

@@ -8,17 +8,43 @@
 namespace {
 
 // Cells are compared as a person reads them: blanks around and doubled inside do not count, nor the
-// case of a name's letters.
+// case of a name's letters. One pass and one allocation: the index makes a few thousand of these.
+void AppendFolded(QString& key, const QString& text) {
+    bool blank = true; // drops leading blanks and squeezes inner runs
+    const qsizetype start = key.size();
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!blank)
+                key += QLatin1Char(' ');
+            blank = true;
+            continue;
+        }
+        key += c.toCaseFolded();
+        blank = false;
+    }
+    if (key.size() > start && key.endsWith(QLatin1Char(' ')))
+        key.chop(1);
+}
+
 QString SeriaNumberKey(const QString& seria, const QString& number) {
-    const QString s = seria.simplified();
-    const QString n = number.simplified();
-    if (s.isEmpty() || n.isEmpty())
+    QString key;
+    key.reserve(seria.size() + number.size() + 1);
+    AppendFolded(key, seria);
+    const qsizetype seriaEnd = key.size();
+    key += QChar(0x1F);
+    AppendFolded(key, number);
+    if (seriaEnd == 0 || key.size() == seriaEnd + 1)
         return {};
-    return s.toCaseFolded() + QChar(0x1F) + n.toCaseFolded();
+    return key;
 }
 
 QString NameKey(const QString& regNum, const QString& fio) {
-    return regNum.simplified() + QChar(0x1F) + fio.simplified().toCaseFolded();
+    QString key;
+    key.reserve(regNum.size() + fio.size() + 1);
+    AppendFolded(key, regNum);
+    key += QChar(0x1F);
+    AppendFolded(key, fio);
+    return key;
 }
 
 void Add(FaceMark& mark, const JournalEntry& e, int index, bool spoiled) {
@@ -80,6 +106,11 @@ PupilMarks PrintedState::marksFor(const TPupil& pupil) const {
         Merge(marks.back, it->back);
     }
     return marks;
+}
+
+QString GraduateKey(const JournalEntry& entry) {
+    const QString sn = SeriaNumberKey(entry.Seria, entry.Number);
+    return sn.isEmpty() ? QLatin1Char('n') + NameKey(entry.RegNum, entry.FIO) : QLatin1Char('s') + sn;
 }
 
 bool EntryMatches(const JournalEntry& entry, const TPupil& pupil) {

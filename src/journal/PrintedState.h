@@ -44,6 +44,10 @@ private:
     QHash<QString, PupilMarks> byName_;        // every entry
 };
 
+// One graduate's identity in a journal: the series and number when both are there, else the
+// registration number and the name; blanks and the case of letters do not count.
+QString GraduateKey(const JournalEntry& entry);
+
 // Whether an entry is about the graduate, by the rule above.
 bool EntryMatches(const JournalEntry& entry, const TPupil& pupil);
 
