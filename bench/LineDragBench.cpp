@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/PreviewPanel.h"
+#include "app/PreviewView.h"
 #include "layout/LineMarker.h"
 #include "layout/MarkerSet.h"
 #include "ui/Prompts.h"
@@ -25,6 +26,10 @@ struct SilentPrompts : Prompts {
     Answer ask(QWidget*, Icon, const QString&, Buttons) override { return Answer::No; }
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QFont> chooseFont(QWidget*, int, const QFont&,
+                                    const std::function<void(const QFont&)>&) override {
+        return std::nullopt;
+    }
 };
 
 // Counts the paints of the preview panel, to show that every move was painted.
@@ -63,7 +68,7 @@ void DragOnEleventhSpread(benchmark::State& state) {
     window.show();
     QCoreApplication::processEvents();
     window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"));
-    window.SetZoomPercent(150);
+    window.View().setZoomPercent(150);
     QCoreApplication::processEvents();
     LineMarker* marker = window.Markers()->Marker(u"Fio1Line");
     PaintCounter counter;

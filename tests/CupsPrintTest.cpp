@@ -10,6 +10,7 @@
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
+#include "support/ShownWindow.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -160,8 +161,24 @@ TEST(CupsPrint, AQueueWithoutTheBlanksPaperGetsNoJob) {
     EXPECT_TRUE(outcome.error.contains(QStringLiteral("148 × 210 мм (A5)"))) << outcome.error.toStdString();
     EXPECT_EQ(PupilAfterJob(outcome, 1, 5, true), 1);
 
+    // Refused before anyone answers a question about a job that could not print.
+    Layout layout;
+    GradeSheet sheet;
+    sheet.Pupils.resize(1);
+    sheet.Pupils[0].FIO = QStringLiteral("Іваненко Петро Іванович");
+    const SharedSchoolData noSchool;
+    const FieldFonts fonts;
+    FakePrompts prompts;
+    prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes, Prompts::Answer::Yes};
+    const PrintContext ctx{layout, sheet, noSchool, fonts, RenderOptions{}};
+    const PrintPage page{0, bsSpread};
+    EXPECT_EQ(RunPrintJob(prompts, nullptr, printer, ctx, {&page, 1}).ending, PrintOutcome::Ending::Failed);
+    ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
+    EXPECT_EQ(prompts.lastMessage(), PaperTexts::NotTaken(cups.queue(), 210, 148));
+
     const auto [exitCode, stderrText] = PrintFromCommandLine(cups);
     EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(stderrText.contains(QStringLiteral("навчального закладу"))) << stderrText.toStdString();
     EXPECT_TRUE(stderrText.contains(cups.queue()) && stderrText.contains(QStringLiteral("148 × 210 мм")))
         << stderrText.toStdString();
     EXPECT_FALSE(stderrText.contains(QLatin1String("QPainter"))) << stderrText.toStdString();
@@ -277,7 +294,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     EXPECT_EQ(shown, SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")));
     EXPECT_FALSE(printEnabledWhileWaiting);
     EXPECT_EQ(prompts.lastMessage(), SpoolerTexts::LeftInQueue(cups.queue()));
-    EXPECT_EQ(window.SelectedIndex(), 0) << "no advance while the job only waits in the queue";
+    EXPECT_EQ(window.Session().selected(), 0) << "no advance while the job only waits in the queue";
     EXPECT_FALSE(panelText->isVisible());
     EXPECT_TRUE(window.command("acPrint")->isEnabled());
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
@@ -290,7 +307,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Error);
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("out of paper")))
         << prompts.lastMessage().toStdString();
-    EXPECT_EQ(window.SelectedIndex(), 0);
+    EXPECT_EQ(window.Session().selected(), 0);
 }
 
 TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
@@ -312,7 +329,7 @@ TEST(CupsPrint, TestSheetCrossesLandOnTheirCentresPlusTheCorrection) {
 
     PrinterCorrection correction;
     correction.SetCorrection(1.5f, -0.8f);
-    correction.Cross2Only = false;
+    correction.SetCross2Only(false);
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
     subj.setBold(true);

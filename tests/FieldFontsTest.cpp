@@ -1,5 +1,5 @@
 #include "render/FieldFonts.h"
-#include "render/FontChooser.h"
+#include "ui/FontChooser.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,6 +1,7 @@
 #include "app/HelpTexts.h"
 #include "app/MainWindow.h"
 #include "support/FakePrompts.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -19,16 +20,7 @@
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-const QString kEleventh = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-    Window() {
-        window.show();
-        QCoreApplication::processEvents();
-    }
+struct Window : ShownWindow {
     QListWidget* list() { return window.findChild<QListWidget*>("lbPupils"); }
 };
 
@@ -36,12 +28,12 @@ struct Window {
 
 TEST(ImportWindow, SampleFillsTheListSelectsTheFirstAndShowsThePrintTab) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
+    w.window.ImportGradeSheetFile(kNinthSample);
     EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().toStdString();
     ASSERT_EQ(w.list()->count(), 28);
-    EXPECT_EQ(w.window.SelectedIndex(), 0);
-    EXPECT_EQ(w.window.SelectedPupil()->FIO, w.list()->item(0)->text());
-    EXPECT_EQ(w.window.ClassMode(), cm9);
+    EXPECT_EQ(w.window.Session().selected(), 0);
+    EXPECT_EQ(w.window.Session().selectedPupil()->FIO, w.list()->item(0)->text());
+    EXPECT_EQ(w.window.Session().classMode(), cm9);
     EXPECT_EQ(w.window.StatusPanelText(1), "9-й клас");
     EXPECT_EQ(w.window.CurrentTab(), "tshPrint");
     EXPECT_EQ(w.window.windowTitle(),
@@ -54,8 +46,8 @@ TEST(ImportWindow, SampleFillsTheListSelectsTheFirstAndShowsThePrintTab) {
 
 TEST(ImportWindow, EleventhClassFollowsTheOldBlankBox) {
     Window w;
-    w.window.ImportGradeSheetFile(kEleventh);
-    EXPECT_EQ(w.window.ClassMode(), cm11);
+    w.window.ImportGradeSheetFile(kEleventhSample);
+    EXPECT_EQ(w.window.Session().classMode(), cm11);
     EXPECT_EQ(w.window.StatusPanelText(1), "11-й клас");
     EXPECT_EQ(w.list()->count(), 24);
 }
@@ -69,15 +61,15 @@ TEST(ImportWindow, AFailedImportChangesNothing) {
     file.close();
 
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
+    w.window.ImportGradeSheetFile(kNinthSample);
     const QString caption = w.window.windowTitle();
     w.window.command("acSetClass")->trigger(); // the user looks at the 11th class meanwhile
     w.window.ImportGradeSheetFile(bad);
     EXPECT_EQ(w.prompts.lastMessage(), "Файл пошкоджений або має невірний формат");
     EXPECT_EQ(w.prompts.asked.back().icon, Prompts::Icon::Error);
     EXPECT_EQ(w.list()->count(), 28);
-    EXPECT_EQ(w.window.Sheet().Pupils.size(), 28u);
-    EXPECT_EQ(w.window.ClassMode(), cm11);
+    EXPECT_EQ(w.window.Session().sheet().Pupils.size(), 28u);
+    EXPECT_EQ(w.window.Session().classMode(), cm11);
     EXPECT_EQ(w.window.windowTitle(), caption);
     EXPECT_FALSE(w.window.findChild<QWidget*>("WaitPanel")->isVisible());
 }
@@ -88,7 +80,7 @@ TEST(ImportWindow, CommandAsksForTheFileAndCancelDoesNothing) {
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     EXPECT_TRUE(w.prompts.asked[0].filter.startsWith("Файли MS Excel (*.xls *.xlsx)"));
     EXPECT_EQ(w.list()->count(), 0);
-    w.prompts.fileNames.push_back(kNinth);
+    w.prompts.fileNames.push_back(kNinthSample);
     w.window.command("acImportFromExcel")->trigger();
     EXPECT_EQ(w.list()->count(), 28);
 }
@@ -99,7 +91,7 @@ TEST(ImportWindow, StopDuringTheRowsKeepsWhatWasRead) {
     QTimer stopper;
     QObject::connect(&stopper, &QTimer::timeout, [&] { w.window.StopRequested = true; });
     stopper.start(0);
-    w.window.ImportGradeSheetFile(kNinth);
+    w.window.ImportGradeSheetFile(kNinthSample);
     stopper.stop();
     EXPECT_LT(w.list()->count(), 28);
     EXPECT_FALSE(w.window.StopRequested); // cleared when the import ends
@@ -153,7 +145,7 @@ TEST(ImportWindow, EventsRunWhileALargeSheetIsRead) {
 // nothing is said.
 TEST(ImportWindow, StopWhileReadingKeepsThePreviousGraduates) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
+    w.window.ImportGradeSheetFile(kNinthSample);
     ASSERT_EQ(w.list()->count(), 28);
     const QString caption = w.window.windowTitle();
     const size_t messages = w.prompts.messages().size();
@@ -169,7 +161,7 @@ TEST(ImportWindow, StopWhileReadingKeepsThePreviousGraduates) {
     ASSERT_TRUE(sinceStop.isValid()) << "the import ended before Stop was pressed";
     EXPECT_LT(sinceStop.elapsed(), 100);
     EXPECT_EQ(w.list()->count(), 28);
-    EXPECT_EQ(w.window.Sheet().Pupils.size(), 28u);
+    EXPECT_EQ(w.window.Session().sheet().Pupils.size(), 28u);
     EXPECT_EQ(w.window.windowTitle(), caption);
     EXPECT_EQ(w.prompts.messages().size(), messages);
     EXPECT_FALSE(w.window.StopRequested);
@@ -193,7 +185,7 @@ TEST(ImportWindow, CellProblemsAreToldAfterTheImport) {
     };
     for (const Case& c : cases) {
         Window w;
-        w.window.ImportGradeSheetFile(kNinth);
+        w.window.ImportGradeSheetFile(kNinthSample);
         const size_t before = w.prompts.asked.size();
         w.window.ImportGradeSheetFile(QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/") + c.file);
         ASSERT_EQ(w.prompts.asked.size(), before + 1) << c.file;
@@ -205,13 +197,13 @@ TEST(ImportWindow, CellProblemsAreToldAfterTheImport) {
 
 TEST(ImportWindow, DroppedSpreadsheetIsImported) {
     Window w;
-    w.window.OpenDroppedFile(kEleventh);
+    w.window.OpenDroppedFile(kEleventhSample);
     EXPECT_EQ(w.list()->count(), 24);
 }
 
 TEST(CheckCommand, PrintsTheSheetAsJsonAndFailsOnABadFile) {
     QProcess process;
-    process.start(QStringLiteral(MARVUTA_BINARY), {"check", kNinth, "--json"});
+    process.start(QStringLiteral(MARVUTA_BINARY), {"check", kNinthSample, "--json"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0);
     QJsonParseError error;
@@ -249,7 +241,7 @@ TEST(ImportWindow, ShortcutOpensTheDialog) {
     Window w;
     w.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
-    w.prompts.fileNames.push_back(kEleventh);
+    w.prompts.fileNames.push_back(kEleventhSample);
     QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::OpenFile);

@@ -69,7 +69,7 @@ TEST(JournalController, SpoiledMarksTakeTheLatestPrintAndReopenItsFace) {
           Print(anna, bsBack, 3, JournalEntry::Result::Failed)});
     FakePrompts prompts;
     JournalController journal(prompts);
-    journal.useYearOf(Year2024(), nullptr);
+    journal.useYearOf(Year2024());
     ASSERT_EQ(journal.entries().size(), 3u);
     QSignalSpy changed(&journal, &JournalController::changed);
 
@@ -108,7 +108,7 @@ TEST(JournalController, TheListsMarksAndWhatIsLeftToPrint) {
     Seed({Print(a, bsSpread, 1), Print(b, bsSpread, 2, JournalEntry::Result::Failed), Print(a, bsBack, 3)});
     FakePrompts prompts;
     JournalController journal(prompts);
-    journal.useYearOf(Year2024(), nullptr);
+    journal.useYearOf(Year2024());
     GradeSheet sheet;
     sheet.Pupils = {a, b, c};
     const auto indices = [](const std::vector<PrintPage>& pages) {
@@ -129,7 +129,7 @@ TEST(JournalController, TheListsMarksAndWhatIsLeftToPrint) {
     // Another year is another journal.
     SharedSchoolData next = Year2024();
     next.God = QStringLiteral("25");
-    journal.useYearOf(next, nullptr);
+    journal.useYearOf(next);
     EXPECT_TRUE(journal.entries().empty());
     EXPECT_EQ(journal.unprintedPages(sheet, bsSpread).size(), 3u);
 }
@@ -150,10 +150,9 @@ TEST(JournalController, TheDocumentsGoWhereTheUserSaysAndADamagedJournalIsSaidOn
     }
     FakePrompts prompts;
     JournalController journal(prompts);
-    journal.useYearOf(Year2024(), nullptr);
-    ASSERT_EQ(prompts.messages().size(), 1u);
-    EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("пошкоджений")))
-        << prompts.lastMessage().toStdString();
+    const QString notice = journal.useYearOf(Year2024());
+    EXPECT_TRUE(notice.contains(QStringLiteral("пошкоджений"))) << notice.toStdString();
+    EXPECT_TRUE(journal.useYearOf(Year2024()).isEmpty());
     EXPECT_EQ(journal.entries().size(), 2u);
 
     QTemporaryDir dir;
@@ -167,7 +166,7 @@ TEST(JournalController, TheDocumentsGoWhereTheUserSaysAndADamagedJournalIsSaidOn
     ASSERT_TRUE(journal.exportSpoiledAct(nullptr, Year2024()));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("акт.pdf"))));
     EXPECT_FALSE(journal.exportRegister(nullptr, Year2024())); // the dialog cancelled
-    EXPECT_EQ(prompts.messages().size(), 1u);
+    EXPECT_TRUE(prompts.messages().empty());
 }
 
 // The journal window: any printed entry chosen there is written off, and the new entry shows at once.
@@ -176,7 +175,7 @@ TEST(JournalController, TheJournalWindowWritesOffTheChosenEntry) {
     Seed({Print(a, bsSpread, 1), Print(b, bsSpread, 2), Print(b, bsBack, 3)});
     FakePrompts prompts;
     JournalController journal(prompts);
-    journal.useYearOf(Year2024(), nullptr);
+    journal.useYearOf(Year2024());
     JournalDialog dialog(journal, [] { return Year2024(); });
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("tblJournal"));
     ASSERT_NE(table, nullptr);

@@ -1,5 +1,6 @@
 #include "layout/Layout.h"
 #include "layout/LayoutNumbers.h"
+#include "support/LocaleGuard.h"
 
 #include <QLocale>
 
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every test that formats or reads numbers states the locale it runs under.
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleGuard() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 constexpr auto P = LineKind::Plain;
 constexpr auto XL = LineKind::XLnk;

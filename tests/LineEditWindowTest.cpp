@@ -31,7 +31,9 @@ namespace {
 
 struct Window : ShownWindow {
     LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
-    const TImgLine& line(const char* key) { return window.CurrentLayout().Line(QString::fromLatin1(key)); }
+    const TImgLine& line(const char* key) {
+        return window.Document().layout().Line(QString::fromLatin1(key));
+    }
     double px() const { return window.Scale().PxPerMmX; }
 
     static void Send(LineMarker* m, QEvent::Type type, QPoint inParent, Qt::MouseButton button,
@@ -90,7 +92,7 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
         EXPECT_EQ(w.line(linked).X, 8) << linked << " after the release";
         EXPECT_EQ(w.marker(linked)->x(), w.window.Scale().PxX(8)) << linked;
     }
-    EXPECT_EQ(w.window.CurrentLayout().CenterXmm, 57);
+    EXPECT_EQ(w.window.Document().layout().CenterXmm, 57);
     EXPECT_EQ(w.window.CurrentTab(), "tshMaket");
     EXPECT_TRUE(w.modifiedSigns());
     EXPECT_EQ(w.window.StatusPanelText(2), "Зміни макету бланку не збережені !");
@@ -110,7 +112,7 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
 
     // A click on the page outside the markers selects nothing.
     QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(w.window.Editor().ActiveLine(), nullptr);
+    EXPECT_EQ(w.window.Document().editor().ActiveLine(), nullptr);
     EXPECT_FALSE(w.marker("Fio1Line")->IsBlack());
     EXPECT_EQ(w.window.StatusPanelText(3), "");
 }
@@ -120,7 +122,7 @@ TEST(LineEditWindow, CtrlDownFiveTimesFrom22Gives23OnScreenAndInTheFile) {
     QTemporaryDir dir;
     Window w;
     QTest::mouseClick(w.marker("SeriaLine"), Qt::LeftButton, {}, QPoint(5, 4));
-    ASSERT_EQ(w.window.Editor().ActiveLine(), &w.line("SeriaLine"));
+    ASSERT_EQ(w.window.Document().editor().ActiveLine(), &w.line("SeriaLine"));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_EQ(focused, w.window.Preview()) << "the selected marker's panel has the keyboard";
     for (int i = 0; i < 5; ++i) {
@@ -160,7 +162,7 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
     w.drag("SeriaLine", w.mm(2, 0));
     w.drag("DpaFirstLine", w.mm(0, 3));
     w.drag("NumberLine", w.mm(4, 0));
-    EXPECT_EQ(w.window.Editor().History().count(), 3);
+    EXPECT_EQ(w.window.Document().editor().History().count(), 3);
     EXPECT_TRUE(w.modifiedSigns());
     for (int i = 0; i < 3; ++i)
         w.window.command("acUndo")->trigger();
@@ -198,7 +200,7 @@ TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     EXPECT_EQ(w.line("SeriaLine").Y, 22);
-    EXPECT_FALSE(w.window.Editor().CanUndo());
+    EXPECT_FALSE(w.window.Document().editor().CanUndo());
     w.window.command("acSharedData")->trigger();
 
     // A hidden marker stays selected, but the keys leave it where it is.
@@ -219,8 +221,7 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     QTemporaryDir dir;
     const QString path = dir.filePath("школа.blf");
     Window w;
-    w.window.LastFileName = path; // Apply then saves without asking
-    w.window.UpdateCaption();
+    w.window.Document().adopt(Layout(), path, false); // Apply then saves without asking
     ASSERT_TRUE(w.window.command("acBlankSettings")->isEnabled());
     w.window.command("acBlankSettings")->trigger();
     TBlankSettingsF* d = w.dialog();
@@ -236,7 +237,8 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     EXPECT_EQ(w.field("edFio1X")->text(), "5");
     for (const char* hidden : {"edDopAwardY", "edDopAwardX", "edDopAward11Y", "edDopAward11X"})
         EXPECT_FALSE(w.field(hidden)->isVisibleTo(d)) << hidden;
-    EXPECT_EQ(int(d->findChildren<QLineEdit*>().size()), int(w.window.CurrentLayout().Fields.All().size()));
+    EXPECT_EQ(int(d->findChildren<QLineEdit*>().size()),
+              int(w.window.Document().layout().Fields.All().size()));
 
     // A page-size box drops letters; text boxes keep exactly what is written, step buttons step.
     w.field("edPageWidth")->setFocus();
@@ -260,9 +262,9 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     EXPECT_EQ(w.line("RightGenderLine").X, 120);
     for (const char* fio : {"Fio1Line", "Fio2Line", "School1Line", "School2Line"})
         EXPECT_EQ(w.line(fio).X, 12) << fio;
-    EXPECT_EQ(w.window.CurrentLayout().CenterXmm, 61);
+    EXPECT_EQ(w.window.Document().layout().CenterXmm, 61);
     EXPECT_EQ(w.line("School1Line").Y, 42.25);
-    EXPECT_EQ(w.window.CurrentLayout().PageWidth, 210);
+    EXPECT_EQ(w.window.Document().layout().PageWidth, 210);
     EXPECT_EQ(w.field("edDateY")->text(), "") << "the box keeps its text until it is rewritten";
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(w.modifiedSigns());
@@ -293,9 +295,6 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     typeAndClose([&] { w.click("btnCancel"); });
     typeAndClose([&] { QTest::keyClick(w.field("edSeriaX"), Qt::Key_Escape); });
     typeAndClose([&] { w.dialog()->close(); });
-    // OK with the default layout asks for a name; a cancelled Save-As applies nothing.
-    typeAndClose([&] { w.click("btnOK"); });
-    EXPECT_EQ(w.prompts.asked.back().kind, FakePrompts::Asked::Kind::SaveFile);
 
     // "Застосувати" with the default layout: the save dialog, cancelled, applies nothing; the
     // dialog stays open with what was typed.
@@ -313,7 +312,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
 
     // A later Ctrl+S saves the layout, not the dropped text.
     const QString path = dir.filePath("later.blf");
-    w.window.SetLayoutModified(true);
+    w.window.Document().editor().MarkModified();
     w.prompts.fileNames.push_back(path);
     w.window.command("acSaveBlankSettings")->trigger();
     QFile file(path);
@@ -327,7 +326,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     w.prompts.fileNames.push_back(named);
     w.click("btnSave");
     EXPECT_EQ(w.line("SeriaLine").X, 33);
-    EXPECT_EQ(w.window.LastFileName, named);
+    EXPECT_EQ(w.window.Document().path(), named);
     EXPECT_EQ(w.dialog()->windowTitle(), "Налаштування макету бланка Додатку: \"нова\"");
     w.click("btnCancel");
 }
@@ -339,7 +338,7 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
     const QString layout = dir.filePath("dragged.blf");
     {
         Window w;
-        w.window.SetZoomPercent(150);
+        w.window.View().setZoomPercent(150);
         w.drag("SeriaLine", w.mm(6, 3));
         ASSERT_EQ(w.line("SeriaLine").X, 36);
         ASSERT_EQ(w.line("SeriaLine").Y, 25);
@@ -390,4 +389,69 @@ TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
     w.window.command("acBlankSettings")->trigger();
     EXPECT_EQ(d->size(), smaller.size());
     w.click("btnCancel");
+}
+
+TEST(LineEditWindow, UnsavedMovesAreAskedAboutBeforeAnotherLayoutReplacesThem) {
+    QTemporaryDir dir;
+    const QString other = dir.filePath("інший.blf");
+    {
+        LayoutDocument written;
+        ASSERT_TRUE(written.save(other).ok);
+    }
+    Window w;
+    w.drag("SeriaLine", w.mm(2, 0));
+    ASSERT_EQ(w.line("SeriaLine").X, 32);
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        {"open", [&] { w.window.OpenLayoutFile(other); }},
+        {"drop", [&] { w.window.OpenDroppedFile(other); }},
+        {"defaults", [&] { w.window.command("acRestoreDefaultBlank")->trigger(); }},
+    };
+    for (const auto& [what, replace] : replacements) {
+        w.prompts.asked.clear();
+        w.prompts.answers = {Prompts::Answer::Cancel};
+        replace();
+        ASSERT_FALSE(w.prompts.asked.empty()) << what;
+        EXPECT_EQ(w.prompts.asked[0].text, "Зміни макету бланку не збережені! Зберегти?") << what;
+        EXPECT_EQ(w.prompts.asked.size(), 1u) << what;
+        EXPECT_EQ(w.line("SeriaLine").X, 32) << what;
+        EXPECT_TRUE(w.modifiedSigns()) << what;
+    }
+    // "Ні" lets the other layout in.
+    w.prompts.answers = {Prompts::Answer::No};
+    EXPECT_TRUE(w.window.OpenLayoutFile(other));
+    EXPECT_EQ(w.line("SeriaLine").X, 30);
+    EXPECT_EQ(w.window.Document().path(), QFileInfo(other).absoluteFilePath());
+    EXPECT_FALSE(w.modifiedSigns());
+}
+
+TEST(LineEditWindow, TypedValuesStayWhenTheirSaveIsCancelledOrFails) {
+    QTemporaryDir dir;
+    Window w;
+    const auto typeAnd = [&](const char* button) {
+        w.window.command("acBlankSettings")->trigger();
+        w.field("edSeriaX")->setText("77");
+        w.click(button);
+        QCoreApplication::processEvents(); // anything posted by the save has arrived
+    };
+    struct Case {
+        const char* what;
+        const char* button;
+        QString fileName; // empty: the save dialog is cancelled
+    } cases[] = {
+        {"Apply, save dialog cancelled", "btnApply", {}},
+        {"Save As, save dialog cancelled", "btnSave", {}},
+        {"OK, save dialog cancelled", "btnOK", {}},
+        {"Apply, write failed", "btnApply", dir.filePath("нема/куди.blf")},
+        {"OK, write failed", "btnOK", dir.filePath("нема/куди.blf")},
+    };
+    for (const Case& c : cases) {
+        if (!c.fileName.isEmpty())
+            w.prompts.fileNames.push_back(c.fileName);
+        typeAnd(c.button);
+        EXPECT_TRUE(w.dialog()->isVisible()) << c.what;
+        EXPECT_EQ(w.field("edSeriaX")->text(), "77") << c.what;
+        EXPECT_EQ(w.line("SeriaLine").X, 30) << c.what;
+        w.click("btnCancel");
+    }
+    EXPECT_EQ(w.prompts.messages().size(), 2u) << "each failed write is said";
 }

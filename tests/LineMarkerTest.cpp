@@ -2,6 +2,7 @@
 #include "layout/Layout.h"
 #include "layout/MarkerRules.h"
 #include "layout/MarkerSet.h"
+#include "support/LocaleGuard.h"
 
 #include <QImage>
 #include <QLocale>
@@ -14,15 +15,6 @@
 using namespace MarkerRules;
 
 namespace {
-
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleGuard() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 const QString kHintTail = QStringLiteral(
     " мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> клавіатури.<p>Для більш точного "

@@ -5,6 +5,7 @@
 #include "app/HelpTexts.h"
 #include "support/FakePrompts.h"
 #include "support/SheetHelpers.h"
+#include "support/ShownWindow.h"
 #include "ui/QtPrompts.h"
 
 #include <QAction>
@@ -26,15 +27,8 @@
 
 namespace {
 
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-
-    void showAndStart() {
-        window.show();
-        QTest::qWait(0);
-        QCoreApplication::processEvents(); // the deferred start-up is a queued call
-    }
+struct Window : WindowFixture {
+    void showAndStart() { show(); }
 };
 
 TPupil Pupil(const QString& name) {
@@ -71,16 +65,13 @@ TEST(Captions, Variants) {
 TEST(MainWindow, StartsWithDefaultCaptionEmptyClassPanelAndStartHelp) {
     Window w;
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
-    EXPECT_TRUE(w.window.StartupInProgress);
     w.showAndStart();
-    EXPECT_FALSE(w.window.StartupInProgress);
-    EXPECT_EQ(w.window.ClassMode(), cm9);
+    EXPECT_EQ(w.window.Session().classMode(), cm9);
     EXPECT_EQ(w.window.StatusPanelText(1), "");
     EXPECT_EQ(w.window.HelpText(), HelpTexts::Joined(HelpTexts::NoPupils()));
     EXPECT_TRUE(w.window.findChild<QCheckBox*>("cbShowAvg9")->isVisible());
 
-    w.window.ImportedWorkbookPath = "/tmp/9-Б.xlsx";
-    w.window.UpdateCaption();
+    w.window.Session().setSheet(GradeSheet{}, "/tmp/9-Б.xlsx");
     EXPECT_EQ(w.window.windowTitle(),
               "Марвута 2023 11.1 - \"9-Б\" - Налаштування макету: \"За замовчуванням\"");
 }
@@ -94,17 +85,17 @@ TEST(MainWindow, ClassSwitchFollowsTheOldBlankBox) {
     QAction* setClass = w.window.command("acSetClass");
 
     oldBlank->click(); // in the 9th class the box waits for the next switch
-    EXPECT_EQ(w.window.ClassMode(), cm9);
+    EXPECT_EQ(w.window.Session().classMode(), cm9);
     setClass->trigger();
-    EXPECT_EQ(w.window.ClassMode(), cm11_Old);
+    EXPECT_EQ(w.window.Session().classMode(), cm11_Old);
     EXPECT_EQ(w.window.StatusPanelText(1), "11-й клас");
     EXPECT_EQ(setClass->data().toInt(), 11);
     EXPECT_FALSE(avg9->isVisible());
     EXPECT_TRUE(avg12->isVisible());
     oldBlank->click();
-    EXPECT_EQ(w.window.ClassMode(), cm11);
+    EXPECT_EQ(w.window.Session().classMode(), cm11);
     setClass->trigger();
-    EXPECT_EQ(w.window.ClassMode(), cm9);
+    EXPECT_EQ(w.window.Session().classMode(), cm9);
     EXPECT_EQ(w.window.StatusPanelText(1), "9-й клас");
     EXPECT_TRUE(avg9->isVisible());
     EXPECT_FALSE(avg12->isVisible());
@@ -127,17 +118,17 @@ TEST(MainWindow, SelectionFollowsTheList) {
     Window w;
     w.showAndStart();
     QSignalSpy selected(&w.window, &TMainF::pupilSelected);
-    EXPECT_EQ(w.window.SelectedPupil(), nullptr);
+    EXPECT_EQ(w.window.Session().selectedPupil(), nullptr);
     GradeSheet sheet;
     sheet.Pupils = {Pupil("Бондар Ігор Петрович"), Pupil("Гнатюк Олена Іванівна")};
-    w.window.SetGradeSheet(sheet);
-    ASSERT_NE(w.window.SelectedPupil(), nullptr);
-    EXPECT_EQ(w.window.SelectedPupil()->FIO, "Бондар Ігор Петрович");
+    w.window.Session().setSheet(sheet, QString());
+    ASSERT_NE(w.window.Session().selectedPupil(), nullptr);
+    EXPECT_EQ(w.window.Session().selectedPupil()->FIO, "Бондар Ігор Петрович");
     auto* list = w.window.findChild<QListWidget*>("lbPupils");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(1)->text(), "Гнатюк Олена Іванівна");
     list->setCurrentRow(1);
-    EXPECT_EQ(w.window.SelectedPupil()->FIO, "Гнатюк Олена Іванівна");
+    EXPECT_EQ(w.window.Session().selectedPupil()->FIO, "Гнатюк Олена Іванівна");
     EXPECT_EQ(selected.count(), 2);
 }
 
@@ -157,9 +148,10 @@ TEST(MainWindow, CloseQuestionAnswers) {
     for (const auto& c : cases) {
         Window w;
         w.showAndStart();
+        w.prompts.asked.clear(); // the previous case's layout file, said once at start: it is gone
         const QString path = dir.filePath(c.layoutFile);
-        w.window.LastFileName = path;
-        w.window.SetLayoutModified(true);
+        w.window.Document().adopt(Layout(), path, false); // the layout's file, not written yet
+        w.window.Document().editor().MarkModified();
         w.prompts.answers.push_back(c.answer);
         EXPECT_EQ(w.window.close(), c.closes) << c.layoutFile;
         EXPECT_EQ(QFile::exists(path), c.written) << c.layoutFile;
@@ -172,70 +164,43 @@ TEST(MainWindow, CloseQuestionAnswers) {
     }
     Window unchanged;
     unchanged.showAndStart();
+    unchanged.prompts.asked.clear();
     EXPECT_TRUE(unchanged.window.close());
     EXPECT_TRUE(unchanged.prompts.asked.empty());
 }
 
-TEST(MainWindow, CommandTableCaptionsShortcutsAndStartStates) {
+TEST(MainWindow, ShortcutsReachTheirCommandsAndStatesFollowTheSession) {
     Window w;
-    struct Expect {
-        const char* name;
-        const char* caption;
-        const char* shortcut;
-        bool checkable;
-        bool checked;
-    } expected[] = {
-        {"acImportFromExcel", "Імпортувати оціночну відомість...", "Ctrl+O", false, false},
-        {"acOpenTemplate", "Створити оціночну відомість...", "Ctrl+N", false, false},
-        {"acSharedData", "Спільні дані...", "", true, false},
-        {"acBlankAppearance", "Показати бланк", "", true, true},
-        {"acSideSwitch", "Перегорнути додаток", "", true, false},
-        {"acSetClass", "Поточний клас", "", false, false},
-        {"acBlankSettings", "Налаштувати макет бланку...", "", false, false},
-        {"acUndo", "Скасувати", "Ctrl+Z", false, false},
-        {"acOpenBlank", "Відкрити макет...", "", false, false},
-        {"acSaveBlankSettings", "Зберегти зміни макету", "Ctrl+S", false, false},
-        {"acSaveBlankAs", "Зберегти макет як...", "", false, false},
-        {"acRestoreDefaultBlank", "Відновити налаштування макету за замовчуванням", "", false, false},
-        {"acFonts", "Шрифти...", "", false, false},
-        {"acPrint", "Друк на поточний принтер", "Ctrl+P", false, false},
-        {"acSelectPrinter", "Друк із вибором принтера...", "Ctrl+Alt+P", false, false},
-        {"acShowPartialPrintPanel", "Частковий друк...", "", true, false},
-        {"acPrintSeriaNumb", "Серію та № свідоцтва", "", true, true},
-        {"acPrintFIO", "П.І.Б.", "", true, true},
-        {"acPrintSchoolName", "Назву навч. закладу та рік закінчення", "", true, true},
-        {"acPrintMarks", "Підсумкові оцінки", "", true, true},
-        {"acPrintDPAMarks", "Оцінки за ДПА", "", true, true},
-        {"acPrintFacults", "Факультативи", "", true, true},
-        {"acPrintAwards", "Нагороди", "", true, true},
-        {"acPrintChief", "Прізвище керівника", "", true, true},
-        {"acPrintDateRegNum", "Реєстр. № та дату видачі", "", true, true},
-        {"acAdaptToPrinter", "Підлаштування до принтера...", "", true, false},
-        {"acHelp", "Допомога...", "F1", false, false},
-        {"acCheckUpdate", "Перевірити доступні оновлення зараз...", "", false, false},
-        {"acShowAbout", "Про програму...", "", false, false},
-        {"ac2RowsAvg", "Середній бал у два рядка", "", true, false},
-        {"acShowDpaFreeGenderEnding", "Друкувати закінчення за статтю, коли звільнено від ДПА", "", true,
-         true},
-        {"acShowMedalGenderEnding", "Друкувати закінчення за статтю, коли є дані про нагородження", "", true,
-         true},
-    };
-    ASSERT_EQ(CommandTable().size(), std::size(expected));
-    for (const auto& e : expected) {
-        QAction* action = w.window.command(e.name);
-        ASSERT_NE(action, nullptr) << e.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(e.caption)) << e.name;
-        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(e.shortcut))) << e.name;
-        EXPECT_EQ(action->isCheckable(), e.checkable) << e.name;
-        EXPECT_EQ(action->isChecked(), e.checked) << e.name;
-        EXPECT_TRUE(action->toolTip().startsWith("<qt>")) << e.name;
-    }
-    // Disabled at start whatever is wired: nothing to undo, save, restore or print yet.
-    for (const char* name :
-         {"acUndo", "acSaveBlankSettings", "acPrint", "acSelectPrinter", "acRestoreDefaultBlank"})
+    w.showAndStart();
+    // Disabled at start: nothing to undo, save, restore or print yet.
+    const char* const following[] = {"acUndo", "acSaveBlankSettings", "acRestoreDefaultBlank", "acPrint",
+                                     "acSelectPrinter"};
+    for (const char* name : following)
         EXPECT_FALSE(w.window.command(name)->isEnabled()) << name;
-    EXPECT_TRUE(w.window.command("acSetClass")->isEnabled());
-    EXPECT_TRUE(w.window.command("acOpenTemplate")->isEnabled());
+
+    QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w.prompts.asked.size(), 1u);
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::OpenFile);
+    EXPECT_TRUE(w.prompts.asked[0].filter.contains("*.xlsx"));
+
+    w.window.ImportGradeSheetFile(kNinthSample);
+    TImgLine& seria = w.window.Document().layout().Line("SeriaLine");
+    seria.X += 2;
+    w.window.Document().editor().CommitLineChange(seria, seria.X - 2, seria.Y);
+    for (const char* name : following)
+        EXPECT_TRUE(w.window.command(name)->isEnabled()) << name;
+
+    QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(seria.X, 30);
+    for (const char* name : {"acUndo", "acSaveBlankSettings", "acRestoreDefaultBlank"})
+        EXPECT_FALSE(w.window.command(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.window.command("acPrint")->isEnabled());
+
+    // A switch of the drawing is the session's, whichever command or box shows it.
+    w.window.command("acPrintFIO")->trigger();
+    EXPECT_FALSE(w.window.Session().options().Groups.FIO);
+    QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.prompts.asked.size(), 1u) << "nothing to save: Ctrl+S asks nothing";
 }
 
 TEST(MainWindow, RibbonTabsAndMenusInOrder) {
@@ -362,4 +327,16 @@ TEST(Prompts, StandardButtonsSpeakUkrainian) {
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), "Ні");
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove('&'), "Скасувати");
     EXPECT_EQ(ToDisplayLines("а\rб\r\nв"), "а\nб\nв");
+}
+
+TEST(MainWindow, AFileNamedAtStartThatIsGoneIsSaidInTheWindow) {
+    FakePrompts prompts;
+    TMainF window(prompts);
+    window.OpenAfterStartup(QStringLiteral("/нема/такої/відомості.xlsx"));
+    window.show();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts.messages().size(), 1u);
+    EXPECT_EQ(prompts.asked[0].icon, Prompts::Icon::Error);
+    EXPECT_EQ(prompts.lastMessage(), "Файл «/нема/такої/відомості.xlsx» не знайдено.");
 }

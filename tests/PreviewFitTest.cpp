@@ -1,5 +1,6 @@
 #include "render/PreviewFit.h"
 #include "render/MmCanvas.h"
+#include "render/PreviewZoom.h"
 #include "render/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +116,23 @@ TEST(PreviewFontScaling, TheCanvasZoomsOnThePreviewOnly) {
     printerCanvas.setFont(f);
     EXPECT_EQ(printerCanvas.deviceFont().pointSize(), 12);
     EXPECT_EQ(printerCanvas.deviceFont().pixelSize(), -1);
+}
+
+TEST(PreviewZoom, TheFitStaysReachableAndZoomingInNeverShrinks) {
+    struct Case {
+        int fit;
+        int current, step;
+        int next;
+    } cases[] = {
+        {93, 93, 10, 103},   {93, 145, 10, 150},   {93, 20, -10, 15},  {167, 167, 10, 167},
+        {167, 160, 10, 167}, {167, 167, -10, 157}, {167, 15, -10, 15}, {10, 15, -10, 15},
+    };
+    for (const Case& c : cases) {
+        const ZoomRange range = ZoomRange::AroundFit(c.fit);
+        EXPECT_EQ(range.Stepped(c.current, c.step), c.next) << c.fit << " " << c.current << " " << c.step;
+        EXPECT_LE(range.Min, range.Fit);
+        EXPECT_GE(range.Max, range.Fit) << "the fit is always within reach";
+    }
+    EXPECT_EQ(ZoomRange::AroundFit(93).Max, 150);
+    EXPECT_EQ(ZoomRange::AroundFit(167).Clamped(400), 167);
 }

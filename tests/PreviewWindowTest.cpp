@@ -6,6 +6,7 @@
 #include "render/PreviewFit.h"
 #include "support/FakePrompts.h"
 #include "support/SheetHelpers.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,20 +21,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QSlider>
+#include <QToolButton>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
-    Window() {
-        window.resize(1400, 900);
-        window.show();
-        QCoreApplication::processEvents();
-    }
+struct Window : ShownWindow {
     LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
 };
 
@@ -58,13 +54,13 @@ TEST(PreviewWindow, FitsThePaperAndShowsTheZoom) {
     EXPECT_EQ(data.width(), scale.PxX(210));
     EXPECT_EQ(data.height(), scale.PxY(148));
 
-    w.window.SetZoomPercent(100);
+    w.window.View().setZoomPercent(100);
     EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 100%");
     EXPECT_EQ(w.window.findChild<QSlider*>("ZoomTrackBar")->value(), 100);
-    const TImgLine& seria = w.window.CurrentLayout().Line("SeriaLine");
+    const TImgLine& seria = w.window.Document().layout().Line("SeriaLine");
     EXPECT_EQ(w.marker("SeriaLine")->geometry(),
               MarkerRules::MarkerGeometry(seria, w.window.Scale().PxPerMmX, w.window.Scale().PxPerMmY));
-    w.window.SetZoomPercent(500);
+    w.window.View().setZoomPercent(500);
     EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 150%");
 }
 
@@ -92,9 +88,9 @@ TEST(PreviewWindow, MarkersFollowSideClassAndBlank) {
 
 TEST(PreviewWindow, SelectedGraduateIsDrawnAndGroupsSwitchOff) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
+    w.window.ImportGradeSheetFile(kNinthSample);
     const PreviewScale& s = w.window.Scale();
-    const TImgLine& fio = w.window.CurrentLayout().Line("Fio1Line");
+    const TImgLine& fio = w.window.Document().layout().Line("Fio1Line");
     const QRect fioBox(s.PxX(fio.X), s.PxY(fio.Y - 6), s.PxX(fio.Length), s.PxY(6));
     EXPECT_TRUE(Inked(w.window.Preview()->dataImage(), fioBox));
     w.window.command("acPrintFIO")->trigger();
@@ -114,19 +110,19 @@ TEST(PreviewWindow, FontsMenuResetAsksFirst) {
 
 TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
-    const int empty = PupilWithoutDpa(w.window.Sheet());
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0) << "the sample has a graduate without DPA marks";
-    w.window.SelectPupil(empty);
+    w.window.Session().select(empty);
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
     QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(box->isVisible());
     box->setPlainText("Українська мова*(письмово) 10\nМатематика 9");
-    w.window.SelectPupil(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
+    w.window.Session().select(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
     EXPECT_FALSE(box->isVisible());
-    EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA,
+    EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,
               QStringList({"Українська мова*(письмово) 10", "Математика 9"}));
-    EXPECT_TRUE(w.window.Sheet().Pupils[static_cast<size_t>(empty)].bDpaWasEmpty);
+    EXPECT_TRUE(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].bDpaWasEmpty);
 }
 
 TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
@@ -146,7 +142,7 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     Window w;
     w.window.OpenDroppedFile(path);
     EXPECT_TRUE(w.prompts.messages().empty());
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40);
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"Мій принтер\"");
     EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.Scale().PxX(40));
     EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
@@ -155,26 +151,26 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     ASSERT_TRUE(WriteTestFile(broken, QByteArray(64, '\0')));
     w.window.OpenDroppedFile(broken);
     EXPECT_FALSE(w.prompts.lastMessage().isEmpty());
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 40)
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40)
         << "a file that cannot be read changes nothing";
-    EXPECT_EQ(w.window.LastFileName, path);
+    EXPECT_EQ(w.window.Document().path(), path);
 
     const QString copy = dir.filePath("копія.blf");
     w.prompts.fileNames.push_back(copy);
     w.window.command("acSaveBlankAs")->trigger();
     EXPECT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(w.window.LastFileName, copy);
+    EXPECT_EQ(w.window.Document().path(), copy);
 
     w.window.command("acRestoreDefaultBlank")->trigger();
     EXPECT_EQ(w.prompts.lastMessage(), "Встановлені налаштування макету за замовчуванням");
-    EXPECT_EQ(w.window.CurrentLayout().Line("SeriaLine").X, 30);
+    EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 30);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
     EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 }
 
 TEST(PreviewWindow, LeftButtonPansThePage) {
     Window w;
-    w.window.SetZoomPercent(150);
+    w.window.View().setZoomPercent(150);
     QCoreApplication::processEvents();
     auto* scroll = w.window.findChild<QScrollArea*>("sScrollBox");
     PreviewPanel* panel = w.window.Preview();
@@ -194,10 +190,10 @@ TEST(PreviewWindow, LeftButtonPansThePage) {
 
 TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
     Window w;
-    w.window.ImportGradeSheetFile(kNinth);
-    const int empty = PupilWithoutDpa(w.window.Sheet());
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0);
-    w.window.SelectPupil(empty);
+    w.window.Session().select(empty);
     PreviewPanel* panel = w.window.Preview();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
     QMouseEvent move(QEvent::MouseMove, QPointF(250, 160), panel->mapToGlobal(QPointF(250, 160)),
@@ -218,8 +214,32 @@ TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
     w.prompts.answers.push_back(Prompts::Answer::No);
     w.window.command("acSaveBlankAs")->trigger();
     EXPECT_EQ(w.prompts.asked.back().text, "Файл «принтер.blf» вже існує.\rЗамінити його?");
-    EXPECT_TRUE(w.window.LastFileName.isEmpty());
+    EXPECT_TRUE(w.window.Document().path().isEmpty());
     QFile file(existing);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "[Unknown]\r\nKeep=1\r\n");
+}
+
+TEST(PreviewWindow, ZoomReachesPastTheFitNeverShrinksAndReturnsToIt) {
+    ShownWindow w({1920, 1080});
+    const auto percent = [&] { return int(std::lround(w.window.Scale().Zoom * 100)); };
+    const int fit = percent();
+    ASSERT_GT(fit, 150) << "a large window fits the paper above the usual top of the range";
+    auto* slider = w.window.findChild<QSlider*>("ZoomTrackBar");
+    EXPECT_GE(slider->maximum(), fit);
+    EXPECT_EQ(slider->value(), fit);
+
+    QWidget* viewport = w.window.View().scrollBox()->viewport();
+    QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    EXPECT_EQ(percent(), fit) << "zooming in at the top stays";
+
+    slider->setValue(60);
+    EXPECT_EQ(percent(), 60);
+    QTest::mouseClick(w.window.findChild<QToolButton*>("btnZoomFit"), Qt::LeftButton);
+    EXPECT_EQ(percent(), fit);
+    w.window.View().setZoomPercent(40);
+    QTest::keyClick(&w.window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(percent(), fit);
 }

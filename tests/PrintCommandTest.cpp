@@ -1,3 +1,6 @@
+#include "app/PrintCommand.h"
+#include "app/StoredSettings.h"
+#include "layout/Layout.h"
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 
@@ -128,6 +131,42 @@ TEST(PrintCommand, PagesSidesPupilSharedDataAndLayout) {
     ASSERT_NE(series, spread[0].end());
     EXPECT_NEAR(series->xMin * PdfProbe::MmPerPt, 42.0, 0.05) << series->text.toStdString();
     EXPECT_NEAR(series->yMax * PdfProbe::MmPerPt, 25.5, 0.05) << series->text.toStdString();
+}
+
+// print --out follows the window's rule: a PDF carries the stored printer correction, a proof none;
+// and the help says so.
+TEST(PrintCommand, APdfCarriesTheStoredCorrectionAndAProofNone) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils): pages not read back";
+    StoredSettings stored;
+    stored.Correction.SetCorrection(2.0f, -1.5f);
+    QString error;
+    ASSERT_TRUE(WriteStoredSettings(stored, &error)) << error.toStdString();
+    QTemporaryDir dir;
+    const Layout layout;
+    const TImgLine& seria = layout.Line(u"SeriaLine");
+    const struct {
+        bool proof;
+        double dx, dy;
+    } cases[] = {{false, 2.0, -1.5}, {true, 0.0, 0.0}};
+    for (const auto& c : cases) {
+        const QString pdf = dir.filePath(c.proof ? QStringLiteral("proof.pdf") : QStringLiteral("data.pdf"));
+        QStringList args{kNinth, QStringLiteral("--out"), pdf, QStringLiteral("--pupil"),
+                         QStringLiteral("2")};
+        if (c.proof)
+            args << QStringLiteral("--proof");
+        const PrintRun run = Print(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const auto pages = PdfProbe::WordsByPage(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        const auto series = std::find_if(pages[0].begin(), pages[0].end(), [](const PdfProbe::Word& w) {
+            return w.text == QStringLiteral("ВА");
+        });
+        ASSERT_NE(series, pages[0].end());
+        EXPECT_NEAR(series->xMin * PdfProbe::MmPerPt, seria.X + 1 + c.dx, 0.05) << c.proof;
+        EXPECT_NEAR(series->yMax * PdfProbe::MmPerPt, seria.Y + c.dy, 0.05) << c.proof;
+    }
+    EXPECT_TRUE(PrintCommandUsage().contains(QStringLiteral("Корекцію принтера")));
 }
 
 // A job that cannot begin says so in the program's words only: nothing of Qt's on standard error.

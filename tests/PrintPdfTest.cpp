@@ -274,6 +274,20 @@ TEST(PrintedFace, EachFaceLandsWithItsOwnCorrection) {
         EXPECT_NEAR(found.first->yMax * MmPerPt, y, 0.05) << a.line;
     }
 
+    // A proof is a picture of the layout itself: neither face carries a correction.
+    ctx.Proof = true;
+    ASSERT_TRUE(PrintToPdf(pdf, ctx, pages).printed());
+    const auto proofPages = PdfProbe::WordsByPage(pdf);
+    ASSERT_EQ(proofPages.size(), 2u);
+    for (const Anchor& a : anchors) {
+        const TImgLine& line = layout.Line(a.line);
+        const Found found = FindText(proofPages[a.page], {a.text}, line.X + 1, line.Y, false);
+        ASSERT_NE(found.first, nullptr) << a.line;
+        EXPECT_NEAR(found.first->xMin * MmPerPt, line.X + 1, 0.05) << a.line;
+        EXPECT_NEAR(found.first->yMax * MmPerPt, line.Y, 0.05) << a.line;
+    }
+    ctx.Proof = false;
+
     // Unticked, the spread's correction prints the back too.
     correction.SeparateBack = false;
     UseCorrection(ctx, correction);

@@ -4,6 +4,7 @@
 #include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
 #include "support/SheetHelpers.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -21,15 +22,9 @@
 
 namespace {
 
-const QString kNinth = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx");
-
-struct Window {
-    FakePrompts prompts;
-    TMainF window{prompts};
+struct Window : ShownWindow {
     Window() {
-        window.show();
-        QCoreApplication::processEvents();
-        window.ImportGradeSheetFile(kNinth);
+        window.ImportGradeSheetFile(kNinthSample);
         prompts.asked.clear();
     }
     QListWidget* list() { return window.findChild<QListWidget*>("lbPupils"); }
@@ -68,7 +63,7 @@ TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
     w.sayYes();
     w.window.command("acPrint")->trigger();
     EXPECT_TRUE(QFile::exists(out));
-    EXPECT_EQ(w.window.SelectedIndex(), 1) << "the list moves on after a printed page";
+    EXPECT_EQ(w.window.Session().selected(), 1) << "the list moves on after a printed page";
     // The school name is missing: the question came first, with the warning icon.
     ASSERT_FALSE(w.prompts.asked.empty());
     EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::Question);
@@ -79,7 +74,7 @@ TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
     w.prompts.answers.push_back(Prompts::Answer::No);
     w.window.command("acPrint")->trigger();
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(w.window.SelectedIndex(), 1);
+    EXPECT_EQ(w.window.Session().selected(), 1);
 
     // The printer dialog cancelled: nothing at all.
     auto chooser = std::make_unique<ScriptedChooser>();
@@ -102,7 +97,7 @@ TEST(PrintWindow, EveryGraduateBothFacesIntoOnePdf) {
     w.window.command("acPrintAllToPdf")->trigger();
     const QStringList pages = PdfProbe::PageTexts(out);
     ASSERT_EQ(pages.size(), 56);
-    const auto& pupils = w.window.Sheet().Pupils;
+    const auto& pupils = w.window.Session().sheet().Pupils;
     // Spreads first in list order, then the back sides.
     EXPECT_TRUE(pages[0].contains(pupils[0].FIO.section(' ', 0, 0))) << pages[0].toStdString();
     EXPECT_TRUE(pages[27].contains(pupils[27].FIO.section(' ', 1, 1))) << pages[27].toStdString();
@@ -144,9 +139,9 @@ TEST(PrintWindow, PartialPrintCaptionWarnsWhileAGroupIsOff) {
 TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     QTemporaryDir dir;
     Window w;
-    const int empty = PupilWithoutDpa(w.window.Sheet());
+    const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0);
-    w.window.SelectPupil(empty);
+    w.window.Session().select(empty);
     QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
     ASSERT_TRUE(box->isVisible());
@@ -154,7 +149,8 @@ TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     w.prompts.fileNames.push_back(dir.filePath("dpa.pdf"));
     w.sayYes();
     w.window.command("acPrintToPdf")->trigger();
-    EXPECT_EQ(w.window.Sheet().Pupils[static_cast<size_t>(empty)].DPA, QStringList({"Українська мова 10"}));
+    EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,
+              QStringList({"Українська мова 10"}));
     EXPECT_TRUE(PdfProbe::PageTexts(dir.filePath("dpa.pdf")).value(0).contains("Українська мова 10"));
 }
 
@@ -200,23 +196,23 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     auto* listed = w.window.findChild<QLabel*>(QStringLiteral("lblLayoutWarnings"));
     ASSERT_NE(listed, nullptr);
     w.window.command("acSideSwitch")->setChecked(true);
-    w.window.SelectPupil(0);
+    w.window.Session().select(0);
     EXPECT_EQ(redPixels(), 0);
     EXPECT_FALSE(listed->isVisibleTo(&w.window));
 
     // The registration number moved onto the blank's "Керівник закладу освіти": the next graduate
     // shown is warned of.
-    Layout& layout = w.window.MutableLayout();
+    Layout& layout = w.window.Document().layout();
     layout.Fields.SetText(QStringLiteral("edRegNum9X"), QStringLiteral("20"));
     layout.Fields.SetText(QStringLiteral("edRegNum9Y"), QStringLiteral("107"));
     layout.ApplySettings();
     const int warned = 1;
-    w.window.SelectPupil(warned);
+    w.window.Session().select(warned);
     EXPECT_GT(redPixels(), 0) << "the frame";
     EXPECT_TRUE(listed->isVisibleTo(&w.window));
     EXPECT_TRUE(listed->text().contains(QStringLiteral("накладається на «закладу освіти»")))
         << listed->text().toStdString();
-    EXPECT_TRUE(listed->text().contains(w.window.Sheet().Pupils[warned].RegNum))
+    EXPECT_TRUE(listed->text().contains(w.window.Session().sheet().Pupils[warned].RegNum))
         << listed->text().toStdString();
 
     const QString out = dir.filePath("page.pdf");
@@ -228,7 +224,7 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     EXPECT_TRUE(w.prompts.asked.back().text.startsWith(QStringLiteral("Не все вміститься на бланку:")))
         << w.prompts.asked.back().text.toStdString();
     EXPECT_FALSE(QFile::exists(out));
-    EXPECT_EQ(w.window.SelectedIndex(), warned);
+    EXPECT_EQ(w.window.Session().selected(), warned);
 
     w.prompts.answers.push_back(Prompts::Answer::Yes);
     w.window.command("acPrint")->trigger();
@@ -239,7 +235,7 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
 TEST(PrintWindow, ABatchAsksOnceAboutTheGraduatesWithWarnings) {
     Window w;
     w.window.command("acSideSwitch")->setChecked(true);
-    Layout& layout = w.window.MutableLayout();
+    Layout& layout = w.window.Document().layout();
     const QString saved = layout.Fields.Text(QStringLiteral("edRegNum9X"));
     // Every back side's registration number past the paper's edge.
     layout.Fields.SetText(QStringLiteral("edRegNum9X"), QStringLiteral("205"));
@@ -257,7 +253,7 @@ TEST(PrintWindow, ABatchAsksOnceAboutTheGraduatesWithWarnings) {
     EXPECT_TRUE(
         question.startsWith(QStringLiteral("Не все вміститься на бланках випускників (%1):").arg(count)))
         << question.toStdString();
-    EXPECT_TRUE(question.contains(QStringLiteral("1. ") + w.window.Sheet().Pupils[0].FIO));
+    EXPECT_TRUE(question.contains(QStringLiteral("1. ") + w.window.Session().sheet().Pupils[0].FIO));
     EXPECT_TRUE(question.contains(QStringLiteral("… та ще %1").arg(count - 5))) << question.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("all.pdf")));
 }

@@ -1,8 +1,11 @@
 #include "print/PrinterCorrection.h"
 #include "print/AdaptToPrinterPanel.h"
+#include "print/PrinterChooser.h"
+#include "print/PrinterSetup.h"
 #include "print/TestSheetJob.h"
 #include "render/RecordingCanvas.h"
 
+#include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
 
 #include <QAction>
@@ -52,7 +55,7 @@ TEST(PrinterCorrection, FromNoCorrectionTheMeasuredShiftIsTheCorrection) {
         PrinterCorrection correction;
         correction.NoteTestSheetPrinted(); // printed with no correction
         Measure(correction, c.m);
-        correction.Cross2Only = c.cross2Only;
+        correction.SetCross2Only(c.cross2Only);
         correction.Calculate();
         EXPECT_FLOAT_EQ(correction.Xcorr(), c.xcorr) << c.what;
         EXPECT_FLOAT_EQ(correction.Ycorr(), c.ycorr) << c.what;
@@ -72,7 +75,7 @@ TEST(PrinterCorrection, ZeroPrintMeasureGivesTheMeasuredShiftWhateverWasInForce)
     EXPECT_EQ(correction.YFact2, 120.0);
     correction.NoteTestSheetPrinted();
     Measure(correction, {51.0, 49.6, 121.0, 119.4});
-    correction.Cross2Only = false;
+    correction.SetCross2Only(false);
     correction.Calculate();
     EXPECT_FLOAT_EQ(correction.Xcorr(), -1.0f);
     EXPECT_FLOAT_EQ(correction.Ycorr(), 0.5f);
@@ -203,7 +206,6 @@ TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
     EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі:  0,0 мм"));
     EXPECT_EQ(lblY->text(), QStringLiteral("Корекція по вертикалі:  0,0 мм"));
 
-    QSignalSpy changed(&panel, &AdaptToPrinterPanel::correctionChanged);
     cross2->setChecked(false);
     x1->setValue(51.0);
     x2->setValue(121.0);
@@ -220,7 +222,6 @@ TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
     EXPECT_EQ(x1->value(), 50.0);
     EXPECT_EQ(y2->value(), 120.0);
     EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі:  0,0 мм"));
-    EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(panel.findChild<QPushButton*>(QStringLiteral("btnZeroCorrection"))->text(),
               QStringLiteral("Скасувати корекцию"));
 
@@ -283,9 +284,7 @@ TEST(AdaptToPrinterPanel, TheChosenFaceIsCalculatedAndItsTestSheetCarriesItsCorr
 
     faceBox->setCurrentIndex(1);
     EXPECT_EQ(&panel.face(), &correction) << "unticked, the face chooser chooses nothing";
-    QSignalSpy changed(&panel, &AdaptToPrinterPanel::correctionChanged);
     separate->setChecked(true);
-    EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(faceBox->isEnabled());
     ASSERT_TRUE(panel.backChosen());
     x2->setValue(122.0);
@@ -320,4 +319,95 @@ TEST(AdaptToPrinterPanel, TheChosenFaceIsCalculatedAndItsTestSheetCarriesItsCorr
     ASSERT_TRUE(correction.BackFace().Base());
     EXPECT_FLOAT_EQ(correction.BackFace().Base()->first, -1.5f) << "the back's sheet is the back's base";
     EXPECT_FALSE(correction.Base()) << "the spread's base is untouched";
+}
+
+// Measurements that would move the print by more than any printer errs are refused, the correction
+// kept; the panel's boxes take only distances on a paper.
+TEST(PrinterCorrection, AMismeasuredSheetLeavesTheCorrection) {
+    PrinterCorrection correction;
+    correction.SetCorrection(1.0f, 1.0f);
+    correction.XFact2 = 300.0; // 180 mm off: a slip, not a printer
+    EXPECT_FALSE(correction.Calculate());
+    EXPECT_EQ(correction.Xcorr(), 1.0f);
+    correction.XFact2 = 119.0;
+    EXPECT_TRUE(correction.Calculate());
+    EXPECT_FLOAT_EQ(correction.Xcorr(), 2.0f);
+
+    AdaptToPrinterPanel panel(correction, nullptr);
+    auto* x2 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact2"));
+    ASSERT_TRUE(x2);
+    x2->setValue(-20.0);
+    EXPECT_EQ(correction.XFact2, CorrectionBounds::MinMeasuredMm);
+    x2->setValue(1e6);
+    EXPECT_EQ(correction.XFact2, CorrectionBounds::MaxMeasuredMm);
+    EXPECT_TRUE(CorrectionBounds::CorrectionOk(-100.0));
+    EXPECT_FALSE(CorrectionBounds::CorrectionOk(3e38));
+    EXPECT_FALSE(CorrectionBounds::MeasuredOk(-0.5));
+}
+
+// The test sheet goes into a PDF as onto the printer: with the correction in force, and the made
+// sheet is the base of the next calculation.
+TEST(TestSheetJob, TheTestSheetGoesToAPdfWithTheCorrection) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+    QTemporaryDir dir;
+    FakePrompts prompts;
+    prompts.fileNames.push_back(dir.filePath(QStringLiteral("розмітка")));
+    PrinterCorrection correction;
+    correction.SetCorrection(-1.5f, 2.0f);
+    QFont subj(QStringLiteral("Times New Roman"));
+    subj.setPointSize(12);
+    ASSERT_TRUE(RunTestSheetPdfJob(prompts, nullptr, 210, 148, subj, correction).printed());
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text, TestSheetTexts::PdfCaption());
+    const auto pages = PdfProbe::WordsByPage(dir.filePath(QStringLiteral("розмітка.pdf")));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto two = std::find_if(pages[0].begin(), pages[0].end(),
+                                  [](const PdfProbe::Word& w) { return w.text == QLatin1String("2"); });
+    ASSERT_NE(two, pages[0].end());
+    EXPECT_NEAR(two->xMin * PdfProbe::MmPerPt, 115 - 1.5, 0.05);
+    EXPECT_NEAR(two->yMax * PdfProbe::MmPerPt, 115 + 2.0, 0.05);
+    ASSERT_TRUE(correction.Base());
+    EXPECT_FLOAT_EQ(correction.Base()->first, -1.5f);
+
+    // Cancelled, nothing is made and nothing is said.
+    EXPECT_EQ(RunTestSheetPdfJob(prompts, nullptr, 210, 148, subj, correction).ending,
+              PrintOutcome::Ending::Declined);
+    EXPECT_EQ(prompts.messages().size(), 0u);
+}
+
+namespace {
+
+struct CountingChooser : PrinterChooser {
+    int shown = 0;
+    bool choose(QWidget*, QPrinter&) override {
+        ++shown;
+        return false;
+    }
+};
+
+} // namespace
+
+// With no printer in the system the user hears so, and where the sheet can go instead.
+TEST(TestSheetJob, NoPrinterIsSaid) {
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", "/nonexistent/marvuta-cups.sock");
+    const bool any = SystemHasPrinter();
+    FakePrompts prompts;
+    CountingChooser chooser;
+    QPrinter printer(QPrinter::HighResolution);
+    PrinterCorrection correction;
+    const PrintOutcome outcome =
+        any ? PrintOutcome{}
+            : RunTestSheetJob(prompts, chooser, nullptr, printer, 210, 148, QFont(), correction);
+    if (saved.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", saved);
+    if (any)
+        GTEST_SKIP() << "this system has a printer without a spooler";
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Declined);
+    EXPECT_EQ(chooser.shown, 0);
+    EXPECT_EQ(prompts.lastMessage(), PrinterMessages::NoPrinter());
+    EXPECT_TRUE(PrinterMessages::NoPrinter().contains(QStringLiteral("PDF")));
 }

@@ -4,6 +4,7 @@
 #include "data/IniFile.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFile.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/LocaleGuard.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 QString Folder() {
     return DataFolder();
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Every key away from its default.
@@ -47,7 +38,7 @@ StoredSettings Unusual() {
     s.Correction.XFact2 = 121.7;
     s.Correction.YFact1 = 49.6;
     s.Correction.YFact2 = 119.4;
-    s.Correction.Cross2Only = false;
+    s.Correction.SetCross2Only(false);
     s.Correction.SeparateBack = true;
     PrinterCorrection& back = s.Correction.BackFace();
     back.SetCorrection(0.7f, -2.4f);
@@ -172,8 +163,14 @@ TEST(SettingsStore, KeysAreWrittenInTheirOrder) {
     const IniFile ini = IniFile::Parse(text);
     EXPECT_EQ(ini.keys("CommonData").join(' '), "IsEmergencyDate IssueDate God Director");
     EXPECT_EQ(ini.keys("BlankSettings").join(' '),
-              "LastFileName OldBlank Xcorr Ycorr XFact1 XFact2 YFact1 YFact2 Cross2Only SeparateBackCorr "
-              "BackXcorr BackYcorr BackXFact1 BackXFact2 BackYFact1 BackYFact2");
+              "LastFileName OldBlank Xcorr Ycorr XFact1 XFact2 YFact1 YFact2 Cross2Only SeparateBackCorr");
+    StoredSettings separate;
+    separate.Correction.SeparateBack = true;
+    EXPECT_TRUE(
+        IniFile::Parse(SettingsText(separate))
+            .keys("BlankSettings")
+            .join(' ')
+            .endsWith("SeparateBackCorr BackXcorr BackYcorr BackXFact1 BackXFact2 BackYFact1 BackYFact2"));
     EXPECT_EQ(ini.keys("Settings").join(' '), "AutoCheckUpdate AutoNext ShowAvg200 ShowAvg12 ShowAvg9 "
                                               "ac2RowsAvg acShowDpaFreeGenderEnding acShowMedalGenderEnding");
     EXPECT_EQ(ini.keys("FontFIO").join(' '), "Name Size Bold Italic");
@@ -193,7 +190,7 @@ TEST(SettingsStore, FirstStartGivesTheDefaults) {
     EXPECT_EQ(s.Correction.XFact2, 120.0);
     EXPECT_EQ(s.Correction.YFact1, 50.0);
     EXPECT_EQ(s.Correction.YFact2, 120.0);
-    EXPECT_TRUE(s.Correction.Cross2Only);
+    EXPECT_TRUE(s.Correction.Cross2Only());
     for (const FieldFontClass& c : FieldFontClasses()) {
         const QFont* f = s.Fonts.byNumber(c.Number);
         EXPECT_EQ(f->family(), "Times New Roman");
@@ -394,5 +391,76 @@ TEST(SettingsFile, ImportTakesTheKeysPresentOrNothing) {
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.key))) << error.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("рядку %1").arg(c.line))) << error.toStdString();
         EXPECT_EQ(SettingsText(s), SettingsText(base)) << "nothing taken from a refused file";
+    }
+}
+
+// The back face has keys of its own only while it has a correction of its own; without them it
+// stands where both faces were, and the one Cross2Only serves both faces whatever a file holds.
+TEST(SettingsStore, TheBackFaceStartsWhereBothFacesWere) {
+    StoredSettings s;
+    s.Correction.SetCorrection(1.5f, -0.5f);
+    s.Correction.XFact2 = 118.5;
+    EXPECT_FALSE(SettingsText(s).contains("BackXcorr")) << "no back keys while the option is off";
+
+    StoredSettings read = SettingsFromText(SettingsText(s));
+    read.Correction.SeparateBack = true;
+    EXPECT_FLOAT_EQ(read.Correction.BackFace().Xcorr(), 1.5f);
+    EXPECT_FLOAT_EQ(read.Correction.BackFace().Ycorr(), -0.5f);
+    EXPECT_EQ(read.Correction.BackFace().XFact2, 118.5);
+
+    // Ticked with one key of its own, the back keeps the spread's other values.
+    read = SettingsFromText(
+        "[BlankSettings]\r\nXcorr=1.5\r\nYcorr=-0.5\r\nSeparateBackCorr=1\r\nBackXcorr=2\r\n");
+    EXPECT_FLOAT_EQ(read.Correction.ForFace(true).Xcorr(), 2.0f);
+    EXPECT_FLOAT_EQ(read.Correction.ForFace(true).Ycorr(), -0.5f);
+    // Unticked, back keys left in a file are not taken.
+    read = SettingsFromText("[BlankSettings]\r\nXcorr=1.5\r\nBackXcorr=2\r\n");
+    read.Correction.SeparateBack = true;
+    EXPECT_FLOAT_EQ(read.Correction.BackFace().Xcorr(), 1.5f);
+
+    // An import naming Cross2Only changes it for both faces, the back's key before the switch too.
+    StoredSettings both;
+    both.Correction.SeparateBack = true;
+    both.Correction.BackFace().SetCorrection(0.5f, 0.5f);
+    QString error;
+    ASSERT_TRUE(
+        ApplySettingsFile(IniFile::Parse("[BlankSettings]\nBackXcorr=3\nCross2Only=0\nSeparateBackCorr=1\n"),
+                          both, &error, nullptr));
+    EXPECT_FALSE(both.Correction.Cross2Only());
+    EXPECT_FALSE(both.Correction.BackFace().Cross2Only());
+    EXPECT_FLOAT_EQ(both.Correction.BackFace().Xcorr(), 3.0f);
+    const StoredSettings copy = both;
+    EXPECT_FALSE(copy.Correction.BackFace().Cross2Only()) << "a copy's back face answers to the copy";
+}
+
+// A correction or a measured distance past any printer's error is no value: the store reads the
+// default, an import refuses the file and says what is expected.
+TEST(SettingsStore, CorrectionsAndMeasurementsAreBoundedInMillimetres) {
+    const StoredSettings read = SettingsFromText(
+        "[BlankSettings]\r\nXcorr=3e38\r\nYcorr=-2.5\r\nXFact1=-5\r\nXFact2=121\r\nYFact2=100000\r\n");
+    EXPECT_EQ(read.Correction.Xcorr(), 0.0f);
+    EXPECT_EQ(read.Correction.Ycorr(), -2.5f);
+    EXPECT_EQ(read.Correction.XFact1, 50.0);
+    EXPECT_EQ(read.Correction.XFact2, 121.0);
+    EXPECT_EQ(read.Correction.YFact2, 120.0);
+
+    const struct {
+        const char* file;
+        bool taken;
+    } cases[] = {
+        {"[BlankSettings]\nXcorr=3e38\n", false},
+        {"[BlankSettings]\nYcorr=-100.5\n", false},
+        {"[BlankSettings]\nXcorr=-100\n", true},
+        {"[BlankSettings]\nXFact1=-0.1\n", false},
+        {"[BlankSettings]\nYFact2=300\n", true},
+        {"[BlankSettings]\nSeparateBackCorr=1\nBackYFact1=301\n", false},
+    };
+    for (const auto& c : cases) {
+        StoredSettings into;
+        QString error;
+        EXPECT_EQ(ApplySettingsFile(IniFile::Parse(c.file), into, &error, nullptr), c.taken) << c.file;
+        if (!c.taken) {
+            EXPECT_TRUE(error.contains(QStringLiteral(" мм"))) << error.toStdString();
+        }
     }
 }

@@ -4,7 +4,9 @@
 #include "print/PrinterCorrection.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,10 +76,10 @@ TEST(SettingsWindow, FirstStartShowsTheDefaults) {
     for (const char* name : {"cbShowAvg9", "cbShowAvg12", "cbShowAvg200", "cbOldBlank"})
         EXPECT_FALSE(w.find<QCheckBox>(name)->isChecked()) << name;
     EXPECT_EQ(w.box("edGod")->text(), QString::number(QDate::currentDate().year()));
-    EXPECT_EQ(w.window->Shared().IssueDate, QDate::currentDate());
-    EXPECT_EQ(w.window->Correction().Xcorr(), 0.0f);
-    EXPECT_EQ(w.window->Correction().XFact2, 120.0);
-    EXPECT_EQ(w.window->Fonts().FontFIO.pointSize(), 13);
+    EXPECT_EQ(w.window->Session().shared().IssueDate, QDate::currentDate());
+    EXPECT_EQ(w.window->Session().correction().Xcorr(), 0.0f);
+    EXPECT_EQ(w.window->Session().correction().XFact2, 120.0);
+    EXPECT_EQ(w.window->Session().fonts().FontFIO.pointSize(), 13);
     EXPECT_FALSE(w.window->command("acRestoreDefaultBlank")->isEnabled());
     EXPECT_TRUE(w.window->windowTitle().contains("За замовчуванням"));
     w.close();
@@ -108,8 +110,8 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         w.find<QCheckBox>("cbShowAvg200")->setChecked(true);
         for (const char* name : {"ac2RowsAvg", "acShowDpaFreeGenderEnding", "acShowMedalGenderEnding"})
             w.window->command(name)->trigger();
-        PrinterCorrection& c = w.window->Correction();
-        c.Cross2Only = false;
+        PrinterCorrection& c = w.window->Session().correction();
+        c.SetCross2Only(false);
         c.XFact1 = 51.0;
         c.XFact2 = 121.0;
         c.YFact1 = 49.6;
@@ -119,7 +121,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         w.prompts.fileNames.push_back(fontsPath);
         w.prompts.answers.push_back(Prompts::Answer::Yes);
         w.window->findChild<QAction*>("mImportSettings")->trigger();
-        EXPECT_EQ(w.window->Fonts().FontFIO.pointSize(), 15);
+        EXPECT_EQ(w.window->Session().fonts().FontFIO.pointSize(), 15);
         w.close();
     }
     ExpectNoPlainText("Успіх");
@@ -133,7 +135,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_TRUE(w.box("edDopSchTop_11")->isHidden());
     EXPECT_EQ(w.box("edDirectorShared")->text(), "Ганна КОВАЛЬ");
     EXPECT_EQ(w.box("edGod")->text(), "2023");
-    EXPECT_EQ(w.window->Shared().God, "23");
+    EXPECT_EQ(w.window->Session().shared().God, "23");
     for (const char* name : {"cbAutoNext", "cbAutoCheckUpdate"})
         EXPECT_FALSE(w.find<QCheckBox>(name)->isChecked()) << name;
     for (const char* name : {"cbOldBlank", "cbShowAvg9", "cbShowAvg12", "cbShowAvg200"})
@@ -141,15 +143,15 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_TRUE(w.window->command("ac2RowsAvg")->isChecked());
     EXPECT_FALSE(w.window->command("acShowDpaFreeGenderEnding")->isChecked());
     EXPECT_FALSE(w.window->command("acShowMedalGenderEnding")->isChecked());
-    EXPECT_EQ(w.window->Correction().Xcorr(), -1.0f);
-    EXPECT_FLOAT_EQ(w.window->Correction().Ycorr(), 0.5f);
-    EXPECT_FALSE(w.window->Correction().Cross2Only);
-    EXPECT_EQ(w.window->Correction().YFact1, 49.6);
-    EXPECT_EQ(w.window->Fonts().FontFIO.family(), "DejaVu Sans");
-    EXPECT_EQ(w.window->Fonts().FontFIO.pointSize(), 15);
-    EXPECT_FALSE(w.window->Fonts().FontFIO.bold());
-    EXPECT_EQ(w.window->LastFileName, QFileInfo(layoutPath).absoluteFilePath());
-    EXPECT_EQ(w.window->CurrentLayout().Line("SeriaLine").X, 41);
+    EXPECT_EQ(w.window->Session().correction().Xcorr(), -1.0f);
+    EXPECT_FLOAT_EQ(w.window->Session().correction().Ycorr(), 0.5f);
+    EXPECT_FALSE(w.window->Session().correction().Cross2Only());
+    EXPECT_EQ(w.window->Session().correction().YFact1, 49.6);
+    EXPECT_EQ(w.window->Session().fonts().FontFIO.family(), "DejaVu Sans");
+    EXPECT_EQ(w.window->Session().fonts().FontFIO.pointSize(), 15);
+    EXPECT_FALSE(w.window->Session().fonts().FontFIO.bold());
+    EXPECT_EQ(w.window->Document().path(), QFileInfo(layoutPath).absoluteFilePath());
+    EXPECT_EQ(w.window->Document().layout().Line("SeriaLine").X, 41);
     EXPECT_TRUE(w.window->command("acRestoreDefaultBlank")->isEnabled());
     EXPECT_TRUE(w.window->windowTitle().contains("школа"));
     auto* seriaX = w.window->BlankSettings()->findChild<QLineEdit*>("edSeriaX");
@@ -167,15 +169,35 @@ TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {
     {
         Window w;
         EXPECT_FALSE(w.window->command("acRestoreDefaultBlank")->isEnabled());
-        EXPECT_EQ(w.window->LastFileName, stale);
+        EXPECT_EQ(w.window->Document().path(), stale);
         EXPECT_TRUE(w.window->windowTitle().contains("видалений"));
-        EXPECT_EQ(w.window->CurrentLayout().Line("SeriaLine").X, Layout().Line("SeriaLine").X);
+        EXPECT_EQ(w.window->Document().layout().Line("SeriaLine").X, Layout().Line("SeriaLine").X);
+        ASSERT_EQ(w.prompts.messages().size(), 1u) << "said once, when the window shows";
+        EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Warning);
+        EXPECT_TRUE(w.prompts.lastMessage().contains("видалений.blf"))
+            << w.prompts.lastMessage().toStdString();
         w.close();
     }
     EXPECT_EQ(ReadStoredSettings().LastFileName, stale);
 }
 
-TEST(SettingsWindow, CancelReadsTheSchoolLinesBackFromTheStore) {
+TEST(SettingsWindow, ADamagedStoreIsKeptAsideAndSaidOnce) {
+    const QString store = QDir(DataFolder()).filePath("common.dat");
+    ASSERT_TRUE(WriteAll(store, QByteArray(200, 'x')));
+    {
+        Window w;
+        ASSERT_EQ(w.prompts.messages().size(), 1u);
+        EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Warning);
+        EXPECT_TRUE(w.prompts.lastMessage().contains("common.dat.damaged-"))
+            << w.prompts.lastMessage().toStdString();
+        w.close();
+    }
+    const QStringList kept = QDir(DataFolder()).entryList({"common.dat.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(QDir(DataFolder()).filePath(kept[0])), QByteArray(200, 'x'));
+}
+
+TEST(SettingsWindow, CancelGivesBackTheSchoolLinesOfTheLastOk) {
     Window w;
     w.window->command("acSharedData")->trigger();
     w.box("edSchool1_9")->setText("Ліцей № 3");
@@ -186,7 +208,7 @@ TEST(SettingsWindow, CancelReadsTheSchoolLinesBackFromTheStore) {
     w.box("edSchool1_9")->setText("Гімназія");
     w.click("btnCancel");
     EXPECT_EQ(w.box("edSchool1_9")->text(), "Ліцей № 3");
-    EXPECT_EQ(w.window->Shared().FSchoolName_9.FLine1, "Ліцей № 3");
+    EXPECT_EQ(w.window->Session().shared().FSchoolName_9.FLine1, "Ліцей № 3");
     ExpectNoPlainText("Ліцей");
 }
 
@@ -205,6 +227,8 @@ TEST(SettingsWindow, AFailedWriteIsSaidOnceAndTheOldStoreStays) {
         EXPECT_TRUE(w->prompts.lastMessage().startsWith("Не вдалося зберегти налаштування: "))
             << w->prompts.lastMessage().toStdString();
         EXPECT_FALSE(w->window->command("acSharedData")->isChecked()) << "the values are taken all the same";
+        EXPECT_EQ(w->window->Session().shared().FSchoolName_9.FLine1, "Новий ліцей") << "typed, not re-read";
+        EXPECT_EQ(w->box("edSchool1_9")->text(), "Новий ліцей");
         FakePrompts& prompts = w->prompts;
         w->window->close();
         w->window.reset(); // shut-down: one more message, and the window still goes
@@ -227,7 +251,7 @@ TEST(SettingsWindow, ExportAndARefusedImport) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.contains("Line1_9=Ліцей № 5\r\n"));
-    EXPECT_EQ(text, SettingsText(w.window->CollectSettings()));
+    EXPECT_EQ(text, SettingsText(w.window->Session().stored(w.window->Document().path())));
 
     const QString bad = dir.filePath("bad.ini");
     ASSERT_TRUE(Write(bad, "[SchoolName]\nLine1_9=Інший\n[CommonData]\nIssueDate=32.01.2024\n"));

@@ -1,6 +1,7 @@
 #include "app/HelpTexts.h"
 #include "app/MainWindow.h"
 #include "support/FakePrompts.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +25,7 @@ struct Panel {
         data.God = "24";
         data.Director = "Ганна Коваль";
         data.FSchoolName_9.FLine1 = "Ліцей № 3";
-        window.SetSharedData(data);
+        window.Session().setShared(data);
         window.show();
         QCoreApplication::processEvents();
         panel = window.findChild<QWidget*>("SharedDataPanel");
@@ -43,7 +44,7 @@ TEST(SharedDataPanel, CancelRestoresEveryBox) {
     EXPECT_EQ(p.box("edGod")->text(), "2024");
     p.box("edSchool1_9")->setText("Гімназія");
     p.box("edDirectorShared")->setText("Інший керівник");
-    EXPECT_EQ(p.window.Shared().Director, "Інший керівник"); // the back side follows the typing
+    EXPECT_EQ(p.window.View().shownShared().Director, "Інший керівник"); // the back side follows the typing
     p.box("edGod")->setText("25");
     p.click("btnCancel");
     EXPECT_FALSE(p.panel->isVisible());
@@ -51,8 +52,8 @@ TEST(SharedDataPanel, CancelRestoresEveryBox) {
     EXPECT_EQ(p.box("edSchool1_9")->text(), "Ліцей № 3");
     EXPECT_EQ(p.box("edDirectorShared")->text(), "Ганна Коваль");
     EXPECT_EQ(p.box("edGod")->text(), "2024");
-    EXPECT_EQ(p.window.Shared().Director, "Ганна Коваль");
-    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLine1, "Ліцей № 3");
+    EXPECT_EQ(p.window.Session().shared().Director, "Ганна Коваль");
+    EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLine1, "Ліцей № 3");
 }
 
 TEST(SharedDataPanel, OkRefusesABadYearAndTakesNothing) {
@@ -64,8 +65,8 @@ TEST(SharedDataPanel, OkRefusesABadYearAndTakesNothing) {
     p.click("btnOK");
     EXPECT_EQ(p.prompts.lastMessage(), "Неприпустимий формат року!");
     EXPECT_TRUE(p.panel->isVisible());
-    EXPECT_EQ(p.window.Shared().IssueDate, QDate(2024, 6, 5));
-    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLine1, "Ліцей № 3");
+    EXPECT_EQ(p.window.Session().shared().IssueDate, QDate(2024, 6, 5));
+    EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLine1, "Ліцей № 3");
 
     p.box("edGod")->clear();
     p.box("edGod")->insert("2a"); // the validator keeps pasted letters out of the year
@@ -73,9 +74,9 @@ TEST(SharedDataPanel, OkRefusesABadYearAndTakesNothing) {
     p.box("edGod")->setText("2025");
     p.click("btnOK");
     EXPECT_FALSE(p.panel->isVisible());
-    EXPECT_EQ(p.window.Shared().IssueDate, QDate(2025, 6, 1));
-    EXPECT_EQ(p.window.Shared().God, "25");
-    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLine1, "Гімназія");
+    EXPECT_EQ(p.window.Session().shared().IssueDate, QDate(2025, 6, 1));
+    EXPECT_EQ(p.window.Session().shared().God, "25");
+    EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLine1, "Гімназія");
     EXPECT_EQ(p.window.HelpText(), HelpTexts::Joined(HelpTexts::NoPupils()));
 }
 
@@ -113,8 +114,8 @@ TEST(SharedDataPanel, ExtraLinesAndTheAlternativeDate) {
     EXPECT_EQ(p.box("edGod")->text(), "2024");
     p.click("btnOK");
     EXPECT_TRUE(p.prompts.messages().empty());
-    EXPECT_EQ(p.window.Shared().IssueDate, QDate(2024, 3, 5));
-    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLineTop, "Комунальний заклад");
+    EXPECT_EQ(p.window.Session().shared().IssueDate, QDate(2024, 3, 5));
+    EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLineTop, "Комунальний заклад");
     EXPECT_FALSE(emergencyPanel->isVisible());
 }
 
@@ -124,5 +125,5 @@ TEST(SharedDataPanel, EnterConfirms) {
     p.box("edSchool2_9")->setFocus();
     QTest::keyClick(p.box("edSchool2_9"), Qt::Key_Return);
     EXPECT_FALSE(p.panel->isVisible());
-    EXPECT_EQ(p.window.Shared().FSchoolName_9.FLine2, "м. Житомира");
+    EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLine2, "м. Житомира");
 }

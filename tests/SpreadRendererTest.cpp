@@ -2,6 +2,7 @@
 #include "render/PainterCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/SupplementDrawing.h"
+#include "support/LocaleGuard.h"
 
 #include <QImage>
 #include <QLocale>
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~ScopedLocale() { QLocale::setDefault(saved_); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-
-private:
-    QLocale saved_;
-};
 
 QString U(const char* text) {
     return QString::fromUtf8(text);
@@ -664,7 +654,7 @@ TEST(SpreadData, DpaGroupOffKeepsThePreviousState) {
 }
 
 TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
-    ScopedLocale locale("uk_UA");
+    LocaleGuard locale("uk_UA");
     struct Case {
         const char* what;
         bool marks;
@@ -704,7 +694,7 @@ TEST(SpreadData, AveragesStandOnTheLastRowOrBelowTheDpaRows) {
 // they take the rows above and on the left page's last line; with five they move below the last
 // DPA row. With six the lower row would leave the paper: see the next test.
 TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
-    ScopedLocale locale("uk_UA");
+    LocaleGuard locale("uk_UA");
     struct Case {
         int dpaRows;
         double upperY;
@@ -731,7 +721,7 @@ TEST(SpreadData, TwoRowAveragesKeepClearOfTheDpaRows) {
 // Averages that find no room below the DPA rows take the places above (Y − RowStep and Y) and
 // overprint; never a text below the paper's edge, however many rows there are.
 TEST(SpreadData, AveragesWithoutRoomStayOnThePaper) {
-    ScopedLocale locale("uk_UA");
+    LocaleGuard locale("uk_UA");
     struct Case {
         int dpaRows;
         bool twoRows;
@@ -895,7 +885,7 @@ TEST(SpreadData, AverageTextsFollowTheSwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedLocale locale(c.locale);
+        LocaleGuard locale(c.locale);
         SpreadScene s;
         s.options.ClassMode = c.mode;
         s.options.ShowAvg9 = c.avg9;
@@ -913,7 +903,7 @@ TEST(SpreadData, AverageTextsFollowTheSwitches) {
 TEST(SpreadData, EveryGroupOffDrawsNothingButTheAverages) {
     for (const bool averages : {false, true}) {
         SCOPED_TRACE(averages ? "averages on" : "averages off");
-        ScopedLocale locale("uk_UA");
+        LocaleGuard locale("uk_UA");
         SpreadScene s;
         s.options.Groups = PrintGroups{false, false, false, false, false, false, false, false, false};
         s.options.ShowAvg9 = averages;
@@ -932,7 +922,7 @@ TEST(SpreadData, EveryGroupOffDrawsNothingButTheAverages) {
 }
 
 TEST(SpreadNumbers, FixedOneDecimalRoundsTheTypedNumberHalfUp) {
-    ScopedLocale locale("en_US");
+    LocaleGuard locale("en_US");
     struct Case {
         double value;
         int precision;

@@ -1,4 +1,5 @@
 #include "data/TextUtils.h"
+#include "support/LocaleGuard.h"
 
 #include <QLocale>
 
@@ -62,9 +63,8 @@ TEST(TextUtils, DigitsToInt) {
 }
 
 TEST(TextUtils, StrToFloatAnySepReadsEitherSeparator) {
-    const QLocale saved;
     for (const char* name : {"uk_UA", "en_US"}) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const LocaleGuard locale(name);
         EXPECT_DOUBLE_EQ(StrToFloatAnySep("37.5", -1), 37.5) << name;
         EXPECT_DOUBLE_EQ(StrToFloatAnySep("37,5", -1), 37.5) << name;
         EXPECT_DOUBLE_EQ(StrToFloatAnySep("22", -1), 22.0) << name;
@@ -73,5 +73,11 @@ TEST(TextUtils, StrToFloatAnySepReadsEitherSeparator) {
         EXPECT_DOUBLE_EQ(StrToFloatAnySep("", 7), 7) << name;
         EXPECT_DOUBLE_EQ(StrToFloatAnySep("1.2.3", -1), -1) << name;
     }
-    QLocale::setDefault(saved);
+}
+
+TEST(TextUtils, PlainLinesAndCutLists) {
+    EXPECT_EQ(PlainLines("a\r\nb\rc\n"), "a\nb\nc\n");
+    const QStringList names{"1. А", "2. Б", "3. В"};
+    EXPECT_EQ(FirstItemsAndRest(names, 3), names);
+    EXPECT_EQ(FirstItemsAndRest(names, 2), (QStringList{"1. А", "2. Б", "… та ще 1"}));
 }

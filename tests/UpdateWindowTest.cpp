@@ -33,11 +33,11 @@ struct UpdateWindow {
     QTemporaryDir data;
     QTemporaryDir downloads;
     FakePrompts prompts;
-    TMainF window{prompts};
+    TMainF window;
     std::vector<QUrl> opened;
     bool browserWorks = true;
 
-    UpdateWindow() {
+    explicit UpdateWindow(TMainF::Setup setup = {}) : window(prompts, nullptr, setup) {
         window.Updates().Settings.Site = server.site();
         window.Updates().Settings.DataFolder = data.path();
         window.OpenUrl = [this](const QUrl& url) {
@@ -57,21 +57,21 @@ struct UpdateWindow {
 
 } // namespace
 
-TEST(UpdateWindow, AutomaticCheckRunsOnceFiveSecondsAfterStart) {
-    UpdateWindow w;
+TEST(UpdateWindow, AutomaticCheckRunsOnceItsIntervalAfterStart) {
+    UpdateWindow w({.autoCheckIntervalMs = 600});
     w.server.route("/last_versions.ini", {200, Descriptor("2023-11.1.0.0")});
     ASSERT_NE(w.timer(), nullptr);
-    EXPECT_EQ(w.timer()->interval(), 5000);
+    EXPECT_EQ(w.timer()->interval(), 600);
     EXPECT_TRUE(w.autoCheck()->isChecked());
     EXPECT_TRUE(w.autoCheck()->isEnabled());
     QElapsedTimer clock;
     clock.start();
     w.show();
-    QTest::qWait(4000);
-    EXPECT_EQ(w.descriptorRequests(), 0) << "not before five seconds";
+    QTest::qWait(300);
+    EXPECT_EQ(w.descriptorRequests(), 0) << "not before the interval";
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.descriptorRequests() == 1; }, 15000));
-    EXPECT_GE(clock.elapsed(), 5000);
-    QTest::qWait(1500);
+    EXPECT_GE(clock.elapsed(), 600);
+    QTest::qWait(900);
     EXPECT_EQ(w.descriptorRequests(), 1) << "once";
     EXPECT_TRUE(w.prompts.asked.empty()) << "silent when there is nothing newer";
     EXPECT_TRUE(QFile::exists(QDir(w.data.path()).filePath("last_versions.ini")));
@@ -80,6 +80,7 @@ TEST(UpdateWindow, AutomaticCheckRunsOnceFiveSecondsAfterStart) {
 TEST(UpdateWindow, NoAutomaticCheckWithTheBoxClearButTheCommandStillWorks) {
     UpdateWindow w;
     w.server.route("/last_versions.ini", {200, Descriptor("2023-11.1.0.0")});
+    EXPECT_EQ(w.timer()->interval(), 5000) << "the program's own interval";
     w.autoCheck()->setChecked(false);
     w.timer()->setInterval(100);
     w.show();
@@ -179,7 +180,7 @@ TEST(UpdateWindow, AboutBoxShowsTheProgramAndOpensItsLinks) {
     QTimer::singleShot(0, [&] {
         checked = true;
         EXPECT_EQ(QApplication::activeModalWidget(), box);
-        EXPECT_EQ(box->windowTitle(), "About");
+        EXPECT_EQ(box->windowTitle(), "Про програму");
         EXPECT_EQ(box->findChild<QLabel*>("ProductName")->text(), "Марвута 2023");
         EXPECT_EQ(box->findChild<QLabel*>("lblVersion")->text(), "Версія 11.1.0.0");
         EXPECT_EQ(box->findChild<QLabel*>("Comments")->text(),
@@ -195,7 +196,11 @@ TEST(UpdateWindow, AboutBoxShowsTheProgramAndOpensItsLinks) {
         QTest::mouseClick(mail, Qt::LeftButton);
         w.browserWorks = false;
         QTest::mouseClick(web, Qt::LeftButton);
-        EXPECT_EQ(w.prompts.lastMessage(), "Cannot run default browser!");
+        EXPECT_EQ(w.prompts.lastMessage(), "Не вдалося відкрити браузер за замовчуванням.\rАдреса: " + site);
+        QTest::mouseClick(mail, Qt::LeftButton);
+        EXPECT_EQ(w.prompts.lastMessage(),
+                  "Не вдалося відкрити поштову програму за замовчуванням.\rАдреса: support@marvuta.example");
+        w.browserWorks = true;
         auto* ok = box->findChild<QPushButton*>("OKButton");
         EXPECT_TRUE(ok->isDefault());
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -203,7 +208,7 @@ TEST(UpdateWindow, AboutBoxShowsTheProgramAndOpensItsLinks) {
     w.window.command("acShowAbout")->trigger();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(box->isVisible());
-    ASSERT_EQ(w.opened.size(), 3u);
+    ASSERT_EQ(w.opened.size(), 4u);
     EXPECT_EQ(w.opened[0], QUrl(site));
     EXPECT_EQ(w.opened[1].scheme(), "mailto");
     EXPECT_EQ(w.opened[1].path(), "support@marvuta.example");
@@ -233,6 +238,7 @@ TEST(UpdateWindow, F1AndTheHelpButtonOpenTheHelpPage) {
     EXPECT_EQ(w.opened.size(), 3u);
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     EXPECT_EQ(w.prompts.asked[0].icon, Prompts::Icon::Error);
-    EXPECT_EQ(w.prompts.asked[0].text, "Cannot run default browser!");
+    EXPECT_EQ(w.prompts.asked[0].text,
+              "Не вдалося відкрити браузер за замовчуванням.\rАдреса: " + help.toString());
     EXPECT_TRUE(w.server.requests.isEmpty());
 }

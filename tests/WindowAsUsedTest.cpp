@@ -78,7 +78,7 @@ TEST(WindowAsUsed, NoActionMakesTheWindowWiderThanASmallScreen) {
         w.box("cbShowAvg12")->click();
         fits("11th-class average");
         w.window.command("acSideSwitch")->trigger();
-        w.window.SetLayoutModified(true);
+        w.window.Document().editor().MarkModified();
         w.window.command("acSetClass")->trigger();
         w.window.command("acSetClass")->trigger();
         w.window.ImportGradeSheetFile(kEleventhSample);

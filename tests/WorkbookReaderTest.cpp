@@ -1,5 +1,6 @@
 #include "data/WorkbookReader.h"
 #include "data/workbook/CellText.h"
+#include "support/LocaleGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,16 +21,6 @@ namespace {
 QString Fixture(const QString& name) {
     return QStringLiteral(MARVUTA_FIXTURES "/reader/") + name;
 }
-
-// Tests set the locale the texts depend on and leave the default as they found it.
-class WithLocale {
-public:
-    explicit WithLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~WithLocale() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 using Rows = std::vector<std::vector<const char*>>;
 
@@ -56,7 +47,7 @@ const Rows kEmptyRow8 = {{"", "", "", "", "", "", "", ""}};
 // built-in and custom formats, empty cells in the middle, and a formatted empty cell at H6 that
 // is the used range's far corner.
 TEST(WorkbookReader, XlsxCellByCell) {
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     const Rows grades = {
         {"№", "ПІБ", "Математика", "Дата", "Формула", "", "", ""},
         {"1", "Іваненко", "10,5", "31.05.2024", "21", "Іваненко!", "True", ""},
@@ -70,7 +61,7 @@ TEST(WorkbookReader, XlsxCellByCell) {
 }
 
 TEST(WorkbookReader, XlsCellByCell) {
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     const Rows grades = {
         {"№", "ПІБ", "Математика", "ABCЖЖЖ", "", "", "", ""},
         {"1", "Іваненко", "10,5", "31.05.2024", "21", "Іваненко!", "True", ""},
@@ -84,7 +75,7 @@ TEST(WorkbookReader, XlsCellByCell) {
 }
 
 TEST(WorkbookReader, OdsCellByCell) {
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     ExpectGrid("grades.ods",
                {
                    {"№", "ПІБ", "Два  пробіли", "рядок1\nря\nдок2", "Дата", "", "", ""},
@@ -113,7 +104,7 @@ TEST(WorkbookReader, NumbersTakeTheDefaultLocalesSeparator) {
         {"grades.ods", 3, 2, "1234,5", "1234.5"},
     };
     for (const char* locale : {"uk_UA", "en_US"}) {
-        WithLocale guard(locale);
+        LocaleGuard guard(locale);
         const bool uk = locale[0] == 'u';
         for (const Case& c : cases) {
             QString error;
@@ -126,7 +117,7 @@ TEST(WorkbookReader, NumbersTakeTheDefaultLocalesSeparator) {
 }
 
 TEST(WorkbookReader, DatesOfThe1904System) {
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     ExpectGrid("date1904.xlsx", {{"31.05.2024", "01.01.1904 12:00:00", "43981"}});
     ExpectGrid("date1904.xls", {{"31.05.2024"}});
 }
@@ -142,7 +133,7 @@ TEST(WorkbookReader, FormulaWithoutItsResultIsEmptyButUsed) {
 }
 
 TEST(WorkbookReader, FilesWrittenByPrograms) {
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     const Rows libreoffice = {
         {"№", "ПІБ", "Математика", "Фізика", "Середній", "Дата", "Підсумок", "Так"},
         {"1", "Іваненко Іван", "10", "11", "10,5", "31.05.2024", "Іваненко Іван!", "True"},
@@ -247,7 +238,7 @@ TEST(WorkbookReader, SharedSampleWorkbooksRead) {
     const QString dir = SampleWorkbooks();
     if (dir.isEmpty())
         GTEST_SKIP() << "no shared sample workbooks here";
-    WithLocale uk("uk_UA");
+    LocaleGuard uk("uk_UA");
     struct Cell {
         int row, column;
         const char* text;
@@ -362,7 +353,7 @@ TEST(CellText, NumbersHaveFifteenSignificantDigits) {
         {-1.25e100, "-1,25E100", "-1.25E100"},
     };
     for (const char* locale : {"uk_UA", "en_US"}) {
-        WithLocale guard(locale);
+        LocaleGuard guard(locale);
         for (const Case& c : cases)
             EXPECT_EQ(workbook::NumberText(c.value), QString::fromLatin1(locale[0] == 'u' ? c.uk : c.en))
                 << c.value << " " << locale;

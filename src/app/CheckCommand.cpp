@@ -1,14 +1,12 @@
 #include "app/CheckCommand.h"
 
-#include "app/StoredSettings.h"
+#include "app/CommandArgs.h"
+#include "app/RunSettings.h"
 #include "data/ClassMode.h"
 #include "data/GradeSheetImport.h"
-#include "data/IniFile.h"
 #include "data/WorkbookReader.h"
-#include "layout/LayoutFile.h"
 #include "render/LayoutWarnings.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,13 +60,6 @@ QJsonObject ToJson(const TPupil& p) {
     };
 }
 
-// The "\r" line breaks of the program's messages, as a terminal shows them.
-QString Lines(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.trimmed();
-}
-
 QString Quoted(const QStringList& list) {
     QStringList quoted;
     for (const QString& s : list)
@@ -101,82 +92,49 @@ QString SideName(TBlankSide side) {
     return side == bsBack ? QStringLiteral("back") : QStringLiteral("spread");
 }
 
-// Both faces of every graduate as print would draw them with the stored settings and this run's
-// overrides: texts that will not fit the blank. nullopt with the reason when an override is unusable.
-std::optional<std::vector<PupilLayoutWarning>> LayoutWarningsOf(const ImportOutcome& outcome,
-                                                                const QString& layoutPath,
-                                                                const QString& sharedPath, QString* error) {
-    StoredSettings stored = ReadStoredSettings();
-    if (!sharedPath.isEmpty()) {
-        const auto ini = IniFile::Load(sharedPath, error);
-        if (!ini || !ApplySettingsFile(*ini, stored, error, nullptr))
-            return std::nullopt;
-    }
-    Layout layout;
-    if (!layoutPath.isEmpty()) {
-        if (!QFileInfo(layoutPath).isFile()) {
-            *error = QStringLiteral("Файл макета «%1» не знайдено.").arg(layoutPath);
-            return std::nullopt;
-        }
-        if (!LoadSettings(layoutPath, layout, error))
-            return std::nullopt;
-    } else {
-        LoadStoredLayout(stored.LastFileName, layout);
-    }
-    RenderOptions options = stored.Options;
-    options.ClassMode = outcome.classMode;
-    return FindClassLayoutWarnings(layout, outcome.sheet, stored.Shared, stored.Fonts, options);
-}
-
 } // namespace
 
 int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString path;
-    bool json = false;
-    bool oldBlank = false;
-    QString layoutPath, sharedPath;
     const char* usage = "Використання: marvuta check ВІДОМІСТЬ [--json] [--layout ФАЙЛ.blf] [--shared "
                         "ФАЙЛ.ini] [--old-blank]\n";
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--json"))
-            json = true;
-        else if (arg == QLatin1String("--old-blank"))
-            oldBlank = true;
-        else if (arg == QLatin1String("--layout") || arg == QLatin1String("--shared")) {
-            if (i + 1 >= args.size()) {
-                err << "Параметр " << arg << " потребує значення.\n" << usage;
-                return 2;
-            }
-            (arg == QLatin1String("--layout") ? layoutPath : sharedPath) = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            err << "Невідомий параметр: " << arg << "\n" << usage;
-            return 2;
-        } else
-            path = arg;
+    QString problem;
+    const auto parsed =
+        ParseCommandArgs(args, RunFlags() << QStringLiteral("--json"), RunValued(), 1, &problem);
+    if (parsed && parsed->help) {
+        out << usage;
+        return 0;
     }
-    if (path.isEmpty()) {
+    if (!parsed || parsed->positional.isEmpty()) {
+        if (!problem.isEmpty())
+            err << problem << "\n";
         err << usage;
         return 2;
     }
+    const QString path = parsed->positional.first();
+    const bool json = parsed->has(QStringLiteral("--json"));
 
-    QString readError;
-    const auto grid = ReadActiveSheet(path, &readError);
+    // The settings first, as print settles them: the import's blank pattern is the run's.
+    QString error;
+    const std::optional<RunSettings> run = LoadRunSettings(parsed->overrides(), &error);
+    if (!run) {
+        err << "Помилка: " << TerminalText(error) << "\n";
+        return 1;
+    }
+    ReportNotices(run->notices, err);
+
+    const auto grid = ReadActiveSheet(path, &error);
     ImportOutcome outcome;
     if (grid)
-        outcome = ImportGradeSheet(*grid, oldBlank || ReadStoredSettings().OldBlank, cm9);
+        outcome = ImportGradeSheet(*grid, run->settings.OldBlank, cm9);
     else
-        outcome.problems.push_back({ImportProblem::Kind::Format, readError});
+        outcome.problems.push_back({ImportProblem::Kind::Format, error});
     const bool imported = grid && outcome.ending != ImportOutcome::Ending::Failed;
     std::vector<PupilLayoutWarning> layoutWarnings;
     if (imported) {
-        QString error;
-        const auto found = LayoutWarningsOf(outcome, layoutPath, sharedPath, &error);
-        if (!found) {
-            err << "Помилка: " << Lines(error) << "\n";
-            return 1;
-        }
-        layoutWarnings = *found;
+        RenderOptions options = run->settings.Options;
+        options.ClassMode = outcome.classMode;
+        layoutWarnings = FindClassLayoutWarnings(run->layout, outcome.sheet, run->settings.Shared,
+                                                 run->settings.Fonts, options);
     }
 
     if (json) {
@@ -215,7 +173,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         for (const ImportProblem& problem : outcome.problems)
             (imported ? out : err) << "\n"
                                    << (problem.isWarning() || imported ? "Увага: " : "Помилка: ")
-                                   << Lines(problem.message) << "\n";
+                                   << TerminalText(problem.message) << "\n";
         if (!layoutWarnings.empty()) {
             out << "\nТексти, що не вміщаються на бланку (" << layoutWarnings.size() << "):\n";
             for (const PupilLayoutWarning& w : layoutWarnings)

@@ -98,11 +98,13 @@ int RunMarvuta(int argc, char** argv) {
             return RunJournalCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
-    // Any other first word is a file to open; one that names no file is a mistyped command.
+    // Any other first word is a file to open; one that names no file is a mistyped command. Started
+    // from a file manager there is no console to read that, and the window says it instead.
     if (argc >= 2 && !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
         std::fprintf(stderr, "marvuta: невідома команда або файл не існує: %s\n\n", argv[1]);
         std::fputs(kUsage, stderr);
-        return 2;
+        if (!Platform::HasDisplay() || Platform::StderrIsTerminal())
+            return 2;
     }
     if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Немає дисплея: вікно програми відкрити не можна. Спробуйте xvfb-run marvuta або marvuta "

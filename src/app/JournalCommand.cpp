@@ -1,7 +1,7 @@
 #include "app/JournalCommand.h"
 
-#include "app/StoredSettings.h"
-#include "data/IniFile.h"
+#include "app/CommandArgs.h"
+#include "app/RunSettings.h"
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 
@@ -19,31 +19,19 @@ struct Options {
     QString what; // export: register or spoiled
     QString file;
     QString year;
-    QString shared;
     bool json = false;
 };
 
-std::optional<Options> Parse(const QStringList& args, QString* problem) {
+std::optional<Options> Parse(const CommandArgs& args, QString* problem) {
     Options o;
-    QStringList words;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        if (arg == QLatin1String("--json")) {
-            o.json = true;
-        } else if (arg == QLatin1String("--year") || arg == QLatin1String("--shared")) {
-            if (i + 1 >= args.size()) {
-                *problem = QStringLiteral("Параметр %1 потребує значення.").arg(arg);
-                return std::nullopt;
-            }
-            (arg == QLatin1String("--year") ? o.year : o.shared) = args.at(++i);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            *problem = QStringLiteral("Невідомий параметр: %1").arg(arg);
-            return std::nullopt;
-        } else {
-            words << arg;
-        }
-    }
+    o.json = args.has(QStringLiteral("--json"));
+    o.year = args.value(QStringLiteral("--year"));
+    const QStringList& words = args.positional;
     o.verb = words.value(0);
+    if (!o.year.isEmpty() && !QRegularExpression(QStringLiteral("^\\d{4}$")).match(o.year).hasMatch()) {
+        *problem = QStringLiteral("--year чекає рік із чотирьох цифр, а не «%1».").arg(o.year);
+        return std::nullopt;
+    }
     if (o.verb == QLatin1String("show") && words.size() == 1)
         return o;
     if (o.verb == QLatin1String("export") && words.size() == 3 && !o.json) {
@@ -102,36 +90,40 @@ QString JournalCommandUsage() {
 }
 
 int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+    QString problem;
+    const auto parsed = ParseCommandArgs(args, {QStringLiteral("--json")},
+                                         {QStringLiteral("--year"), QStringLiteral("--shared")}, 3, &problem);
+    if (parsed && parsed->help) {
         out << JournalCommandUsage();
         return 0;
     }
-    QString problem;
-    const std::optional<Options> options = Parse(args, &problem);
+    const std::optional<Options> options = parsed ? Parse(*parsed, &problem) : std::nullopt;
     if (!options) {
         err << problem << "\n" << JournalCommandUsage();
         return 2;
     }
     const Options& o = *options;
     const auto fail = [&](const QString& message) {
-        err << "Помилка: " << message << "\n";
+        err << "Помилка: " << TerminalText(message) << "\n";
         return 1;
     };
-    StoredSettings stored = ReadStoredSettings();
     QString error;
-    if (!o.shared.isEmpty()) {
-        const auto ini = IniFile::Load(o.shared, &error);
-        if (!ini || !ApplySettingsFile(*ini, stored, &error, nullptr))
-            return fail(error);
-    }
-    if (!o.year.isEmpty() && !QRegularExpression(QStringLiteral("^\\d{4}$")).match(o.year).hasMatch()) {
-        err << "--year чекає рік із чотирьох цифр, а не «" << o.year << "».\n";
-        return 2;
-    }
+    RunOverrides overrides;
+    overrides.sharedPath = parsed->value(QStringLiteral("--shared"));
+    const std::optional<RunSettings> run = LoadRunSettings(overrides, &error);
+    if (!run)
+        return fail(error);
+    // Only what concerns the school's data; the layout plays no part here.
+    std::vector<RunNotice> notices;
+    for (const RunNotice& n : run->notices)
+        if (n.kind == RunNotice::Kind::StoreDamaged || n.kind == RunNotice::Kind::StoreUnreadable)
+            notices.push_back(n);
+    ReportNotices(notices, err);
+    const StoredSettings& stored = run->settings;
     const QString year = o.year.isEmpty() ? JournalYear(stored.Shared) : o.year;
     Journal journal(JournalPath(year));
     if (const QString notice = journal.takeNotice(); !notice.isEmpty())
-        err << "Увага: " << notice << "\n";
+        err << "Увага: " << TerminalText(notice) << "\n";
 
     if (o.verb == QLatin1String("show")) {
         if (o.json) {

@@ -4,7 +4,9 @@
 #include "journal/JournaledPrint.h"
 #include "ui/Prompts.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -39,15 +41,19 @@ JournalController::JournalController(Prompts& prompts, QObject* parent)
 
 JournalController::~JournalController() = default;
 
-void JournalController::useYearOf(const SharedSchoolData& shared, QWidget* parent) {
+QString JournalController::useYearOf(const SharedSchoolData& shared) {
     const QString year = JournalYear(shared);
     if (journal_ && year == year_)
-        return;
+        return {};
     year_ = year;
     journal_ = std::make_unique<Journal>(JournalPath(year));
-    if (const QString notice = journal_->takeNotice(); !notice.isEmpty())
-        prompts_.message(parent, Prompts::Icon::Warning, notice);
     reindex();
+    return journal_->takeNotice();
+}
+
+void JournalController::openYear(const SharedSchoolData& shared, QWidget* parent) {
+    if (const QString notice = useYearOf(shared); !notice.isEmpty())
+        prompts_.message(parent, Prompts::Icon::Warning, notice);
 }
 
 const std::vector<JournalEntry>& JournalController::entries() const {
@@ -68,7 +74,7 @@ PrinterJob JournalController::recordingJob(const QString& layoutFile) {
     return [this, layoutFile](QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                               const PrintProgress& progress) {
         if (!journal_)
-            useYearOf(ctx.shared, nullptr);
+            openYear(ctx.shared, nullptr);
         const PrintOutcome outcome =
             PrintRecorded(printer, ctx, pages, progress, *journal_, {printer.printerName(), layoutFile});
         reindex();
@@ -138,7 +144,7 @@ QString WithSuffixOf(const QString& path, const QString& fallback) {
 } // namespace
 
 bool JournalController::exportRegister(QWidget* parent, const SharedSchoolData& shared) {
-    useYearOf(shared, parent);
+    openYear(shared, parent);
     const QString path =
         WithSuffixOf(prompts_.saveFileName(parent, JournalTexts::RegisterTitle(),
                                            QStringLiteral("Файли PDF (*.pdf);;Книги Excel (*.xlsx)"),
@@ -158,7 +164,7 @@ bool JournalController::exportRegister(QWidget* parent, const SharedSchoolData& 
 }
 
 bool JournalController::exportSpoiledAct(QWidget* parent, const SharedSchoolData& shared) {
-    useYearOf(shared, parent);
+    openYear(shared, parent);
     const QString path = WithSuffixOf(
         prompts_.saveFileName(parent, JournalTexts::SpoiledActTitle(), QStringLiteral("Файли PDF (*.pdf)"),
                               QStringLiteral("Акт списання зіпсованих бланків %1.pdf").arg(year_)),
@@ -211,4 +217,43 @@ QString JournalController::markHint(const PupilMarks& marks) const {
     QString back = describe(marks.back, bsBack);
     back[0] = back[0].toUpper();
     return spread + QLatin1Char('\n') + back;
+}
+
+void JournalController::markList(QListWidget& list, const GradeSheet& sheet) const {
+    for (int row = 0; row < list.count() && size_t(row) < sheet.Pupils.size(); ++row) {
+        const PupilMarks marks = marksFor(sheet.Pupils[size_t(row)]);
+        QListWidgetItem* item = list.item(row);
+        item->setIcon(MarkIcon(marks));
+        item->setToolTip(markHint(marks));
+    }
+}
+
+QList<QAction*> CreateJournalActions(QObject* parent) {
+    struct Command {
+        const char* name;
+        QString caption;
+        QString hint;
+    };
+    const Command commands[] = {
+        {"acPrintUnprinted", QStringLiteral("Друкувати ненадруковані"),
+         QStringLiteral("<qt><b>Друкувати ненадруковані</b><p><p>Показану сторону всім випускникам,<br>"
+                        "у кого вона за журналом друку ще не надрукована</qt>")},
+        {"acMarkSpoiled", QStringLiteral("Позначити бланк як зіпсований"),
+         QStringLiteral("<qt><b>Позначити бланк як зіпсований</b><p><p>Останній надрукований бланк<br>"
+                        "виділеного випускника</qt>")},
+        {"acPrintJournal", QStringLiteral("Журнал друку..."),
+         QStringLiteral("<qt><b>Журнал друку</b><p><p>Усе, що надіслано на принтер цього року випуску</qt>")},
+        {"acIssuedRegister", QStringLiteral("Реєстр виданих додатків..."),
+         QStringLiteral("<qt><b>Реєстр виданих додатків</b><p><p>PDF або книга Excel</qt>")},
+        {"acSpoiledAct", QStringLiteral("Акт списання зіпсованих бланків..."),
+         QStringLiteral("<qt><b>Акт списання зіпсованих бланків</b><p><p>PDF</qt>")},
+    };
+    QList<QAction*> actions;
+    for (const Command& c : commands) {
+        auto* action = new QAction(c.caption, parent);
+        action->setObjectName(QLatin1String(c.name));
+        action->setToolTip(c.hint);
+        actions << action;
+    }
+    return actions;
 }

@@ -10,6 +10,8 @@
 #include <memory>
 
 class Prompts;
+class QAction;
+class QListWidget;
 class QWidget;
 
 // The print journal as the window uses it: the year's journal, the printed marks of the list, the
@@ -21,9 +23,9 @@ public:
     explicit JournalController(Prompts& prompts, QObject* parent = nullptr);
     ~JournalController() override;
 
-    // The journal of the school year of `shared`, opened again only when the year changed. A journal
-    // kept aside as damaged is said once, over `parent`.
-    void useYearOf(const SharedSchoolData& shared, QWidget* parent);
+    // The journal of the school year of `shared`, opened again only when the year changed. Returns
+    // what the user must be told about it (kept aside as damaged), once; else an empty text.
+    QString useYearOf(const SharedSchoolData& shared);
     QString year() const { return year_; }
     const std::vector<JournalEntry>& entries() const;
     PupilMarks marksFor(const TPupil& pupil) const;
@@ -48,6 +50,8 @@ public:
     // red failed, empty not yet) and the words for its hint.
     static QIcon MarkIcon(const PupilMarks& marks);
     QString markHint(const PupilMarks& marks) const;
+    // The sign and the hint on every row of the graduate list, row i being graduate i.
+    void markList(QListWidget& list, const GradeSheet& sheet) const;
 
 Q_SIGNALS:
     // The journal gained an entry or another journal was opened: the marks are to be shown again.
@@ -55,6 +59,8 @@ Q_SIGNALS:
 
 private:
     bool record(QWidget* parent, const JournalEntry& entry);
+    // useYearOf, with its notice said over `parent`.
+    void openYear(const SharedSchoolData& shared, QWidget* parent);
     void reindex();
 
     Prompts& prompts_;
@@ -62,6 +68,10 @@ private:
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<PrintedState> state_;
 };
+
+// The journal's commands, named: acPrintUnprinted, acMarkSpoiled, acPrintJournal, acIssuedRegister,
+// acSpoiledAct. The window connects them.
+QList<QAction*> CreateJournalActions(QObject* parent);
 
 namespace JournalTexts {
 QString NothingToSpoil(const QString& fio);

@@ -1,9 +1,15 @@
 // The printing side of the main window: the print commands, the partial-print and printer
 // adaptation panels. The jobs themselves live in the print layer.
+#include "app/JournalController.h"
+#include "app/JournalDialog.h"
 #include "app/MainWindow.h"
+#include "journal/JournaledPrint.h"
 
-#include "app/BannerMenu.h"
+#include "app/PreviewView.h"
+#include "app/SessionModel.h"
+#include "app/StatusStrip.h"
 #include "app/WaitPanel.h"
+#include "layout/LayoutDocument.h"
 #include "print/AdaptToPrinterPanel.h"
 #include "print/PartialPrint.h"
 #include "print/PartialPrintPanel.h"
@@ -11,27 +17,17 @@
 #include "print/PrinterChooser.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
+#include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBoxLayout>
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPrinter>
 #include <QToolButton>
 
 namespace {
-
-std::array<QAction*, 9> GroupActions(const TMainF& window) {
-    std::array<QAction*, 9> actions{};
-    for (size_t i = 0; i < actions.size(); ++i)
-        actions[i] = window.command(QString::fromLatin1(PrintGroupCommands()[i].Name));
-    return actions;
-}
 
 // A batch ends with a word on how many pages went where.
 QString BatchEndText(int pages, const QString& pdfPath, const QString& printerName) {
@@ -50,8 +46,8 @@ QString ProofOption() {
 } // namespace
 
 void TMainF::createPrinting() {
-    correction_ = std::make_unique<PrinterCorrection>();
     chooser_ = std::make_unique<QtPrinterChooser>();
+    wireJournal();
 
     connect(command("acPrint"), &QAction::triggered, this, &TMainF::PrintSelected);
     connect(command("acSelectPrinter"), &QAction::triggered, this, [this] {
@@ -59,45 +55,14 @@ void TMainF::createPrinting() {
             PrintSelected();
     });
 
-    // Beyond the blank-by-blank printing: a PDF of the shown face, and every graduate in one job.
-    auto* toPdf = new QAction(QStringLiteral("Друк у PDF..."), this);
-    toPdf->setObjectName(QStringLiteral("acPrintToPdf"));
-    toPdf->setToolTip(
-        QStringLiteral("<qt><b>Друк у PDF...</b><p><p>Показана сторінка виділеного випускника<br>"
-                       "у файл PDF, така ж, як на принтер</qt>"));
-    connect(toPdf, &QAction::triggered, this, &TMainF::PrintSelectedToPdf);
-    auto* all = new QAction(QStringLiteral("Друкувати всіх..."), this);
-    all->setObjectName(QStringLiteral("acPrintAll"));
-    all->setToolTip(
-        QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>одним "
-                       "завданням на поточний принтер</qt>"));
-    connect(all, &QAction::triggered, this, [this] { PrintAll(false); });
-    auto* allPdf = new QAction(QStringLiteral("Друкувати всіх у PDF..."), this);
-    allPdf->setObjectName(QStringLiteral("acPrintAllToPdf"));
-    allPdf->setToolTip(
-        QStringLiteral("<qt><b>Друкувати всіх у PDF...</b><p><p>Додатки всіх випускників списку<br>"
-                       "в один файл PDF</qt>"));
-    connect(allPdf, &QAction::triggered, this, [this] { PrintAll(true); });
-    for (QAction* extra : {toPdf, all, allPdf}) {
-        commands_.insert(extra->objectName(), extra);
-        addAction(extra);
-        printMenu_->addAction(extra);
-    }
-    if (QMenu* printSub = mainMenu_->findChild<QMenu*>(QStringLiteral("mPrint")))
-        printSub->addActions({toPdf, all, allPdf});
-    if (auto* partial = findChild<QToolButton*>(QStringLiteral("btnShowPartialPrintPanel"))) {
-        auto* row = static_cast<QBoxLayout*>(partial->parentWidget()->layout());
-        int at = row->indexOf(partial);
-        for (QAction* extra : {all, allPdf, toPdf}) {
-            auto* button = new QToolButton(partial->parentWidget());
-            button->setDefaultAction(extra);
-            button->setAutoRaise(true);
-            button->setMinimumHeight(56);
-            row->insertWidget(++at, button);
-        }
-    }
+    connect(command("acPrintToPdf"), &QAction::triggered, this, &TMainF::PrintSelectedToPdf);
+    connect(command("acPrintAll"), &QAction::triggered, this, [this] { PrintAll(false); });
+    connect(command("acPrintAllToPdf"), &QAction::triggered, this, [this] { PrintAll(true); });
 
-    partialPanel_ = new PartialPrintPanel(GroupActions(*this), command("acShowPartialPrintPanel"), this);
+    std::array<QAction*, 9> groups{};
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i] = command(QString::fromLatin1(PrintGroupCommands()[i].Name));
+    partialPanel_ = new PartialPrintPanel(groups, command("acShowPartialPrintPanel"), this);
     partialPanel_->hide();
     connect(command("acShowPartialPrintPanel"), &QAction::toggled, this, [this](bool open) {
         if (open) {
@@ -109,10 +74,10 @@ void TMainF::createPrinting() {
     });
     connect(partialPanel_, &PartialPrintPanel::selectionChanged, this, [this] {
         StyleShowPartialPrintButton(findChild<QToolButton*>(QStringLiteral("btnShowPartialPrintPanel")),
-                                    CurrentOptions().Groups);
+                                    session_->options().Groups);
     });
 
-    adaptPanel_ = new AdaptToPrinterPanel(*correction_, command("acAdaptToPrinter"), this);
+    adaptPanel_ = new AdaptToPrinterPanel(session_->correction(), command("acAdaptToPrinter"), this);
     adaptPanel_->hide();
     connect(command("acAdaptToPrinter"), &QAction::toggled, this, [this](bool open) {
         if (open) {
@@ -125,12 +90,13 @@ void TMainF::createPrinting() {
         adaptPanel_->setVisible(open);
     });
     connect(adaptPanel_, &AdaptToPrinterPanel::testPrintRequested, this, [this] {
-        RunTestSheetJob(prompts_, *chooser_, this, Printer(), layout_.PageWidth, layout_.PageHeight,
-                        fonts_.FontSubjMark, adaptPanel_->face());
+        RunTestSheetJob(prompts_, *chooser_, this, Printer(), document_->layout().PageWidth,
+                        document_->layout().PageHeight, session_->fonts().FontSubjMark, adaptPanel_->face());
     });
-
-    wired_ << QStringLiteral("acPrint") << QStringLiteral("acSelectPrinter")
-           << QStringLiteral("acShowPartialPrintPanel") << QStringLiteral("acAdaptToPrinter");
+    connect(adaptPanel_, &AdaptToPrinterPanel::testPdfRequested, this, [this] {
+        RunTestSheetPdfJob(prompts_, this, document_->layout().PageWidth, document_->layout().PageHeight,
+                           session_->fonts().FontSubjMark, adaptPanel_->face());
+    });
 }
 
 QPrinter& TMainF::Printer() {
@@ -145,17 +111,18 @@ void TMainF::SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser) {
 }
 
 PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress) {
-    closeDpaBox(true); // typed DPA lines are the graduate's before anything is printed
-    RedrawData();
-    PrintContext ctx{layout_, sheet_, shared_, fonts_, CurrentOptions()};
-    UseCorrection(ctx, *correction_);
+    preview_->closeDpaBox(true); // typed DPA lines are the graduate's before anything is printed
+    preview_->redrawData();
+    PrintContext ctx{document_->layout(), session_->sheet(), session_->shared(), session_->fonts(),
+                     session_->options()};
+    UseCorrection(ctx, session_->correction());
     ctx.Proof = !pdfPath.isEmpty() && pdfProof_;
     PrintProgress progress;
     // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
     bool waited = false;
     progress.onWaiting = [this, &waited, withProgress](const QString& state) {
         if (!waited && !withProgress)
-            beginBusy();
+            busy_->begin();
         waited = true;
         ShowWaitPanel(true, state);
         QCoreApplication::processEvents();
@@ -166,7 +133,7 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
             ShowWaitPanel(false, {});
     };
     if (withProgress) {
-        beginBusy();
+        busy_->begin();
         progress.onStart = [this] { ShowWaitPanel(true, QStringLiteral("Друк...")); };
         progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
         progress.stopRequested = [this] {
@@ -175,37 +142,43 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
         };
     }
     const PrintOutcome outcome = pdfPath.isEmpty()
-                                     ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress)
+                                     ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress,
+                                                   journal_->recordingJob(document_->path()))
                                      : RunPdfJob(prompts_, this, pdfPath, ctx, pages, progress);
     if (waited && !withProgress) {
         StopRequested = false;
-        endBusy();
+        busy_->end();
     }
     if (withProgress) {
         StopRequested = false;
-        endBusy();
+        busy_->end();
         if (outcome.ending == PrintOutcome::Ending::Stopped)
             prompts_.message(this, Prompts::Icon::Information,
-                             QStringLiteral("Друк зупинено: жодної сторінки не надруковано."));
+                             outcome.pagesDrawn == 0
+                                 ? QStringLiteral("Друк зупинено: жодної сторінки не надруковано.")
+                                 : QStringLiteral("Друк зупинено. ") +
+                                       JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
         if (outcome.printed())
-            statusPanels_[5]->setText(BatchEndText(outcome.pagesDrawn, pdfPath, Printer().printerName()));
+            status_->setText(StatusStrip::Job,
+                             BatchEndText(outcome.pagesDrawn, pdfPath, Printer().printerName()));
     }
     return outcome;
 }
 
 void TMainF::PrintSelected() {
-    const int selected = SelectedIndex();
+    const int selected = session_->selected();
     if (selected < 0)
         return;
-    const TBlankSide side = command("acSideSwitch")->isChecked() ? bsBack : bsSpread;
+    const TBlankSide side = session_->options().Side;
     const PrintOutcome outcome = runJob({PrintPage{selected, side}}, QString(), false);
-    const int next = PupilAfterJob(outcome, selected, lbPupils_->count(), cbAutoNext_->isChecked());
+    const int next =
+        PupilAfterJob(outcome, selected, int(session_->sheet().Pupils.size()), session_->autoNext());
     if (next != selected)
-        SelectPupil(next);
+        session_->select(next);
 }
 
 void TMainF::PrintSelectedToPdf() {
-    const int selected = SelectedIndex();
+    const int selected = session_->selected();
     if (selected < 0) {
         prompts_.message(this, Prompts::Icon::Information,
                          QStringLiteral("Спочатку імпортуйте оціночну відомість."));
@@ -213,18 +186,18 @@ void TMainF::PrintSelectedToPdf() {
     }
     const QString path = prompts_.saveFileNameWithOption(
         this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
-        SelectedPupil()->FIO + QStringLiteral(".pdf"), ProofOption(), pdfProof_);
+        session_->selectedPupil()->FIO + QStringLiteral(".pdf"), ProofOption(), pdfProof_);
     const QString pdf = WithSuffix(path, QStringLiteral(".pdf"));
     if (pdf.isEmpty())
         return;
-    const TBlankSide side = command("acSideSwitch")->isChecked() ? bsBack : bsSpread;
+    const TBlankSide side = session_->options().Side;
     runJob({PrintPage{selected, side}}, pdf, false);
 }
 
 void TMainF::PrintAll(bool toPdf) {
     if (IsBusy())
         return;
-    const int count = lbPupils_->count();
+    const int count = int(session_->sheet().Pupils.size());
     if (count == 0) {
         prompts_.message(this, Prompts::Icon::Information,
                          QStringLiteral("Спочатку імпортуйте оціночну відомість."));
@@ -249,6 +222,45 @@ void TMainF::PrintAll(bool toPdf) {
         if (path.isEmpty())
             return;
     }
-    const TBlankSide shown = command("acSideSwitch")->isChecked() ? bsBack : bsSpread;
+    const TBlankSide shown = session_->options().Side;
     runJob(BatchPages(count, shown, faces == Prompts::Answer::Yes), path, true);
+}
+
+// The print journal: the list's marks, the journal's commands and its year, which follows the
+// school data.
+void TMainF::wireJournal() {
+    journal_ = new JournalController(prompts_, this);
+    connect(journal_, &JournalController::changed, this,
+            [this] { journal_->markList(*lbPupils_, session_->sheet()); });
+    const auto openYear = [this] {
+        if (const QString notice = journal_->useYearOf(session_->shared()); !notice.isEmpty()) {
+            notices_ << notice;
+            if (isVisible())
+                showNotices();
+        }
+    };
+    connect(session_, &SessionModel::storedApplied, this, openYear);
+    connect(session_, &SessionModel::sharedChanged, this, openYear);
+    connect(command("acPrintUnprinted"), &QAction::triggered, this, [this] {
+        const std::vector<PrintPage> pages =
+            journal_->unprintedPages(session_->sheet(), session_->options().Side);
+        if (session_->hasPupils() && pages.empty())
+            prompts_.message(this, Prompts::Icon::Information,
+                             JournalTexts::NoUnprinted(session_->options().Side));
+        else if (!IsBusy() && !pages.empty())
+            runJob(pages, QString(), true);
+    });
+    connect(command("acMarkSpoiled"), &QAction::triggered, this, [this] {
+        if (const TPupil* pupil = session_->selectedPupil())
+            journal_->markSpoiled(this, *pupil);
+    });
+    connect(command("acPrintJournal"), &QAction::triggered, this, [this] {
+        JournalDialog dialog(
+            *journal_, [this] { return session_->shared(); }, this);
+        dialog.exec();
+    });
+    connect(command("acIssuedRegister"), &QAction::triggered, this,
+            [this] { journal_->exportRegister(this, session_->shared()); });
+    connect(command("acSpoiledAct"), &QAction::triggered, this,
+            [this] { journal_->exportSpoiledAct(this, session_->shared()); });
 }

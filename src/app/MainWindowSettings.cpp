@@ -1,23 +1,18 @@
-// The main window's side of the settings store: what it takes from the store into its state and
-// boxes, and what it gives back. The keys and their values are StoredSettings'.
+// The main window's side of the settings store: the session and the layout's file as the store
+// keeps them. The keys and their values are StoredSettings'.
 #include "app/MainWindow.h"
 
-#include "app/BannerMenu.h"
-#include "app/SharedDataPanel.h"
+#include "app/RunSettings.h"
+#include "app/SessionModel.h"
 #include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
-#include "layout/LayoutDialog.h"
-#include "layout/MarkerSet.h"
+#include "layout/LayoutDocument.h"
 #include "print/AdaptToPrinterPanel.h"
-#include "print/PrinterCorrection.h"
-#include "store/SettingsStore.h"
 #include "ui/Prompts.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFileInfo>
-#include <QMenu>
 
 namespace {
 
@@ -25,93 +20,35 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 
 } // namespace
 
-StoredSettings TMainF::CollectSettings() const {
-    StoredSettings s;
-    s.Shared = shared_;
-    s.LastFileName = LastFileName;
-    s.OldBlank = cbOldBlank_->isChecked();
-    s.Correction = *correction_;
-    s.Fonts = fonts_;
-    s.AutoCheckUpdate = cbAutoCheckUpdate_->isChecked();
-    s.AutoNext = cbAutoNext_->isChecked();
-    s.Options = CurrentOptions();
-    return s;
-}
-
-void TMainF::ApplyStoredSettings(const StoredSettings& s, bool startup) {
-    shared_ = s.Shared;
-    directorAtOpen_ = shared_.Director;
-    sharedPanel_->load(shared_);
-    *correction_ = s.Correction;
+void TMainF::ApplyRunSettings(const RunSettings& run) {
+    session_->applyStored(run.settings);
+    // A stale file name stays: the caption names it and the next save writes there.
+    document_->adopt(run.layout, run.settings.LastFileName, run.layoutFromFile);
     if (adaptPanel_ && adaptPanel_->isVisible())
         adaptPanel_->prepareToShow();
-    fonts_ = s.Fonts;
-    cbAutoCheckUpdate_->setChecked(s.AutoCheckUpdate);
-    cbAutoNext_->setChecked(s.AutoNext);
-    cbShowAvg200_->setChecked(s.Options.ShowAvg200);
-    cbShowAvg12_->setChecked(s.Options.ShowAvg12);
-    cbShowAvg9_->setChecked(s.Options.ShowAvg9);
-    command("ac2RowsAvg")->setChecked(s.Options.TwoRowsAvg);
-    command("acShowDpaFreeGenderEnding")->setChecked(s.Options.ShowDpaFreeGenderEnding);
-    command("acShowMedalGenderEnding")->setChecked(s.Options.ShowMedalGenderEnding);
-
-    // A stale LastFileName keeps its path: the caption names it and the next save writes there.
-    LastFileName = s.LastFileName;
-    Layout read = layout_;
-    const bool fromFile = LoadStoredLayout(LastFileName, read);
-    layout_.AssignValues(read);
-    SetLayoutModified(false); // the stored layout is what its file holds, as after an open
-    command("acRestoreDefaultBlank")->setEnabled(fromFile);
-    if (startup) {
-        markers_->Sync();
-        if (fromFile)
-            blankSettings_->ShowFields(); // else the dialog keeps its initial texts
-        UpdateCaption();
-    } else {
-        afterLayoutChanged();
-    }
-
-    // The pattern of the blank comes last and acts as a click when it changes.
-    if (cbOldBlank_->isChecked() != s.OldBlank) {
-        cbOldBlank_->setChecked(s.OldBlank);
-        onOldBlankClicked();
-    } else if (!startup) {
-        redrawBlank();
-        redrawData();
-    }
-    UpdateCommandStates();
+    for (const RunNotice& notice : run.notices)
+        notices_ << notice.text;
+    if (isVisible())
+        showNotices();
 }
 
-void TMainF::ReadSettingsStore(bool schoolDataOnly) {
-    if (!schoolDataOnly) {
-        ApplyStoredSettings(ReadStoredSettings(), true);
-        return;
-    }
-    // Without a readable store the school data stay as the last OK left them.
-    const QString text = ReadStoreText();
-    if (!text.isEmpty())
-        ReadSchoolData(text, shared_);
+void TMainF::showNotices() {
+    // Each said once, when the window is there to say it.
+    for (const QString& notice : std::exchange(notices_, {}))
+        prompts_.message(this, Prompts::Icon::Warning, notice);
 }
 
 bool TMainF::WriteSettingsStore() {
     QString error;
-    if (WriteStoredSettings(CollectSettings(), &error))
+    if (WriteStoredSettings(session_->stored(document_->path()), &error))
         return true;
     prompts_.message(isVisible() ? this : nullptr, Prompts::Icon::Error, StoreWriteFailedMessage(error));
     return false;
 }
 
 void TMainF::createSettingsCommands() {
-    auto* exportSettings = new QAction(QStringLiteral("Експорт налаштувань..."), this);
-    exportSettings->setObjectName(QStringLiteral("mExportSettings"));
-    connect(exportSettings, &QAction::triggered, this, &TMainF::ExportSettings);
-    auto* importSettings = new QAction(QStringLiteral("Імпорт налаштувань..."), this);
-    importSettings->setObjectName(QStringLiteral("mImportSettings"));
-    connect(importSettings, &QAction::triggered, this, &TMainF::ImportSettings);
-    QAction* exit = findChild<QAction*>(QStringLiteral("mExit"));
-    mainMenu_->insertAction(exit, exportSettings);
-    mainMenu_->insertAction(exit, importSettings);
-    mainMenu_->insertSeparator(exit);
+    connect(menus_.exportSettings, &QAction::triggered, this, &TMainF::ExportSettings);
+    connect(menus_.importSettings, &QAction::triggered, this, &TMainF::ImportSettings);
 }
 
 void TMainF::ExportSettings() {
@@ -121,7 +58,7 @@ void TMainF::ExportSettings() {
     if (path.isEmpty())
         return;
     QString reason;
-    if (!WriteFileAtomically(path, SettingsText(CollectSettings()).toUtf8(), &reason))
+    if (!WriteFileAtomically(path, SettingsText(session_->stored(document_->path())).toUtf8(), &reason))
         prompts_.message(this, Prompts::Icon::Error,
                          QStringLiteral("Не вдалося зберегти файл \"%1\": %2").arg(path, reason));
 }
@@ -133,7 +70,7 @@ void TMainF::ImportSettings() {
         return;
     QString error;
     const auto file = IniFile::Load(path, &error);
-    StoredSettings settings = CollectSettings();
+    StoredSettings settings = session_->stored(document_->path());
     QStringList warnings;
     if (!file || !ApplySettingsFile(*file, settings, &error, &warnings)) {
         prompts_.message(this, Prompts::Icon::Error, error);
@@ -144,7 +81,13 @@ void TMainF::ImportSettings() {
                          .arg(QFileInfo(path).fileName()),
                      Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return;
-    ApplyStoredSettings(settings, false);
+    // Another layout file replaces the lines as an open does: unsaved moves are asked about first.
+    if (settings.LastFileName != document_->path() && !layoutMayBeReplaced())
+        return;
+    RunSettings run;
+    run.settings = settings;
+    run.layoutFromFile = LoadStoredLayout(settings.LastFileName, run.layout);
+    ApplyRunSettings(run);
     WriteSettingsStore();
     if (!warnings.isEmpty())
         prompts_.message(this, Prompts::Icon::Warning,

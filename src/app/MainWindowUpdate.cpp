@@ -3,8 +3,10 @@
 #include "app/MainWindow.h"
 
 #include "app/Ribbon.h"
+#include "app/SessionModel.h"
 #include "app/WaitPanel.h"
 #include "store/SettingsStore.h"
+#include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
 #include "update/AboutBox.h"
 #include "update/AutoCheckTimer.h"
@@ -12,21 +14,20 @@
 #include "update/UpdateSite.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QStyle>
 
-void TMainF::createUpdates() {
+void TMainF::createUpdates(const Setup& setup) {
     UpdateDialogue::Hooks hooks;
-    hooks.ShowHelpTab = [this] { ribbon_->setCurrentTab(QStringLiteral("tshHelp")); };
+    hooks.ShowHelpTab = [this] { menus_.ribbon->setCurrentTab(QStringLiteral("tshHelp")); };
     hooks.ShowDownload = [this](bool running) {
         if (running) {
-            beginBusy(); // the download is long work: nothing else changes meanwhile
+            busy_->begin(); // the download is long work: nothing else changes meanwhile
             ShowWaitPanel(true, QStringLiteral("Завантаження оновлення..."));
             waitPanel_->showDetails(true);
         } else {
             waitPanel_->showDetails(false);
             ShowWaitPanel(false, {});
-            endBusy();
+            busy_->end();
         }
     };
     hooks.ShowProgress = [this](qint64 received, qint64 total, const QString& details) {
@@ -38,10 +39,10 @@ void TMainF::createUpdates() {
     updates_->Settings.DataFolder = DataFolder();
     connect(command("acCheckUpdate"), &QAction::triggered, this, [this] { updates_->RunUpdateCheck(false); });
 
-    auto* timer = new AutoCheckTimer(this);
+    auto* timer = new AutoCheckTimer(this, setup.autoCheckIntervalMs);
     connect(timer, &AutoCheckTimer::fired, this, [this] {
         // Long work running: the check waits for the next start of the timer.
-        if (cbAutoCheckUpdate_->isChecked() && !IsBusy())
+        if (session_->autoCheckUpdate() && !IsBusy())
             updates_->RunUpdateCheck(true);
     });
 
@@ -55,10 +56,16 @@ void TMainF::createUpdates() {
     command("acHelp")->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(command("acHelp"), &QAction::triggered, this,
             [this] { OpenInBrowser(HelpUrl(updates_->Settings.Site)); });
-    wired_ << QStringLiteral("acCheckUpdate") << QStringLiteral("acShowAbout") << QStringLiteral("acHelp");
 }
 
 void TMainF::OpenInBrowser(const QUrl& url) {
-    if (!OpenUrl(url))
-        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Cannot run default browser!"));
+    if (OpenUrl(url))
+        return;
+    prompts_.message(
+        this, Prompts::Icon::Error,
+        url.scheme() == QLatin1String("mailto")
+            ? QStringLiteral("Не вдалося відкрити поштову програму за замовчуванням.\rАдреса: %1")
+                  .arg(url.path())
+            : QStringLiteral("Не вдалося відкрити браузер за замовчуванням.\rАдреса: %1")
+                  .arg(url.toString()));
 }

@@ -1,16 +1,14 @@
 #include "app/PrintCommand.h"
 
+#include "app/CommandArgs.h"
 #include "app/Platform.h"
-#include "app/StoredSettings.h"
+#include "app/RunSettings.h"
 #include "data/GradeSheetImport.h"
-#include "data/IniFile.h"
 #include "data/WorkbookReader.h"
 #include "journal/Journal.h"
 #include "journal/JournaledPrint.h"
-#include "layout/LayoutFile.h"
 #include "print/PrintJob.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 #include <QTextStream>
 
@@ -38,74 +36,33 @@ private:
     void (*previous_)(int);
 };
 
-// The "\r" line breaks of the program's messages, as a terminal shows them.
-QString Lines(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text.trimmed();
-}
-
 struct Options {
     QString sheet;
     QString out;
     QString printer;
     QString side = QStringLiteral("spread");
-    QString layout;
-    QString shared;
     std::optional<int> pupil;
-    bool oldBlank = false;
     bool proof = false;
 };
 
 // nullopt with the reason when the arguments make no command.
-std::optional<Options> Parse(const QStringList& args, QString* problem) {
+std::optional<Options> Parse(const CommandArgs& args, QString* problem) {
     Options o;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args.at(i);
-        const auto next = [&](QString& into) {
-            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
-                *problem = QStringLiteral("Параметр %1 потребує значення.").arg(arg);
-                return false;
-            }
-            into = args.at(++i);
-            return true;
-        };
-        QString value;
-        if (arg == QLatin1String("--out")) {
-            if (!next(o.out))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--printer")) {
-            if (!next(o.printer))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--side")) {
-            if (!next(o.side))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--layout")) {
-            if (!next(o.layout))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--shared")) {
-            if (!next(o.shared))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--pupil")) {
-            if (!next(value))
-                return std::nullopt;
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < 1) {
-                *problem = QStringLiteral("--pupil чекає номер випускника від 1, а не «%1».").arg(value);
-                return std::nullopt;
-            }
-            o.pupil = n;
-        } else if (arg == QLatin1String("--old-blank")) {
-            o.oldBlank = true;
-        } else if (arg == QLatin1String("--proof")) {
-            o.proof = true;
-        } else if (arg.startsWith(QLatin1String("--")) || !o.sheet.isEmpty()) {
-            *problem = QStringLiteral("Невідомий параметр: %1").arg(arg);
+    o.sheet = args.positional.value(0);
+    o.out = args.value(QStringLiteral("--out"));
+    o.printer = args.value(QStringLiteral("--printer"));
+    if (args.values.contains(QStringLiteral("--side")))
+        o.side = args.value(QStringLiteral("--side"));
+    o.proof = args.has(QStringLiteral("--proof"));
+    if (args.values.contains(QStringLiteral("--pupil"))) {
+        const QString value = args.value(QStringLiteral("--pupil"));
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 1) {
+            *problem = QStringLiteral("--pupil чекає номер випускника від 1, а не «%1».").arg(value);
             return std::nullopt;
-        } else {
-            o.sheet = arg;
         }
+        o.pupil = n;
     }
     if (o.sheet.isEmpty()) {
         *problem = QStringLiteral("Не вказано оціночну відомість.");
@@ -155,44 +112,50 @@ QString PrintCommandUsage() {
         "  --old-blank              11 клас на бланку старого зразка\n"
         "  --proof                  з --out: сіра імітація бланка під даними, щоб перевірити\n"
         "                           додатки на звичайному папері\n"
-        "Решту (шрифти, середні бали, закінчення, корекцію принтера) взято з налаштувань програми\n"
+        "Корекцію принтера з налаштувань додано і на принтер, і в PDF (його можна надрукувати\n"
+        "пізніше на тому самому принтері); лише PDF з --proof показує макет без корекції.\n"
+        "Решту (шрифти, середні бали, закінчення) взято з налаштувань програми\n"
         "(marvuta settings show); параметри діють лише на цей запуск.\n");
 }
 
 int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+    QString problem;
+    const auto parsed = ParseCommandArgs(args, RunFlags() << QStringLiteral("--proof"),
+                                         RunValued() << QStringLiteral("--out") << QStringLiteral("--printer")
+                                                     << QStringLiteral("--side") << QStringLiteral("--pupil"),
+                                         1, &problem);
+    if (parsed && parsed->help) {
         out << PrintCommandUsage();
         return 0;
     }
-    QString problem;
-    const std::optional<Options> options = Parse(args, &problem);
+    const std::optional<Options> options = parsed ? Parse(*parsed, &problem) : std::nullopt;
     if (!options) {
         err << problem << "\n" << PrintCommandUsage();
         return 2;
     }
     const Options& o = *options;
     const auto fail = [&](const QString& message) {
-        err << "Помилка: " << Lines(message) << "\n";
+        err << "Помилка: " << TerminalText(message) << "\n";
         return 1;
     };
 
     // The stored settings, with this run's overrides; nothing of them is written back.
-    StoredSettings stored = ReadStoredSettings();
     QString error;
-    if (!o.shared.isEmpty()) {
-        const auto ini = IniFile::Load(o.shared, &error);
-        if (!ini || !ApplySettingsFile(*ini, stored, &error, nullptr))
-            return fail(error);
-    }
+    const std::optional<RunSettings> run = LoadRunSettings(parsed->overrides(), &error);
+    if (!run)
+        return fail(error);
+    ReportNotices(run->notices, err);
+    const StoredSettings& stored = run->settings;
+    const Layout& layout = run->layout;
     const auto grid = ReadActiveSheet(o.sheet, &error);
     if (!grid)
         return fail(error);
-    const ImportOutcome imported = ImportGradeSheet(*grid, o.oldBlank || stored.OldBlank, cm9);
+    const ImportOutcome imported = ImportGradeSheet(*grid, stored.OldBlank, cm9);
     if (imported.ending == ImportOutcome::Ending::Failed)
         return fail(imported.problems.empty() ? QStringLiteral("Відомість не імпортовано.")
                                               : imported.problems.front().message);
     for (const ImportProblem& p : imported.problems)
-        err << "Увага: " << Lines(p.message) << "\n";
+        err << "Увага: " << TerminalText(p.message) << "\n";
     const GradeSheet& sheet = imported.sheet;
     const int count = int(sheet.Pupils.size());
     if (count == 0)
@@ -200,18 +163,6 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (o.pupil && *o.pupil > count)
         return fail(QStringLiteral("Немає випускника № %1: у відомості їх %2.").arg(*o.pupil).arg(count));
 
-    Layout layout;
-    QString layoutFile = o.layout;
-    if (!o.layout.isEmpty()) {
-        if (!QFileInfo(o.layout).isFile())
-            return fail(QStringLiteral("Файл макета «%1» не знайдено.").arg(o.layout));
-        if (!LoadSettings(o.layout, layout, &error))
-            return fail(error);
-    } else if (LoadStoredLayout(stored.LastFileName, layout)) {
-        layoutFile = stored.LastFileName;
-    } else if (!stored.LastFileName.isEmpty()) {
-        err << "Увага: макет «" << stored.LastFileName << "» не прочитано, друкується стандартний.\n";
-    }
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         err << "Увага: замість Times New Roman буде " << serif.Resolved
@@ -220,37 +171,38 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
     ctx.Proof = o.proof;
+    // The window's rule: the stored correction on a printer and in a PDF, none on a proof.
+    UseCorrection(ctx, stored.Correction);
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
-    // The printer is chosen before the questions, so the margin warning knows its printable area.
-    std::optional<QPrinter> printer;
+    QPrinter printer(QPrinter::HighResolution);
     if (!o.printer.isEmpty()) {
-        printer.emplace(QPrinter::HighResolution);
-        printer->setPrinterName(o.printer);
+        printer.setPrinterName(o.printer);
         // Qt keeps its previous printer when the name is unknown; that one must not print instead.
-        if (printer->printerName() != o.printer)
+        if (printer.printerName() != o.printer)
             return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
-        UseCorrection(ctx, stored.Correction);
+    } else {
+        SetUpPdfPrinter(printer, o.out);
     }
-    PrintContext asked = ctx;
-    if (printer)
-        asked.PrintableMm = PrintableAreaMm(*printer, layout.PageWidth, layout.PageHeight);
 
     // No one to answer the window's questions: they are said, and the job goes on.
-    const PrintConcerns concerns = FindConcerns(asked, pages);
-    if (concerns.schoolNameMissing)
-        err << "Увага: відсутня назва навчального закладу.\n";
-    if (!concerns.dpaEmpty.empty()) {
-        err << "Увага: не заповнені поля ДПА:\n";
-        for (int index : concerns.dpaEmpty)
-            err << "  " << index + 1 << ". " << sheet.Pupils[size_t(index)].FIO << "\n";
-    }
-    if (!concerns.layoutWarnings.empty()) {
-        err << "Увага: не все вміститься на бланку:\n";
-        for (const PupilLayoutWarning& w : concerns.layoutWarnings)
-            err << "  " << LayoutWarningTexts::DescribeWithPupil(w, sheet) << "\n";
-    }
-    err.flush();
+    const ConfirmJob sayConcerns = [&](const PrintContext& asked, std::span<const PrintPage> p) {
+        const PrintConcerns concerns = FindConcerns(asked, p);
+        if (concerns.schoolNameMissing)
+            err << "Увага: відсутня назва навчального закладу.\n";
+        if (!concerns.dpaEmpty.empty()) {
+            err << "Увага: не заповнені поля ДПА:\n";
+            for (int index : concerns.dpaEmpty)
+                err << "  " << index + 1 << ". " << sheet.Pupils[size_t(index)].FIO << "\n";
+        }
+        if (!concerns.layoutWarnings.empty()) {
+            err << "Увага: не все вміститься на бланку:\n";
+            for (const PupilLayoutWarning& w : concerns.layoutWarnings)
+                err << "  " << LayoutWarningTexts::DescribeWithPupil(w, sheet) << "\n";
+        }
+        err.flush();
+        return true;
+    };
 
     InterruptGuard guard;
     const bool terminal = Platform::StderrIsTerminal();
@@ -273,14 +225,20 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return interrupted == 0;
     };
     PrintOutcome outcome;
-    if (!o.out.isEmpty()) {
-        outcome = PrintToPdf(o.out, ctx, pages, progress);
+    if (o.printer.isEmpty()) {
+        outcome = RunJob(printer, ctx, pages, sayConcerns, progress);
     } else {
         // Every face sent to a printer goes into the year's journal, as from the window.
         Journal journal(JournalPath(JournalYear(stored.Shared)));
         if (const QString notice = journal.takeNotice(); !notice.isEmpty())
-            err << "Увага: " << notice << "\n";
-        outcome = PrintRecorded(*printer, ctx, pages, progress, journal, {o.printer, layoutFile});
+            err << "Увага: " << TerminalText(notice) << "\n";
+        const JournalJobInfo info{o.printer, !parsed->overrides().layoutPath.isEmpty()
+                                                 ? parsed->overrides().layoutPath
+                                             : run->layoutFromFile ? stored.LastFileName
+                                                                   : QString()};
+        outcome = RunJob(printer, ctx, pages, sayConcerns, progress,
+                         [&](QPrinter& p, const PrintContext& c, std::span<const PrintPage> pp,
+                             const PrintProgress& pr) { return PrintRecorded(p, c, pp, pr, journal, info); });
     }
     if (!shownState.isEmpty())
         err << "\n";
@@ -301,7 +259,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::LeftInQueue:
         break;
     }
-    if (printer && pages.size() > 1)
+    if (!o.printer.isEmpty() && pages.size() > 1)
         err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())) << "\n";
     return fail(outcome.error);
 }

@@ -1,8 +1,10 @@
 #include "app/SettingsCommand.h"
 
+#include "app/CommandArgs.h"
 #include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
+#include "data/TextUtils.h"
 
 #include <QTextStream>
 
@@ -19,14 +21,18 @@ int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& e
         err << kUsage;
         return 2;
     }
+    QString notice;
+    StoredSettings settings = ReadStoredSettings(&notice);
+    if (!notice.isEmpty())
+        err << "Увага: " << TerminalText(notice) << "\n";
     if (verb == QLatin1String("show")) {
-        out << SettingsText(ReadStoredSettings()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        out << TextUtils::PlainLines(SettingsText(settings));
         return 0;
     }
     const QString path = args.at(1);
     if (verb == QLatin1String("export")) {
         QString reason;
-        if (!WriteFileAtomically(path, SettingsText(ReadStoredSettings()).toUtf8(), &reason)) {
+        if (!WriteFileAtomically(path, SettingsText(settings).toUtf8(), &reason)) {
             err << "Помилка: не вдалося записати «" << path << "»: " << reason << "\n";
             return 1;
         }
@@ -38,7 +44,6 @@ int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& e
         err << "Помилка: " << error << "\n";
         return 1;
     }
-    StoredSettings settings = ReadStoredSettings();
     QStringList warnings;
     if (!ApplySettingsFile(*file, settings, &error, &warnings)) {
         err << "Помилка: " << error << " Налаштування не змінено.\n";

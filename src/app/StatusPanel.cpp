@@ -21,9 +21,13 @@ QSize StatusPanel::minimumSizeHint() const {
     return {0, QLabel::minimumSizeHint().height()};
 }
 
+QString StatusPanel::shownText() const {
+    return fontMetrics().elidedText(text(), elide_, contentsRect().width());
+}
+
 void StatusPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect room = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
-    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shownText(),
+                          foregroundRole());
 }

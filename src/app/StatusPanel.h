@@ -11,6 +11,11 @@ class StatusPanel : public QLabel {
 public:
     StatusPanel(int width, Qt::Alignment alignment, QWidget* parent);
 
+    // Where a text too long for the panel is cut: at its end unless told otherwise.
+    void setElideMode(Qt::TextElideMode mode) { elide_ = mode; }
+    // The text as the panel paints it at its present width.
+    QString shownText() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -19,4 +24,5 @@ protected:
 
 private:
     int width_;
+    Qt::TextElideMode elide_ = Qt::ElideRight;
 };

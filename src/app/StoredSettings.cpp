@@ -38,13 +38,51 @@ StoreEntry SchoolLine(const char* key, TSchoolName SharedSchoolData::*name, QStr
             [name, line](StoredSettings& s, const QVariant& v) { (s.Shared.*name).*line = v.toString(); }};
 }
 
-StoreEntry Measured(const char* key, double PrinterCorrection::*m) {
-    return {QStringLiteral("BlankSettings"),
-            QString::fromLatin1(key),
-            StoreKind::Decimal,
-            false,
-            [m](const StoredSettings& s) { return QVariant(s.Correction.*m); },
-            [m](StoredSettings& s, const QVariant& v) { s.Correction.*m = v.toDouble(); }};
+const auto kMeasuredRange = std::pair(CorrectionBounds::MinMeasuredMm, CorrectionBounds::MaxMeasuredMm);
+const auto kCorrectionRange =
+    std::pair(-CorrectionBounds::MaxCorrectionMm, CorrectionBounds::MaxCorrectionMm);
+
+// The measurements and the correction of one face: the spread's (which serves both faces while the
+// back has none of its own) or the back's, whose keys carry a prefix and exist only while it has one.
+void AddFaceEntries(std::vector<StoreEntry>& e, const char* prefix, bool back) {
+    const QString section = QStringLiteral("BlankSettings");
+    const auto face = [back](StoredSettings& s) -> PrinterCorrection& {
+        return back ? s.Correction.BackFace() : s.Correction;
+    };
+    const auto shown = [back](const StoredSettings& s) -> const PrinterCorrection& {
+        return back ? s.Correction.BackFace() : s.Correction;
+    };
+    std::function<bool(const StoredSettings&)> whileOn = nullptr;
+    if (back)
+        whileOn = [](const StoredSettings& s) { return s.Correction.SeparateBack; };
+    const auto key = [prefix](const char* name) {
+        return QString::fromLatin1(prefix) + QString::fromLatin1(name);
+    };
+    // The correction is a single-precision value; it is written as one, so 0.1 stays 0.1.
+    e.push_back({section, key("Xcorr"), StoreKind::Decimal, false,
+                 [shown](const StoredSettings& s) { return QVariant(shown(s).Xcorr()); },
+                 [face](StoredSettings& s, const QVariant& v) {
+                     PrinterCorrection& f = face(s);
+                     f.SetCorrection(v.toFloat(), f.Ycorr());
+                 },
+                 kCorrectionRange, whileOn});
+    e.push_back({section, key("Ycorr"), StoreKind::Decimal, false,
+                 [shown](const StoredSettings& s) { return QVariant(shown(s).Ycorr()); },
+                 [face](StoredSettings& s, const QVariant& v) {
+                     PrinterCorrection& f = face(s);
+                     f.SetCorrection(f.Xcorr(), v.toFloat());
+                 },
+                 kCorrectionRange, whileOn});
+    const auto measured = [&](const char* name, double PrinterCorrection::*m) {
+        e.push_back({section, key(name), StoreKind::Decimal, false,
+                     [shown, m](const StoredSettings& s) { return QVariant(shown(s).*m); },
+                     [face, m](StoredSettings& s, const QVariant& v) { face(s).*m = v.toDouble(); },
+                     kMeasuredRange, whileOn});
+    };
+    measured("XFact1", &PrinterCorrection::XFact1);
+    measured("XFact2", &PrinterCorrection::XFact2);
+    measured("YFact1", &PrinterCorrection::YFact1);
+    measured("YFact2", &PrinterCorrection::YFact2);
 }
 
 StoreEntry Option(const char* key, bool RenderOptions::*m) {
@@ -54,36 +92,6 @@ StoreEntry Option(const char* key, bool RenderOptions::*m) {
             false,
             [m](const StoredSettings& s) { return QVariant(s.Options.*m); },
             [m](StoredSettings& s, const QVariant& v) { s.Options.*m = v.toBool(); }};
-}
-
-// The back side's own correction, after the keys the blank settings always had.
-void AddBackCorrectionEntries(std::vector<StoreEntry>& e) {
-    const QString section = QStringLiteral("BlankSettings");
-    e.push_back({section, QStringLiteral("SeparateBackCorr"), StoreKind::Boolean, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.SeparateBack); },
-                 [](StoredSettings& s, const QVariant& v) { s.Correction.SeparateBack = v.toBool(); }});
-    e.push_back({section, QStringLiteral("BackXcorr"), StoreKind::Decimal, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.BackFace().Xcorr()); },
-                 [](StoredSettings& s, const QVariant& v) {
-                     PrinterCorrection& back = s.Correction.BackFace();
-                     back.SetCorrection(v.toFloat(), back.Ycorr());
-                 }});
-    e.push_back({section, QStringLiteral("BackYcorr"), StoreKind::Decimal, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.BackFace().Ycorr()); },
-                 [](StoredSettings& s, const QVariant& v) {
-                     PrinterCorrection& back = s.Correction.BackFace();
-                     back.SetCorrection(back.Xcorr(), v.toFloat());
-                 }});
-    const auto measured = [&](const char* key, double PrinterCorrection::*m) {
-        e.push_back(
-            {section, QString::fromLatin1(key), StoreKind::Decimal, false,
-             [m](const StoredSettings& s) { return QVariant(s.Correction.BackFace().*m); },
-             [m](StoredSettings& s, const QVariant& v) { s.Correction.BackFace().*m = v.toDouble(); }});
-    };
-    measured("BackXFact1", &PrinterCorrection::XFact1);
-    measured("BackXFact2", &PrinterCorrection::XFact2);
-    measured("BackYFact1", &PrinterCorrection::YFact1);
-    measured("BackYFact2", &PrinterCorrection::YFact2);
 }
 
 void AddFontEntries(std::vector<StoreEntry>& entries) {
@@ -128,25 +136,15 @@ std::vector<StoreEntry> BuildEntries() {
     e.push_back(Shared("Director", K::Text, &S::Director));
     e.push_back(Member("BlankSettings", "LastFileName", K::Text, &StoredSettings::LastFileName));
     e.push_back(Member("BlankSettings", "OldBlank", K::Boolean, &StoredSettings::OldBlank));
-    // The correction is a single-precision value; it is written as one, so 0.1 stays 0.1.
-    e.push_back({QStringLiteral("BlankSettings"), QStringLiteral("Xcorr"), K::Decimal, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.Xcorr()); },
-                 [](StoredSettings& s, const QVariant& v) {
-                     s.Correction.SetCorrection(v.toFloat(), s.Correction.Ycorr());
-                 }});
-    e.push_back({QStringLiteral("BlankSettings"), QStringLiteral("Ycorr"), K::Decimal, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.Ycorr()); },
-                 [](StoredSettings& s, const QVariant& v) {
-                     s.Correction.SetCorrection(s.Correction.Xcorr(), v.toFloat());
-                 }});
-    e.push_back(Measured("XFact1", &PrinterCorrection::XFact1));
-    e.push_back(Measured("XFact2", &PrinterCorrection::XFact2));
-    e.push_back(Measured("YFact1", &PrinterCorrection::YFact1));
-    e.push_back(Measured("YFact2", &PrinterCorrection::YFact2));
+    AddFaceEntries(e, "", false);
     e.push_back({QStringLiteral("BlankSettings"), QStringLiteral("Cross2Only"), K::Boolean, false,
-                 [](const StoredSettings& s) { return QVariant(s.Correction.Cross2Only); },
-                 [](StoredSettings& s, const QVariant& v) { s.Correction.Cross2Only = v.toBool(); }});
-    AddBackCorrectionEntries(e);
+                 [](const StoredSettings& s) { return QVariant(s.Correction.Cross2Only()); },
+                 [](StoredSettings& s, const QVariant& v) { s.Correction.SetCross2Only(v.toBool()); }});
+    // The back side's own correction, after the keys the blank settings always had.
+    e.push_back({QStringLiteral("BlankSettings"), QStringLiteral("SeparateBackCorr"), K::Boolean, false,
+                 [](const StoredSettings& s) { return QVariant(s.Correction.SeparateBack); },
+                 [](StoredSettings& s, const QVariant& v) { s.Correction.SeparateBack = v.toBool(); }});
+    AddFaceEntries(e, "Back", true);
     AddFontEntries(e);
     e.push_back(Member("Settings", "AutoCheckUpdate", K::Boolean, &StoredSettings::AutoCheckUpdate));
     e.push_back(Member("Settings", "AutoNext", K::Boolean, &StoredSettings::AutoNext));
@@ -167,15 +165,30 @@ const StoreEntry* FindEntry(const QString& section, const QString& key) {
     return nullptr;
 }
 
+bool InRange(const StoreEntry& e, const QVariant& value) {
+    return !e.Range || (value.toDouble() >= e.Range->first && value.toDouble() <= e.Range->second);
+}
+
+bool Present(const StoreEntry& e, const StoredSettings& s) {
+    return !e.While || e.While(s);
+}
+
 void ReadEntries(const IniFile& ini, StoredSettings& into, bool schoolDataOnly) {
     const StoredSettings defaults;
     for (const StoreEntry& e : StoreEntries()) {
-        if (schoolDataOnly && !e.SchoolData)
+        if ((schoolDataOnly && !e.SchoolData) || !Present(e, into))
             continue;
         std::optional<QVariant> value;
         if (ini.hasKey(e.Section, e.Key))
             value = ParseStored(e.Kind, ini.value(e.Section, e.Key));
-        e.Set(into, value ? *value : e.Get(defaults));
+        if (value && !InRange(e, *value))
+            value.reset();
+        // A key that exists only at times leaves a missing value where it stands: the back face
+        // without a key of its own is where both faces were.
+        if (value)
+            e.Set(into, *value);
+        else if (!e.While)
+            e.Set(into, e.Get(defaults));
     }
 }
 
@@ -189,7 +202,8 @@ const std::vector<StoreEntry>& StoreEntries() {
 QString SettingsText(const StoredSettings& settings) {
     IniFile ini;
     for (const StoreEntry& e : StoreEntries())
-        ini.setValue(e.Section, e.Key, FormatStored(e.Kind, e.Get(settings)));
+        if (Present(e, settings))
+            ini.setValue(e.Section, e.Key, FormatStored(e.Kind, e.Get(settings)));
     return ini.toText();
 }
 
@@ -206,8 +220,11 @@ void ReadSchoolData(const QString& text, SharedSchoolData& shared) {
     shared = settings.Shared;
 }
 
-StoredSettings ReadStoredSettings() {
-    return SettingsFromText(ReadStoreText());
+StoredSettings ReadStoredSettings(QString* notice) {
+    const StoreReading reading = ReadStore();
+    if (notice)
+        *notice = reading.notice();
+    return SettingsFromText(reading.text);
 }
 
 bool WriteStoredSettings(const StoredSettings& settings, QString* error) {
@@ -219,7 +236,9 @@ QString StoreWriteFailedMessage(const QString& reason) {
 }
 
 bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error, QStringList* warnings) {
-    StoredSettings taken = into;
+    // Every value is checked before any is taken, and the taken ones are applied in the table's
+    // order, so a key that exists only at times sees the switch it depends on whatever the file's order.
+    std::vector<std::pair<const StoreEntry*, QVariant>> found;
     for (const QString& section : file.sections())
         for (const QString& key : file.keys(section)) {
             const StoreEntry* e = FindEntry(section, key);
@@ -233,7 +252,13 @@ bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error
             }
             const QString text = file.value(section, key);
             QString expected;
-            const std::optional<QVariant> value = ParseImported(e->Kind, text, &expected);
+            std::optional<QVariant> value = ParseImported(e->Kind, text, &expected);
+            if (value && !InRange(*e, *value)) {
+                value.reset();
+                expected = QStringLiteral("очікується число від %1 до %2 мм")
+                               .arg(e->Range->first)
+                               .arg(e->Range->second);
+            }
             if (!value) {
                 if (error)
                     *error = QStringLiteral("Неправильне значення ключа [%1] %2 у рядку %3: «%4» — %5.")
@@ -242,8 +267,13 @@ bool ApplySettingsFile(const IniFile& file, StoredSettings& into, QString* error
                                  .arg(text.trimmed(), expected);
                 return false;
             }
-            e->Set(taken, *value);
+            found.emplace_back(e, *value);
         }
+    StoredSettings taken = into;
+    for (const StoreEntry& e : StoreEntries())
+        for (const auto& [entry, value] : found)
+            if (entry == &e && Present(e, taken))
+                e.Set(taken, value);
     into = taken;
     return true;
 }

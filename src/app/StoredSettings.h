@@ -11,6 +11,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class IniFile;
@@ -40,6 +42,12 @@ struct StoreEntry {
     bool SchoolData; // also read back when the shared-data panel is closed without OK
     std::function<QVariant(const StoredSettings&)> Get;
     std::function<void(StoredSettings&, const QVariant&)> Set;
+    // A number's bounds in millimetres, where it has any: a value past them is no value (the
+    // store reads the default, an import refuses the file).
+    std::optional<std::pair<double, double>> Range = std::nullopt;
+    // A key that exists only while this holds (the back face's keys, while the back has its own
+    // correction): written and read only then; missing, it leaves the value as it stands.
+    std::function<bool(const StoredSettings&)> While = nullptr;
 };
 const std::vector<StoreEntry>& StoreEntries();
 
@@ -51,8 +59,9 @@ StoredSettings SettingsFromText(const QString& text);
 // Only the school-name lines and IsEmergencyDate, each from the text or its default.
 void ReadSchoolData(const QString& text, SharedSchoolData& shared);
 
-// The store as it is on disk now; every default when there is none or it cannot be read.
-StoredSettings ReadStoredSettings();
+// The store as it is on disk now; every default when there is none or it cannot be read. A damaged
+// store is kept aside, and `notice` (when given) says so in the user's words; else it is emptied.
+StoredSettings ReadStoredSettings(QString* notice = nullptr);
 // False with the reason when the store could not be written; the previous store then stays.
 bool WriteStoredSettings(const StoredSettings& settings, QString* error);
 // The message a failed write shows.

@@ -65,4 +65,18 @@ double StrToFloatAnySep(const QString& s, double def) {
     return ok ? value : def;
 }
 
+QString PlainLines(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
+
+QStringList FirstItemsAndRest(const QStringList& items, qsizetype shown) {
+    QStringList cut = items.mid(0, shown);
+    if (items.size() > shown)
+        cut << QStringLiteral("… та ще %1").arg(items.size() - shown);
+    return cut;
+}
+
 } // namespace TextUtils

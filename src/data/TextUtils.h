@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Small text helpers shared by the import, the layout and the drawing. Comparisons are exact.
 namespace TextUtils {
@@ -23,5 +24,11 @@ int DigitsToInt(const QString& s, int def);
 // A decimal number written with either "." or "," as separator, read with the locale's one;
 // `def` when it is not a number.
 double StrToFloatAnySep(const QString& s, double def);
+
+// The program's messages break lines with "\r" (and "\r\n"); a terminal or a label wants "\n".
+QString PlainLines(const QString& text);
+
+// A long list cut for a message box: the first `shown` items, then "… та ще N" for the rest.
+QStringList FirstItemsAndRest(const QStringList& items, qsizetype shown);
 
 } // namespace TextUtils

@@ -2,6 +2,7 @@
 
 #include "data/TextUtils.h"
 #include "layout/Layout.h"
+#include "layout/LayoutDocument.h"
 #include "layout/LayoutNumbers.h"
 
 #include <QCloseEvent>
@@ -198,8 +199,8 @@ void LayoutFieldEdit::step(int direction) {
     edit_->setText(LayoutNumbers::FormatGeneral(next));
 }
 
-TBlankSettingsF::TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidget* parent)
-    : QDialog(parent), layout_(layout), files_(files) {
+TBlankSettingsF::TBlankSettingsF(LayoutDocument& document, LayoutFileActions& files, QWidget* parent)
+    : QDialog(parent), document_(document), layout_(document.layout()), files_(files) {
     setObjectName(QStringLiteral("BlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -267,8 +268,8 @@ TBlankSettingsF::TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidg
     connect(saveAs, &QPushButton::clicked, this, &TBlankSettingsF::SaveAs);
     connect(apply, &QPushButton::clicked, this, &TBlankSettingsF::Apply);
     connect(ok, &QPushButton::clicked, this, [this] {
-        applied_ = Apply();
-        accept();
+        if (Apply())
+            accept(); // a file not written keeps the dialog open with what was typed
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -357,15 +358,18 @@ void TBlankSettingsF::ShowFields() {
 }
 
 bool TBlankSettingsF::saveTyped(bool askName) {
-    // The typed texts reach the layout only with a written file; otherwise it stays as it was.
-    const Layout before = layout_;
+    // The typed texts reach the layout only with a written file; otherwise the layout stays as it
+    // was and the boxes keep what was typed, for another try.
+    const QString path = files_.LayoutSavePath(askName);
+    if (path.isEmpty())
+        return false;
+    QHash<QString, QString> typed;
     for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
-        layout_.Fields.SetText(it.key(), it.value()->text());
-    const bool written = files_.SaveLayoutFile(askName);
-    if (!written)
-        layout_.AssignValues(before);
-    QMetaObject::invokeMethod(this, &TBlankSettingsF::layoutApplied, Qt::QueuedConnection);
-    return written;
+        typed.insert(it.key(), it.value()->text());
+    const LayoutFileResult result = document_.saveTyped(typed, path);
+    if (!result.ok)
+        files_.LayoutSaveFailed(result.error);
+    return result.ok;
 }
 
 bool TBlankSettingsF::Apply() {
@@ -384,11 +388,10 @@ void TBlankSettingsF::Open() {
 void TBlankSettingsF::done(int result) {
     // Closed other than by an OK that wrote the file: what was typed is dropped, and the boxes
     // show the layout again.
-    if (result != Accepted || !applied_) {
+    if (result != Accepted) {
         layout_.DisplaySettings();
         ShowFields();
     }
-    applied_ = false;
     QDialog::done(result);
 }
 

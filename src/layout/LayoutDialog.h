@@ -4,18 +4,20 @@
 #include <QHash>
 
 class Layout;
+class LayoutDocument;
 class QLineEdit;
 class QScrollArea;
 class QTabWidget;
 
-// What the layout dialog's file buttons need from the program: the file dialogs and the current
-// layout file are the main window's.
+// What the layout dialog's file buttons need from the program: the file dialogs and the messages
+// are the main window's.
 class LayoutFileActions {
 public:
     virtual ~LayoutFileActions() = default;
-    // Save to the current layout file, or Save-As when `askName` or when there is none. Applies the
-    // layout's fields first. True only when the file was written.
-    virtual bool SaveLayoutFile(bool askName) = 0;
+    // The file to write: the layout's own, or one asked for when `askName` or when there is none.
+    // Empty when the user cancelled.
+    virtual QString LayoutSavePath(bool askName) = 0;
+    virtual void LayoutSaveFailed(const QString& error) = 0;
     // Asks for a layout file and reads it. True when one was read.
     virtual bool OpenLayoutFileAsked() = 0;
 };
@@ -45,12 +47,13 @@ private:
 // TBlankSettingsF: every layout coordinate the user may type, by side, class and printed item,
 // and the buttons that open, save and apply layouts. Its text boxes mirror the layout's fields;
 // what is typed reaches the layout only through "Застосувати", OK or "Зберегти як...", so a
-// dialog closed otherwise leaves nothing behind for a later save.
+// dialog closed otherwise leaves nothing behind for a later save. A save that is cancelled or
+// fails leaves the typed texts in their boxes, and OK then keeps the dialog open.
 class TBlankSettingsF : public QDialog {
     Q_OBJECT
 
 public:
-    TBlankSettingsF(Layout& layout, LayoutFileActions& files, QWidget* parent = nullptr);
+    TBlankSettingsF(LayoutDocument& document, LayoutFileActions& files, QWidget* parent = nullptr);
 
     // The layout's field texts into the text boxes.
     void ShowFields();
@@ -58,17 +61,13 @@ public:
     LayoutFieldEdit* field(const QString& name) const { return fields_.value(name); }
 
     // "Застосувати": the typed texts applied and saved (Save-As when the layout has no file). A
-    // cancelled or failed save leaves the layout as it was. The refresh of the main window is
-    // posted in any case. True when the file was written.
+    // cancelled or failed save leaves the layout as it was and the boxes as typed. True when the
+    // file was written.
     bool Apply();
     // "Зберегти як...".
     bool SaveAs();
     // "Відкрити...".
     void Open();
-
-Q_SIGNALS:
-    // Posted (queued) after every apply or save, written or not: the main window catches up.
-    void layoutApplied();
 
 protected:
     void done(int result) override;
@@ -80,6 +79,7 @@ private:
     QWidget* buildSpread();
     QWidget* buildBack();
 
+    LayoutDocument& document_;
     Layout& layout_;
     LayoutFileActions& files_;
     QHash<QString, LayoutFieldEdit*> fields_;
@@ -87,6 +87,5 @@ private:
     QScrollArea* pagesScroll_ = nullptr;
     QTabWidget* spreadClasses_ = nullptr;
     QTabWidget* backClasses_ = nullptr;
-    bool applied_ = false;
     bool fitted_ = false;
 };

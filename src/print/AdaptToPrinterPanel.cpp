@@ -24,7 +24,7 @@ QDoubleSpinBox* MeasureBox(const char* name, QWidget* parent) {
     box->setObjectName(QLatin1String(name));
     box->setDecimals(1);
     box->setSingleStep(0.1);
-    box->setRange(-1000.0, 1000.0);
+    box->setRange(CorrectionBounds::MinMeasuredMm, CorrectionBounds::MaxMeasuredMm);
     return box;
 }
 
@@ -59,7 +59,11 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     auto* btnTestPrint =
         new QPushButton(ToDisplayLines(QStringLiteral("Роздрукувати\r\nтестову розмітку")), this);
     btnTestPrint->setObjectName(QStringLiteral("btnTestPrint"));
+    // Measuring a PDF printed later on the school's printer calibrates as well as printing here.
+    auto* btnTestPdf = new QPushButton(QStringLiteral("Тестова розмітка у PDF..."), this);
+    btnTestPdf->setObjectName(QStringLiteral("btnTestPdf"));
     layout->addWidget(btnTestPrint);
+    layout->addWidget(btnTestPdf);
 
     auto* group = new QGroupBox(QStringLiteral("Виміряне"), this);
     auto* form = new QFormLayout(group);
@@ -109,17 +113,14 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     bind(edXFact2_, &PrinterCorrection::XFact2);
     bind(edYFact2_, &PrinterCorrection::YFact2);
     // One switch for both faces' test sheets and calculations.
-    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) {
-        correction_.Cross2Only = on;
-        correction_.BackFace().Cross2Only = on;
-    });
+    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) { correction_.SetCross2Only(on); });
     connect(cbSeparateBack_, &QCheckBox::toggled, this, [this](bool on) {
         correction_.SeparateBack = on;
         showValues();
-        Q_EMIT correctionChanged();
     });
     connect(cbCorrectionFace_, &QComboBox::currentIndexChanged, this, [this] { showValues(); });
     connect(btnTestPrint, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPrintRequested);
+    connect(btnTestPdf, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPdfRequested);
     connect(btnCalc, &QPushButton::clicked, this, &AdaptToPrinterPanel::calculate);
     connect(btnZero, &QPushButton::clicked, this, &AdaptToPrinterPanel::zero);
     connect(btnClose, &QPushButton::clicked, this, &AdaptToPrinterPanel::closePanel);
@@ -148,7 +149,7 @@ void AdaptToPrinterPanel::showValues() {
     edYFact1_->setValue(shown.YFact1);
     edXFact2_->setValue(shown.XFact2);
     edYFact2_->setValue(shown.YFact2);
-    cbCross2Only_->setChecked(correction_.Cross2Only);
+    cbCross2Only_->setChecked(correction_.Cross2Only());
     cbSeparateBack_->setChecked(correction_.SeparateBack);
     cbCorrectionFace_->setEnabled(correction_.SeparateBack);
     updateLabels();
@@ -165,15 +166,15 @@ void AdaptToPrinterPanel::prepareToShow() {
 }
 
 void AdaptToPrinterPanel::calculate() {
-    face().Calculate();
+    const bool calculated = face().Calculate();
     updateLabels();
-    Q_EMIT correctionChanged();
+    if (!calculated)
+        lblXcorr_->setText(lblXcorr_->text() + QStringLiteral(" — ") + CorrectionTexts::OutOfBounds());
 }
 
 void AdaptToPrinterPanel::zero() {
     face().Zero();
     showValues();
-    Q_EMIT correctionChanged();
 }
 
 void AdaptToPrinterPanel::closePanel() {

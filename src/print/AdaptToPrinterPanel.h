@@ -37,8 +37,8 @@ public:
 
 Q_SIGNALS:
     void testPrintRequested();
-    // The correction in force changed; it applies to every later printed page.
-    void correctionChanged();
+    // btnTestPdf: the test sheet of face() into a PDF (RunTestSheetPdfJob).
+    void testPdfRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "print/PrintJob.h"
 
+#include "data/TextUtils.h"
 #include "print/JobOutput.h"
 #include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
@@ -34,9 +35,7 @@ QString DpaQuestion() {
 QString DpaQuestionFor(const QStringList& numberedNames) {
     // A long list is cut so the box still fits on the screen.
     constexpr qsizetype kShown = 15;
-    QStringList lines = numberedNames.mid(0, kShown);
-    if (numberedNames.size() > kShown)
-        lines << QStringLiteral("… та ще %1").arg(numberedNames.size() - kShown);
+    const QStringList lines = TextUtils::FirstItemsAndRest(numberedNames, kShown);
     return QStringLiteral(
                "Не заповнені поля ДПА!\r\r%1\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно "
                "роздрукувати?")
@@ -104,8 +103,7 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
     RenderOptions options = ctx.options;
     options.Side = page.side;
     CanvasMapping faceMapping = mapping;
-    if (page.side == bsBack && ctx.BackCorrection)
-        std::tie(faceMapping.Printer.Xcorr, faceMapping.Printer.Ycorr) = *ctx.BackCorrection;
+    std::tie(faceMapping.Printer.Xcorr, faceMapping.Printer.Ycorr) = CorrectionOnPage(ctx, page.side, proof);
     PainterCanvas canvas(painter, faceMapping);
     canvas.setCenterXmm(ctx.layout.CenterXmm);
     DrawEffects effects;
@@ -223,17 +221,6 @@ PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> p
     return concerns;
 }
 
-std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm) {
-    if (printer.outputFormat() != QPrinter::NativeFormat)
-        return std::nullopt;
-    const std::optional<PrinterMapping> m = SetupPrinterPage(printer, pageWidthMm, pageHeightMm, nullptr);
-    if (!m)
-        return std::nullopt;
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    return QRectF(m->PrinterOffsetLeft * 25.4, m->PrinterOffsetTop * 25.4,
-                  page.width() / m->PrinterDpiX * 25.4, page.height() / m->PrinterDpiY * 25.4);
-}
-
 bool ConfirmPrint(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
                   std::span<const PrintPage> pages) {
     const PrintConcerns concerns = FindConcerns(ctx, pages);
@@ -273,7 +260,15 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
         return Failed(error);
     mapping->Xcorr = xcorr;
     mapping->Ycorr = ycorr;
-    const CanvasMapping canvasMapping = CanvasMapping::ForPrinter(*mapping);
+    return PrintOnPrepared(printer, *mapping, pageCount, drawPage, progress);
+}
+
+PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, int pageCount,
+                             const PageDrawer& drawPage, const PrintProgress& progress) {
+    if (pageCount <= 0)
+        return Failed(PrintTexts::NoPages());
+    QString error;
+    const CanvasMapping canvasMapping = CanvasMapping::ForPrinter(mapping);
     printer.setDocName(PrintTexts::JobTitle());
     printer.setCreator(PrintTexts::JobTitle());
 
@@ -321,52 +316,116 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     return outcome;
 }
 
-PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
-                        const PrintProgress& progress) {
+namespace {
+
+// The pages' own checks, before any printer is touched.
+std::optional<PrintOutcome> PagesProblem(const PrintContext& ctx, std::span<const PrintPage> pages) {
     if (pages.empty())
         return Failed(PrintTexts::NoPages());
     for (const PrintPage& page : pages)
         if (!ValidIndex(ctx, page.pupilIndex))
             return Failed(PrintTexts::NoSuchPupil(page.pupilIndex));
-    return PrintDocument(
-        printer, ctx.layout.PageWidth, ctx.layout.PageHeight, ctx.Xcorr, ctx.Ycorr, int(pages.size()),
-        [&](QPainter& painter, const CanvasMapping& mapping, int i) {
-            DrawPage(painter, mapping, ctx, pages[size_t(i)],
-                     ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat);
+    return std::nullopt;
+}
+
+PrintOutcome PrintPagesOnPrepared(QPrinter& printer, const PrinterMapping& mapping, const PrintContext& ctx,
+                                  std::span<const PrintPage> pages, const PrintProgress& progress) {
+    const bool proof = ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat;
+    return PrintOnPrepared(
+        printer, mapping, int(pages.size()),
+        [&](QPainter& painter, const CanvasMapping& m, int i) {
+            DrawPage(painter, m, ctx, pages[size_t(i)], proof);
         },
         progress);
+}
+
+std::optional<QRectF> PrintableArea(const QPrinter& printer, const PrinterMapping& m) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return std::nullopt;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    return QRectF(m.PrinterOffsetLeft * 25.4, m.PrinterOffsetTop * 25.4, page.width() / m.PrinterDpiX * 25.4,
+                  page.height() / m.PrinterDpiY * 25.4);
+}
+
+} // namespace
+
+std::pair<float, float> CorrectionOnPage(const PrintContext& ctx, TBlankSide side, bool proof) {
+    if (proof)
+        return {0.0f, 0.0f};
+    if (side == bsBack && ctx.BackCorrection)
+        return *ctx.BackCorrection;
+    return {ctx.Xcorr, ctx.Ycorr};
+}
+
+void SetUpPdfPrinter(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                        const PrintProgress& progress) {
+    return RunJob(printer, ctx, pages, {}, progress);
 }
 
 PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
                         const PrintProgress& progress) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    SetUpPdfPrinter(printer, path);
     return PrintPages(printer, ctx, pages, progress);
 }
 
-namespace {
-
-PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ctx,
-                       std::span<const PrintPage> pages, const PrintProgress& progress,
-                       const std::function<PrintOutcome()>& job) {
+PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                    const ConfirmJob& confirm, const PrintProgress& progress, const PrinterJob& job) {
+    if (auto problem = PagesProblem(ctx, pages))
+        return *problem;
+    // The one set-up of the job: a printer that cannot take the blank is refused here, before
+    // anyone answers a question about a job that could not print.
+    QString error;
+    const std::optional<PrinterMapping> mapping =
+        SetupPrinterPage(printer, ctx.layout.PageWidth, ctx.layout.PageHeight, &error);
+    if (!mapping)
+        return Failed(error);
     PrintOutcome outcome;
     bool started = false;
     try {
-        if (!ConfirmPrint(prompts, parent, ctx, pages)) {
+        PrintContext asked = ctx;
+        asked.PrintableMm = PrintableArea(printer, *mapping);
+        if (confirm && !confirm(asked, pages)) {
             outcome.ending = PrintOutcome::Ending::Declined;
             return outcome;
         }
         started = true;
         if (progress.onStart)
             progress.onStart();
-        outcome = job();
+        if (job) {
+            PrintProgress inner = progress;
+            inner.onStart = nullptr;
+            inner.onFinish = nullptr;
+            outcome = job(printer, ctx, pages, inner);
+        } else {
+            outcome = PrintPagesOnPrepared(printer, *mapping, ctx, pages, progress);
+        }
     } catch (const std::exception& e) {
         outcome = Failed(PrintTexts::DrawingFailed(QString::fromLocal8Bit(e.what())));
     }
     if (started && progress.onFinish)
         progress.onFinish();
+    return outcome;
+}
+
+namespace {
+
+// The window's side of a job: the questions through the prompts, a failure in the error box.
+PrintOutcome Asked(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
+                   std::span<const PrintPage> pages, const PrintProgress& progress,
+                   const PrinterJob& job = {}) {
+    const PrintOutcome outcome = RunJob(
+        printer, ctx, pages,
+        [&](const PrintContext& asked, std::span<const PrintPage> p) {
+            return ConfirmPrint(prompts, parent, asked, p);
+        },
+        progress, job);
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
     else if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
@@ -379,17 +438,14 @@ PrintOutcome Confirmed(Prompts& prompts, QWidget* parent, const PrintContext& ct
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
                          std::span<const PrintPage> pages, const PrintProgress& progress,
                          const PrinterJob& job) {
-    PrintContext withMargins = ctx;
-    withMargins.PrintableMm = PrintableAreaMm(printer, ctx.layout.PageWidth, ctx.layout.PageHeight);
-    return Confirmed(prompts, parent, withMargins, pages, progress, [&] {
-        return job ? job(printer, ctx, pages, progress) : PrintPages(printer, ctx, pages, progress);
-    });
+    return Asked(prompts, parent, printer, ctx, pages, progress, job);
 }
 
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
                        std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Confirmed(prompts, parent, ctx, pages, progress,
-                     [&] { return PrintToPdf(path, ctx, pages, progress); });
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, path);
+    return Asked(prompts, parent, printer, ctx, pages, progress);
 }
 
 int PupilAfterJob(const PrintOutcome& outcome, int selected, int pupilCount, bool autoNext) {

@@ -51,12 +51,14 @@ struct PrintContext {
     bool Proof = false;
 };
 
-// The printable area `printer` will have for the layout's page; nullopt when it cannot be set up.
-std::optional<QRectF> PrintableAreaMm(QPrinter& printer, int pageWidthMm, int pageHeightMm);
-
 class PrinterCorrection;
 // The corrections in force for each face.
 void UseCorrection(PrintContext& ctx, const PrinterCorrection& correction);
+
+// The one rule for the printer correction, on a printer and in a PDF alike: a page carries the
+// correction of its face, since a PDF is as often printed later on the calibrated printer. Only a
+// proof (the blank's imitation under the data) is a picture of the layout itself and has none.
+std::pair<float, float> CorrectionOnPage(const PrintContext& ctx, TBlankSide side, bool proof);
 
 // The pages of "Друкувати всіх...": the shown face of every graduate, or with `bothFaces` every
 // spread first and then every back side, so the blanks go through the printer twice in one order.
@@ -126,6 +128,11 @@ struct PrintOutcome {
 // Draws page i of a document on the painter over the printer, through the mapping.
 using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& mapping, int i)>;
 
+struct PrinterMapping;
+// A document on a printer already set up (SetupPrinterPage) with its correction in `mapping`.
+PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, int pageCount,
+                             const PageDrawer& drawPage, const PrintProgress& progress = {});
+
 // Any document of pages of the layout's size: the printer set up (SetupPrinterPage), the correction
 // added to its mapping, titled "Марвута 2023", every page drawn, and the whole handed over only
 // when every page was drawn (see PrintPages). A job the spooler can report on is then followed until
@@ -145,16 +152,33 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<co
 PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
                         const PrintProgress& progress = {});
 
-// How pages reach a printer: PrintPages, or a job that records them.
+// A printer made to write a PDF file of pages with no unprintable margin.
+void SetUpPdfPrinter(QPrinter& printer, const QString& path);
+
+// How pages reach a printer once the job is set up and confirmed: a job that records them, in
+// place of the pages as one document.
 using PrinterJob = std::function<PrintOutcome(QPrinter&, const PrintContext&, std::span<const PrintPage>,
                                               const PrintProgress&)>;
 
-// acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": the questions, the job (`job`, or
-// PrintPages when unset), and a failure in the error box.
+// Whether a job may go on, asked once with the concerns judged on the printer set up for it
+// (`asked` carries its printable area). The window asks through Prompts; the command line says
+// the concerns and goes on.
+using ConfirmJob = std::function<bool(const PrintContext& asked, std::span<const PrintPage> pages)>;
+
+// The flow of every job, the window's and the command line's: the pages checked, the printer set
+// up once (a printer that cannot take the blank is refused here, before any question), `confirm`
+// (none: no questions), then the pages (through `job` when set) with onStart and onFinish around
+// them. Declined when `confirm` says no. No message is shown.
+PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                    const ConfirmJob& confirm, const PrintProgress& progress = {},
+                    const PrinterJob& job = {});
+
+// acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": RunJob with the questions
+// through `prompts`, and a failure in the error box.
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
                          std::span<const PrintPage> pages, const PrintProgress& progress = {},
                          const PrinterJob& job = {});
-// "Друк у PDF...": the same into a file.
+// "Друк у PDF...": the same into a file, with the same rule for the correction (CorrectionOnPage).
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
                        std::span<const PrintPage> pages, const PrintProgress& progress = {});
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPen>
 
+#include <cmath>
 #include <cstdio>
 
 PrinterCorrection::BackHolder::BackHolder() = default;
@@ -20,11 +21,35 @@ PrinterCorrection::BackHolder& PrinterCorrection::BackHolder::operator=(const Ba
     return *this;
 }
 
+PrinterCorrection::PrinterCorrection(const PrinterCorrection& other) {
+    *this = other;
+}
+
+PrinterCorrection& PrinterCorrection::operator=(const PrinterCorrection& other) {
+    if (this == &other)
+        return *this;
+    XFact1 = other.XFact1;
+    YFact1 = other.YFact1;
+    XFact2 = other.XFact2;
+    YFact2 = other.YFact2;
+    SeparateBack = other.SeparateBack;
+    xcorr_ = other.xcorr_;
+    ycorr_ = other.ycorr_;
+    cross2Only_ = other.Cross2Only();
+    base_ = other.base_;
+    back_ = other.back_;
+    if (back_.face)
+        back_.face->owner_ = this;
+    // A face assigned into another keeps the owner it has; a new value stands alone.
+    return *this;
+}
+
 PrinterCorrection& PrinterCorrection::BackFace() {
     if (!back_.face) {
         back_.face = std::make_unique<PrinterCorrection>(*this);
         back_.face->SeparateBack = false;
         back_.face->back_.face.reset();
+        back_.face->owner_ = this;
     }
     return *back_.face;
 }
@@ -43,18 +68,35 @@ void PrinterCorrection::NoteTestSheetPrinted() {
     base_ = std::pair(xcorr_, ycorr_);
 }
 
-void PrinterCorrection::Calculate() {
-    if (!base_)
-        base_ = std::pair(xcorr_, ycorr_);
+bool PrinterCorrection::Calculate() {
+    const std::pair<float, float> base = base_.value_or(std::pair(xcorr_, ycorr_));
     const double dx2 = Mark2 - XFact2;
     const double dy2 = Mark2 - YFact2;
     const double dx1 = Mark1 - XFact1;
     const double dy1 = Mark1 - YFact1;
-    const double dx = Cross2Only ? dx2 : (dx1 + dx2) / 2;
-    const double dy = Cross2Only ? dy2 : (dy1 + dy2) / 2;
-    xcorr_ = static_cast<float>(double(base_->first) + dx);
-    ycorr_ = static_cast<float>(double(base_->second) + dy);
+    const double dx = Cross2Only() ? dx2 : (dx1 + dx2) / 2;
+    const double dy = Cross2Only() ? dy2 : (dy1 + dy2) / 2;
+    const double x = double(base.first) + dx;
+    const double y = double(base.second) + dy;
+    if (!CorrectionBounds::CorrectionOk(x) || !CorrectionBounds::CorrectionOk(y))
+        return false;
+    base_ = base;
+    xcorr_ = static_cast<float>(x);
+    ycorr_ = static_cast<float>(y);
+    return true;
 }
+
+namespace CorrectionBounds {
+
+bool CorrectionOk(double mm) {
+    return std::isfinite(mm) && std::abs(mm) <= MaxCorrectionMm;
+}
+
+bool MeasuredOk(double mm) {
+    return std::isfinite(mm) && mm >= MinMeasuredMm && mm <= MaxMeasuredMm;
+}
+
+} // namespace CorrectionBounds
 
 void PrinterCorrection::Zero() {
     XFact1 = Mark1;
@@ -87,6 +129,11 @@ QString VerticalLabel(float ycorr, const QLocale& locale) {
 
 QString PanelTitle() {
     return QStringLiteral("Підлаштування до принтера");
+}
+
+QString OutOfBounds() {
+    return QStringLiteral("виміряне дає корекцію понад %1 мм, її не змінено: перевірте виміри")
+        .arg(CorrectionBounds::MaxCorrectionMm);
 }
 
 QString Instructions() {

@@ -23,13 +23,21 @@ public:
     static constexpr double Mark1 = 50.0;
     static constexpr double Mark2 = 120.0;
 
+    PrinterCorrection() = default;
+    // A copy is a plain value of its own; a copied back face takes its owner's Cross2Only.
+    PrinterCorrection(const PrinterCorrection& other);
+    PrinterCorrection& operator=(const PrinterCorrection& other);
+
     // edXFact1, edYFact1, edXFact2, edYFact2.
     double XFact1 = Mark1;
     double YFact1 = Mark1;
     double XFact2 = Mark2;
     double YFact2 = Mark2;
-    // cbCross2Only: mark 1 is neither printed nor used.
-    bool Cross2Only = true;
+
+    // cbCross2Only: mark 1 is neither printed nor used. One switch for both faces: the back face
+    // reads and sets its owner's, so nothing (a settings import included) can split it.
+    bool Cross2Only() const { return owner_ ? owner_->cross2Only_ : cross2Only_; }
+    void SetCross2Only(bool on) { (owner_ ? owner_->cross2Only_ : cross2Only_) = on; }
 
     float Xcorr() const { return xcorr_; }
     float Ycorr() const { return ycorr_; }
@@ -38,8 +46,9 @@ public:
     void SetCorrection(float xcorr, float ycorr);
     // A test sheet went to the printer with the correction now in force.
     void NoteTestSheetPrinted();
-    // btnCalcCorrection.
-    void Calculate();
+    // btnCalcCorrection. False, with the correction unchanged, when the measurements would give a
+    // correction beyond MaxCorrectionMm: a mismeasured sheet, not a printer's error.
+    bool Calculate();
     // btnZeroCorrection: the boxes back to the nominal centres and no correction.
     void Zero();
 
@@ -69,9 +78,27 @@ private:
 
     float xcorr_ = 0.0f;
     float ycorr_ = 0.0f;
+    bool cross2Only_ = true;
     std::optional<std::pair<float, float>> base_;
     BackHolder back_;
+    // The back face's: the correction it belongs to.
+    PrinterCorrection* owner_ = nullptr;
 };
+
+// The bounds of what the settings store, a settings import and the panel take, in millimetres. No
+// printer is off by more than a few millimetres; a value past these is a typing or measuring slip
+// (or a damaged file) and would move every text off the blank.
+namespace CorrectionBounds {
+
+constexpr double MaxCorrectionMm = 100.0;
+// A mark's distance from a paper edge: on the paper, and the paper is no longer than this.
+constexpr double MinMeasuredMm = 0.0;
+constexpr double MaxMeasuredMm = 300.0;
+
+bool CorrectionOk(double mm);
+bool MeasuredOk(double mm);
+
+} // namespace CorrectionBounds
 
 namespace CorrectionTexts {
 
@@ -81,6 +108,8 @@ QString HorizontalLabel(float xcorr, const QLocale& locale);
 QString VerticalLabel(float ycorr, const QLocale& locale);
 
 QString PanelTitle();
+// A calculation refused by CorrectionBounds.
+QString OutOfBounds();
 QString Instructions();
 
 } // namespace CorrectionTexts

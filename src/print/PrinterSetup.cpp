@@ -16,7 +16,8 @@ QString DeviceModeError() {
 }
 
 QString NoPrinter() {
-    return QStringLiteral("Принтер не вибрано: у системі не знайдено жодного принтера.");
+    return QStringLiteral("Принтер не вибрано: у системі не знайдено жодного принтера.\r\r"
+                          "Додатки й тестову розмітку можна надрукувати у файл PDF.");
 }
 
 QString BeginFailed(const QPrinter& printer) {
@@ -32,6 +33,10 @@ QString BadPageSize(int pageWidthMm, int pageHeightMm) {
 }
 
 } // namespace PrinterMessages
+
+bool SystemHasPrinter() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 namespace {
 

@@ -21,6 +21,10 @@ QString BadPageSize(int pageWidthMm, int pageHeightMm);
 
 } // namespace PrinterMessages
 
+// Whether the system offers any printer at all; without one the printer dialog has nothing to
+// offer, and the user hears so instead.
+bool SystemHasPrinter();
+
 // Readies the printer for one page of the layout and captures its mapping: a user-defined paper of
 // pageHeightMm × pageWidthMm (the short side as the paper's width) in landscape, so the page is
 // pageWidthMm across; the painter's origin at the first printable dot; the resolution and that dot's

@@ -2,8 +2,11 @@
 
 #include "print/PrinterChooser.h"
 #include "print/PrinterCorrection.h"
+#include "print/PrinterSetup.h"
 #include "render/PainterCanvas.h"
 #include "ui/Prompts.h"
+
+#include <QPrinter>
 
 namespace {
 
@@ -23,7 +26,7 @@ PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm
         [&](QPainter& painter, const CanvasMapping& mapping, int) {
             PainterCanvas canvas(painter, mapping);
             canvas.setFont(QFont(QStringLiteral("Times New Roman")));
-            DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only);
+            DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only());
         },
         NoWait());
     if (outcome.printed())
@@ -31,16 +34,62 @@ PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm
     return outcome;
 }
 
-PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget* parent, QPrinter& printer,
-                             int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
-                             PrinterCorrection& correction) {
-    if (!chooser.choose(parent, printer)) {
-        PrintOutcome declined;
-        declined.ending = PrintOutcome::Ending::Declined;
-        return declined;
-    }
-    const PrintOutcome outcome = PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction);
+PrintOutcome PrintTestSheetToPdf(const QString& path, int pageWidthMm, int pageHeightMm,
+                                 const QFont& subjMarkFont, PrinterCorrection& correction) {
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, path);
+    return PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction);
+}
+
+namespace TestSheetTexts {
+
+QString PdfCaption() {
+    return QStringLiteral("Тестова розмітка у PDF");
+}
+
+QString SuggestedName() {
+    return QStringLiteral("Тестова розмітка.pdf");
+}
+
+} // namespace TestSheetTexts
+
+namespace {
+
+PrintOutcome Declined() {
+    PrintOutcome declined;
+    declined.ending = PrintOutcome::Ending::Declined;
+    return declined;
+}
+
+PrintOutcome Reported(Prompts& prompts, QWidget* parent, const PrintOutcome& outcome) {
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
     return outcome;
+}
+
+} // namespace
+
+PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidthMm, int pageHeightMm,
+                                const QFont& subjMarkFont, PrinterCorrection& correction) {
+    QString path = prompts.saveFileName(parent, TestSheetTexts::PdfCaption(),
+                                        QStringLiteral("Файли PDF (*.pdf)"), TestSheetTexts::SuggestedName());
+    if (path.isEmpty())
+        return Declined();
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    return Reported(prompts, parent,
+                    PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction));
+}
+
+PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget* parent, QPrinter& printer,
+                             int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
+                             PrinterCorrection& correction) {
+    if (!SystemHasPrinter()) {
+        prompts.message(parent, Prompts::Icon::Information, PrinterMessages::NoPrinter());
+        return Declined();
+    }
+    if (!chooser.choose(parent, printer))
+        return Declined();
+    return Reported(prompts, parent,
+                    PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction));
 }

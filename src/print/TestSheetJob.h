@@ -10,8 +10,23 @@ class PrinterCorrection;
 PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
                             PrinterCorrection& correction);
 
-// btnTestPrint: the printer dialog, then the sheet; a failure in the error box. Declined when the
-// dialog was cancelled.
+// The test sheet into a PDF file, to be printed later on the printer being calibrated: like on a
+// printer, with the correction in force, and the made sheet becomes the base of the next correction.
+PrintOutcome PrintTestSheetToPdf(const QString& path, int pageWidthMm, int pageHeightMm,
+                                 const QFont& subjMarkFont, PrinterCorrection& correction);
+
+// btnTestPrint: the printer dialog, then the sheet; a failure in the error box, and without any
+// printer in the system that, instead of the dialog. Declined when the dialog was cancelled.
 PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget* parent, QPrinter& printer,
                              int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
                              PrinterCorrection& correction);
+
+// btnTestPdf: the file dialog, then the sheet into that file; a failure in the error box. Declined
+// when the dialog was cancelled.
+PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidthMm, int pageHeightMm,
+                                const QFont& subjMarkFont, PrinterCorrection& correction);
+
+namespace TestSheetTexts {
+QString PdfCaption();
+QString SuggestedName();
+} // namespace TestSheetTexts

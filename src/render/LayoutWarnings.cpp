@@ -1,5 +1,6 @@
 #include "render/LayoutWarnings.h"
 
+#include "data/TextUtils.h"
 #include "render/RecordingCanvas.h"
 
 #include <QFontMetricsF>
@@ -182,9 +183,7 @@ QString FaceQuestion(const std::vector<LayoutWarning>& warnings) {
 
 QString BatchQuestion(const QStringList& numberedNames) {
     constexpr qsizetype kShown = 5;
-    QStringList lines = numberedNames.mid(0, kShown);
-    if (numberedNames.size() > kShown)
-        lines << QStringLiteral("… та ще %1").arg(numberedNames.size() - kShown);
+    const QStringList lines = TextUtils::FirstItemsAndRest(numberedNames, kShown);
     return QStringLiteral("Не все вміститься на бланках випускників (%1):\r\r%2\r\rВсе одно роздрукувати?")
         .arg(numberedNames.size())
         .arg(lines.join(QStringLiteral("\r")));

@@ -153,23 +153,100 @@ void MoveOldStoreFile(const QString& target, const QStringList& candidates) {
     }
 }
 
-QString ReadStoreText() {
+namespace {
+
+// The store's bytes as they are, or why they are not usable.
+StoreReading Examine(const QString& path) {
+    StoreReading reading;
+    QFile file(path);
+    if (!file.exists())
+        return reading;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading.state = StoreReading::State::Unreadable;
+        reading.reason = file.errorString();
+        return reading;
+    }
+    const std::optional<QString> text =
+        file.size() > MaxStoreBytes ? std::nullopt : OpenStoreText(file.read(MaxStoreBytes), StoreKey());
+    reading.state = text ? StoreReading::State::Read : StoreReading::State::Damaged;
+    reading.text = text.value_or(QString());
+    return reading;
+}
+
+// Moves (or else copies) a damaged store out of the way; the name it now has, or empty.
+QString KeepAside(const QString& path) {
+    const QString aside = DamagedStoreName(path, QDateTime::currentDateTime());
+    if (QFile::rename(path, aside))
+        return aside;
+    if (QFile::copy(path, aside))
+        return aside;
+    return {};
+}
+
+} // namespace
+
+QString DamagedStoreName(const QString& storePath, const QDateTime& when) {
+    const QString base =
+        storePath + QStringLiteral(".damaged-") + when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+QString StoreReading::notice() const {
+    switch (state) {
+    case State::Missing:
+    case State::Read:
+        break;
+    case State::Damaged:
+        if (!keptAside.isEmpty())
+            return QStringLiteral("Файл налаштувань пошкоджено, його не прочитано. Його збережено як «%1»; "
+                                  "діють типові налаштування.")
+                .arg(QDir::toNativeSeparators(keptAside));
+        return QStringLiteral("Файл налаштувань «%1» пошкоджено, його не прочитано, і відкласти його не "
+                              "вдалося; діють типові налаштування, але цей файл не буде перезаписано.")
+            .arg(QDir::toNativeSeparators(StoreFilePath()));
+    case State::Unreadable:
+        return QStringLiteral("Не вдалося прочитати файл налаштувань «%1»: %2. Діють типові налаштування, "
+                              "а цей файл не буде перезаписано.")
+            .arg(QDir::toNativeSeparators(StoreFilePath()), reason);
+    }
+    return {};
+}
+
+StoreReading ReadStore() {
     const QString path = StoreFilePath();
     // Older builds left the decrypted text next to the store; it must not stay readable.
     QFile::remove(DataFolder() + QStringLiteral("common.ini"));
     MoveOldStoreFile(path, OldStoreCandidates());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxStoreBytes)
-        return {};
-    return OpenStoreText(file.read(MaxStoreBytes), StoreKey()).value_or(QString());
+    StoreReading reading = Examine(path);
+    if (reading.state == StoreReading::State::Damaged)
+        reading.keptAside = KeepAside(path);
+    return reading;
+}
+
+QString ReadStoreText() {
+    return ReadStore().text;
 }
 
 bool WriteStoreText(const QString& text, QString* error) {
-    const QByteArray sealed = SealStoreText(text, StoreKey());
-    if (sealed.isEmpty()) {
+    const auto fail = [error](const QString& reason) {
         if (error)
-            *error = QStringLiteral("шифрування недоступне");
+            *error = reason;
         return false;
-    }
-    return WriteFileAtomically(StoreFilePath(), sealed, error);
+    };
+    const QByteArray sealed = SealStoreText(text, StoreKey());
+    if (sealed.isEmpty())
+        return fail(QStringLiteral("шифрування недоступне"));
+    const QString path = StoreFilePath();
+    // What the user made is never replaced unseen: a store we could not read stays whole.
+    const StoreReading present = Examine(path);
+    if (present.state == StoreReading::State::Unreadable)
+        return fail(QStringLiteral("наявний файл налаштувань не прочитано (%1), його не перезаписано")
+                        .arg(present.reason));
+    if (present.state == StoreReading::State::Damaged && KeepAside(path).isEmpty())
+        return fail(
+            QStringLiteral("пошкоджений файл налаштувань не вдалося відкласти, його не перезаписано"));
+    return WriteFileAtomically(path, sealed, error);
 }

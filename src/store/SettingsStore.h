@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -42,13 +43,39 @@ QStringList OldStoreCandidates();
 // When `target` does not exist, moves the first existing candidate there. Failures are silent.
 void MoveOldStoreFile(const QString& target, const QStringList& candidates);
 
+// What reading the store found. A store that exists but does not open is never read as empty and
+// then written over: it is moved aside under a dated name first, and the caller says so once.
+struct StoreReading {
+    enum class State {
+        Missing,    // no store yet: every default, nothing to say
+        Read,       // `text` holds the store
+        Damaged,    // not a store sealed with our key (truncated, tampered, foreign, too large)
+        Unreadable, // the system would not let us read it (`reason`)
+    };
+    State state = State::Missing;
+    QString text;
+    // Damaged: where the damaged file now lies; empty when it could not be moved (nor copied), and
+    // then it stays in place and writing the store is refused.
+    QString keptAside;
+    QString reason;
+    // What the user is told, in the user's words; empty for Missing and Read.
+    QString notice() const;
+};
+
 // Reads and opens the store; an old store is moved in first when there is none yet, and a plain
-// common.ini left by an older build is deleted. Empty text for a missing or unreadable store.
-// Never fails.
+// common.ini left by an older build is deleted. A damaged store is kept aside (see StoreReading).
+StoreReading ReadStore();
+// The store's text, empty for a missing or unusable one. Keeps a damaged store aside like
+// ReadStore, without the word to the user: prefer ReadStore where the notice can be shown.
 QString ReadStoreText();
 // Seals the text and replaces the store atomically: on failure the previous store stays whole,
-// the result is false and `error` holds the reason.
+// the result is false and `error` holds the reason. A present store that does not open is moved
+// aside first; when that fails, nothing is written.
 bool WriteStoreText(const QString& text, QString* error);
+
+// The name a damaged store is kept under: "common.dat.damaged-YYYY-MM-DD-hhmmss" beside it, with
+// a number added when that name is taken.
+QString DamagedStoreName(const QString& storePath, const QDateTime& when);
 
 // Files larger than this are not a store.
 constexpr qint64 MaxStoreBytes = 1024 * 1024;

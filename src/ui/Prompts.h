@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -31,13 +33,13 @@ public:
         return saveFileName(parent, caption, filter, suggested);
     }
 
+    // The font chooser for field font `number`, opened on `current`; `applied` hears each
+    // "Застосувати" while it stays open. The chosen font, or nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
+                                            const std::function<void(const QFont&)>& applied) = 0;
+
     // A line the user types under `label`, offered with `text`; nullopt when cancelled.
-    virtual std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) {
-        Q_UNUSED(parent);
-        Q_UNUSED(label);
-        Q_UNUSED(text);
-        return std::nullopt;
-    }
+    virtual std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) = 0;
 
     static QString Caption() { return QStringLiteral("Марвута 2023"); }
 };

@@ -1,5 +1,8 @@
 #include "ui/QtPrompts.h"
 
+#include "data/TextUtils.h"
+#include "ui/FontChooser.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -43,10 +46,7 @@ QMessageBox::StandardButtons ToQt(Prompts::Buttons buttons) {
 } // namespace
 
 QString ToDisplayLines(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return lines;
+    return TextUtils::PlainLines(text);
 }
 
 void QtPrompts::message(QWidget* parent, Icon icon, const QString& text) {
@@ -92,6 +92,17 @@ QString QtPrompts::saveFileNameWithOption(QWidget* parent, const QString& captio
         return {};
     checked = box->isChecked();
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QFont> QtPrompts::chooseFont(QWidget* parent, int number, const QFont& current,
+                                           const std::function<void(const QFont&)>& applied) {
+    FontChooser chooser(parent);
+    chooser.setFontNumber(number);
+    chooser.setCurrentFont(current);
+    QObject::connect(&chooser, &FontChooser::applied, &chooser, applied);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.currentFont();
 }
 
 bool InstallUkrainianTranslation(QApplication& app) {

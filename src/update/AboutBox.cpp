@@ -76,7 +76,7 @@ QPixmap ProgramIconPixmap(int size) {
 
 TAboutBox::TAboutBox(const QString& site, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("Про програму"));
     setModal(true);
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize); // a fixed border

@@ -12,7 +12,7 @@
 class FakePrompts : public Prompts {
 public:
     struct Asked {
-        enum class Kind { Message, Question, OpenFile, SaveFile, Text } kind;
+        enum class Kind { Message, Question, OpenFile, SaveFile, Text, Font } kind;
         Icon icon = Icon::Information;
         QString text;
         QString filter;
@@ -57,6 +57,14 @@ public:
         const std::optional<QString> typed = texts.front();
         texts.pop_front();
         return typed;
+    }
+
+    // The font a chooser returns, as the user leaves it; none: cancelled.
+    std::deque<std::optional<QFont>> fonts;
+    std::optional<QFont> chooseFont(QWidget*, int number, const QFont&,
+                                    const std::function<void(const QFont&)>&) override {
+        asked.push_back({Asked::Kind::Font, Icon::Information, QString::number(number), {}});
+        return pop(fonts, std::optional<QFont>());
     }
 
     std::vector<QString> messages() const {

@@ -1,4 +1,4 @@
-#include "render/FontChooser.h"
+#include "ui/FontChooser.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,0 +1,226 @@
+#include "app/MainMenus.h"
+
+#include "app/BannerMenu.h"
+#include "app/Commands.h"
+#include "app/JournalController.h"
+#include "app/Ribbon.h"
+#include "ui/Prompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+QAction* NewAction(QMainWindow& window, const char* name, const QString& caption, const QString& hint = {},
+                   bool checkable = false) {
+    auto* action = new QAction(caption, &window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint);
+    action->setCheckable(checkable);
+    return action;
+}
+
+} // namespace
+
+MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands) {
+    // Beyond the table: the extra mark rows of the preview's menu, and printing into a PDF or
+    // every graduate at once.
+    const QList<QAction*> extras = {
+        NewAction(window, "mAllowDopBottomRow", QStringLiteral("Використовувати місце знизу лівої сторінки"),
+                  {}, true),
+        NewAction(window, "mAllowDopTopRow", QStringLiteral("Використовувати місце зверху правої сторінки"),
+                  {}, true),
+        NewAction(window, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
+                  QStringLiteral("<qt><b>Друк у PDF...</b><p><p>Показана сторінка виділеного випускника<br>"
+                                 "у файл PDF</qt>")),
+        NewAction(window, "acPrintAll", QStringLiteral("Друкувати всіх..."),
+                  QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>одним "
+                                 "завданням на поточний принтер</qt>")),
+        NewAction(window, "acPrintAllToPdf", QStringLiteral("Друкувати всіх у PDF..."),
+                  QStringLiteral("<qt><b>Друкувати всіх у PDF...</b><p><p>Додатки всіх випускників списку<br>"
+                                 "в один файл PDF</qt>")),
+    };
+    const QList<QAction*> journal = CreateJournalActions(&window);
+    for (QAction* extra : extras + journal)
+        commands.insert(extra->objectName(), extra);
+    for (QAction* action : std::as_const(commands))
+        window.addAction(action); // shortcuts work wherever the focus is
+    const auto c = [&commands](const char* name) { return commands.value(QString::fromLatin1(name)); };
+    QAction* bottomRow = extras[0];
+    QAction* topRow = extras[1];
+    const QList<QAction*> printExtras = {c("acPrintToPdf"), c("acPrintAll"), c("acPrintAllToPdf")};
+
+    MainMenus m;
+
+    m.main = new BannerMenu(Prompts::Caption(), &window);
+    m.main->setObjectName(QStringLiteral("MainMenu"));
+    m.main->setToolTipsVisible(true);
+    m.main->addAction(c("acSharedData"));
+    m.main->addSeparator();
+    m.main->addAction(c("acOpenTemplate"));
+    m.main->addAction(c("acImportFromExcel"));
+    m.main->addSeparator();
+    m.main->addAction(c("acBlankSettings"));
+    m.main->addAction(c("acSaveBlankAs"));
+    m.main->addAction(c("acOpenBlank"));
+    m.main->addAction(c("acRestoreDefaultBlank"));
+    QMenu* printSub = m.main->addMenu(QStringLiteral("Друк"));
+    printSub->setObjectName(QStringLiteral("mPrint"));
+    printSub->addAction(c("acPrint"));
+    printSub->addAction(c("acSelectPrinter"));
+    printSub->addActions(printExtras);
+    printSub->addSeparator();
+    printSub->addActions(journal);
+    m.main->addAction(c("acAdaptToPrinter"));
+    m.main->addSeparator();
+    m.main->addAction(c("acHelp"));
+    m.main->addAction(c("acCheckUpdate"));
+    m.main->addAction(c("acShowAbout"));
+    m.main->addSeparator();
+    m.exportSettings = NewAction(window, "mExportSettings", QStringLiteral("Експорт налаштувань..."));
+    m.importSettings = NewAction(window, "mImportSettings", QStringLiteral("Імпорт налаштувань..."));
+    m.main->addAction(m.exportSettings);
+    m.main->addAction(m.importSettings);
+    m.main->addSeparator();
+    m.exit = m.main->addAction(QStringLiteral("Вихід"));
+    m.exit->setObjectName(QStringLiteral("mExit"));
+    QObject::connect(m.exit, &QAction::triggered, &window, &QWidget::close);
+
+    m.spreadPopup = new QMenu(&window);
+    m.spreadPopup->setObjectName(QStringLiteral("MainPopupMenu"));
+    m.spreadPopup->addAction(c("acUndo"));
+    m.spreadPopup->addSeparator();
+    m.spreadPopup->addAction(c("acSideSwitch"));
+    m.spreadPopup->addSeparator();
+    m.spreadPopup->addAction(bottomRow);
+    m.spreadPopup->addAction(topRow);
+    m.spreadPopup->addSeparator();
+    m.spreadPopup->addAction(c("acShowDpaFreeGenderEnding"));
+    m.spreadPopup->addSeparator();
+    m.spreadPopup->addAction(c("ac2RowsAvg"));
+
+    m.backPopup = new QMenu(&window);
+    m.backPopup->setObjectName(QStringLiteral("BackPopupMenu"));
+    m.backPopup->addAction(c("acShowMedalGenderEnding"));
+    m.backPopup->addSeparator();
+    m.backPopup->addAction(c("acSideSwitch"));
+
+    m.print = new QMenu(&window);
+    m.print->setObjectName(QStringLiteral("PrintMenu"));
+    m.print->addAction(c("acPrint"));
+    m.print->addAction(c("acSelectPrinter"));
+    m.print->addActions(printExtras);
+    m.print->setDefaultAction(c("acPrint"));
+
+    m.ribbon = new Ribbon(&window);
+    auto* menuButton = new QToolButton(m.ribbon);
+    menuButton->setObjectName(QStringLiteral("btnMainMenu"));
+    menuButton->setText(QStringLiteral("Меню"));
+    menuButton->setMenu(m.main);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    m.ribbon->setCornerWidget(menuButton);
+
+    QWidget* data = m.ribbon->addTab(QStringLiteral("tshData"), QStringLiteral("Дані"));
+    m.ribbon->addButton(data, c("acSharedData"))->setObjectName(QStringLiteral("btnSharedData"));
+    m.ribbon->addDivider(data);
+    m.ribbon->addButton(data, c("acOpenTemplate"), true);
+    m.ribbon->addButton(data, c("acImportFromExcel"), true);
+    m.ribbon->addDivider(data);
+    m.ribbon->finishPage(data);
+
+    QWidget* view = m.ribbon->addTab(QStringLiteral("tshView"), QStringLiteral("Вигляд"));
+    m.ribbon->addButton(view, c("acBlankAppearance"));
+    m.ribbon->addButton(view, c("acSideSwitch"));
+    m.ribbon->addButton(view, c("acSetClass"));
+    m.ribbon->finishPage(view);
+
+    QWidget* maket = m.ribbon->addTab(QStringLiteral("tshMaket"), QStringLiteral("Макет"));
+    m.ribbon->addButton(maket, c("acBlankSettings"));
+    m.oldBlank = new QCheckBox(QStringLiteral("Бланки\nвзірця\nдо 2013 р."));
+    m.oldBlank->setObjectName(QStringLiteral("cbOldBlank"));
+    QFont bold = m.oldBlank->font();
+    bold.setBold(true);
+    m.oldBlank->setFont(bold);
+    m.oldBlank->setToolTip(HintToToolTip(QStringLiteral(
+        "<b>Бланки взірця до 2013 р.</b><p><p>Відмітьте, якщо для 11-го класу використовуються<br>"
+        "бланки додатків старого взірця (до 2013 року)")));
+    m.ribbon->addWidget(maket, m.oldBlank);
+    m.ribbon->addDivider(maket);
+    QToolButton* undo = m.ribbon->addButton(maket, c("acUndo"));
+    undo->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    undo->setIcon(window.style()->standardIcon(QStyle::SP_ArrowBack));
+    m.ribbon->addButton(maket, c("acOpenBlank"));
+    m.ribbon->addButton(maket, c("acSaveBlankSettings"));
+    m.ribbon->addButton(maket, c("acRestoreDefaultBlank"));
+    m.ribbon->addDivider(maket);
+    QToolButton* fonts = m.ribbon->addButton(maket, c("acFonts"));
+    fonts->setObjectName(QStringLiteral("btnFonts"));
+    m.modified = new QLabel(QStringLiteral("Зміни не збережені !"));
+    m.modified->setObjectName(QStringLiteral("lblModified"));
+    m.modified->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m.modified->setToolTip(QStringLiteral("Зберегти зміни макету"));
+    m.modified->setCursor(Qt::PointingHandCursor);
+    m.modified->hide();
+    m.ribbon->addWidget(maket, m.modified);
+    m.ribbon->finishPage(maket);
+
+    QWidget* print = m.ribbon->addTab(QStringLiteral("tshPrint"), QStringLiteral("Друк"));
+    m.autoNext = new QCheckBox(QStringLiteral("Автоперехід\nпісля\nдруку"));
+    m.autoNext->setObjectName(QStringLiteral("cbAutoNext"));
+    m.autoNext->setChecked(true);
+    m.autoNext->setToolTip(HintToToolTip(QStringLiteral(
+        "<b>Автоперехід після друку</b><p><p>Автоматичний перехід після відправлення на друк<br>до "
+        "наступного в списку випускника")));
+    m.ribbon->addWidget(print, m.autoNext);
+    for (const char* name : {"acPrint", "acSelectPrinter"}) {
+        QToolButton* button = m.ribbon->addButton(print, c(name), true);
+        button->setMenu(m.print);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    QToolButton* partial = m.ribbon->addButton(print, c("acShowPartialPrintPanel"));
+    partial->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
+    for (const char* name : {"acPrintAll", "acPrintAllToPdf", "acPrintToPdf"})
+        m.ribbon->addButton(print, c(name))->setMinimumHeight(56);
+    m.ribbon->finishPage(print);
+
+    QWidget* help = m.ribbon->addTab(QStringLiteral("tshHelp"), QStringLiteral("Допомога"));
+    m.ribbon->addButton(help, c("acHelp"));
+    auto* updates = new QGroupBox(QStringLiteral("Доступні оновлення"));
+    auto* updatesRow = new QHBoxLayout(updates);
+    auto* info = new QLabel(updates);
+    info->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    info->setToolTip(
+        HintToToolTip(QStringLiteral("Для коректного заповнення додатків<br><u>напередодні</u> роздрукування "
+                                     "<b>обов'язково перевірте наявність "
+                                     "нової версії</b> програми<br>та за необхідності <b>оновіть</b> її.")));
+    updatesRow->addWidget(info);
+    m.autoCheckUpdate = new QCheckBox(QStringLiteral("Перевіряти автоматично"), updates);
+    m.autoCheckUpdate->setObjectName(QStringLiteral("cbAutoCheckUpdate"));
+    m.autoCheckUpdate->setChecked(true);
+    m.autoCheckUpdate->setToolTip(HintToToolTip(QStringLiteral(
+        "Перевіряти наявність нової версії <b>при кожному старті програми (рекомендується)</b><p>"
+        "(Необхідно активне підключення до Інтернету)")));
+    updatesRow->addWidget(m.autoCheckUpdate);
+    auto* checkNow = new QToolButton(updates);
+    checkNow->setObjectName(QStringLiteral("btnCheckUpdateNow"));
+    checkNow->setText(QStringLiteral("Перевірити зараз..."));
+    checkNow->setToolTip(c("acCheckUpdate")->toolTip());
+    QAction* check = c("acCheckUpdate");
+    QObject::connect(checkNow, &QToolButton::clicked, check, &QAction::trigger);
+    QObject::connect(check, &QAction::changed, checkNow,
+                     [checkNow, check] { checkNow->setEnabled(check->isEnabled()); });
+    updatesRow->addWidget(checkNow);
+    m.ribbon->addWidget(help, updates);
+    m.ribbon->addButton(help, c("acShowAbout"));
+    m.ribbon->finishPage(help);
+
+    window.setMenuWidget(m.ribbon);
+    return m;
+}

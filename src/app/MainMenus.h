@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class BannerMenu;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class Ribbon;
+
+// The main menu, the preview's right-button menus, the print button's menu and the ribbon with
+// its five tabs, built over the window's commands; what the window wires afterwards.
+struct MainMenus {
+    BannerMenu* main = nullptr;
+    QMenu* spreadPopup = nullptr;
+    QMenu* backPopup = nullptr;
+    QMenu* print = nullptr;
+    Ribbon* ribbon = nullptr;
+    QCheckBox* oldBlank = nullptr;
+    QCheckBox* autoNext = nullptr;
+    QCheckBox* autoCheckUpdate = nullptr;
+    QLabel* modified = nullptr;
+    QAction* exportSettings = nullptr;
+    QAction* importSettings = nullptr;
+    QAction* exit = nullptr;
+};
+
+// Adds the commands beyond the table (the extra mark rows, PDF and whole-list printing) to
+// `commands`, then builds the menus and the ribbon and sets the ribbon as the window's menu.
+MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands);

@@ -1,0 +1,81 @@
+#include "app/RunSettings.h"
+
+#include "data/IniFile.h"
+#include "layout/LayoutFile.h"
+#include "store/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace RunTexts {
+
+QString LayoutMissing(const QString& path) {
+    return QStringLiteral("Макет «%1» не знайдено; діє стандартний макет.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString LayoutUnreadable(const QString& reason) {
+    return QStringLiteral("Збережений макет не прочитано. %1. Діє стандартний макет.").arg(reason);
+}
+
+QString LayoutNotFound(const QString& path) {
+    return QStringLiteral("Файл макета «%1» не знайдено.").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace RunTexts
+
+namespace {
+
+std::optional<RunNotice> StoreNotice(const StoreReading& reading) {
+    switch (reading.state) {
+    case StoreReading::State::Missing:
+    case StoreReading::State::Read:
+        break;
+    case StoreReading::State::Damaged:
+        return RunNotice{RunNotice::Kind::StoreDamaged, reading.notice()};
+    case StoreReading::State::Unreadable:
+        return RunNotice{RunNotice::Kind::StoreUnreadable, reading.notice()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RunSettings> LoadRunSettings(const RunOverrides& overrides, QString* error) {
+    RunSettings run;
+    const StoreReading reading = ReadStore();
+    run.settings = SettingsFromText(reading.text);
+    if (const auto notice = StoreNotice(reading))
+        run.notices.push_back(*notice);
+
+    if (!overrides.sharedPath.isEmpty()) {
+        const auto ini = IniFile::Load(overrides.sharedPath, error);
+        if (!ini || !ApplySettingsFile(*ini, run.settings, error, nullptr))
+            return std::nullopt;
+    }
+    run.settings.OldBlank = run.settings.OldBlank || overrides.oldBlank;
+
+    if (!overrides.layoutPath.isEmpty()) {
+        if (!QFileInfo(overrides.layoutPath).isFile()) {
+            if (error)
+                *error = RunTexts::LayoutNotFound(overrides.layoutPath);
+            return std::nullopt;
+        }
+        if (!LoadSettings(overrides.layoutPath, run.layout, error))
+            return std::nullopt;
+        run.layoutFromFile = true;
+        return run;
+    }
+    const QString& stored = run.settings.LastFileName;
+    if (stored.isEmpty())
+        return run;
+    if (!QFileInfo(stored).isFile()) {
+        run.notices.push_back({RunNotice::Kind::LayoutMissing, RunTexts::LayoutMissing(stored)});
+        return run;
+    }
+    QString reason;
+    run.layoutFromFile = LoadSettings(stored, run.layout, &reason);
+    if (!run.layoutFromFile)
+        run.notices.push_back({RunNotice::Kind::LayoutUnreadable, RunTexts::LayoutUnreadable(reason)});
+    return run;
+}

@@ -1,0 +1,105 @@
+#include "app/SessionModel.h"
+
+SessionModel::SessionModel(QObject* parent) : QObject(parent) {}
+
+void SessionModel::setSheet(GradeSheet sheet, const QString& workbookPath) {
+    sheet_ = std::move(sheet);
+    workbookPath_ = workbookPath;
+    selected_ = -1;
+    Q_EMIT sheetChanged();
+    select(sheet_.Pupils.empty() ? -1 : 0);
+}
+
+const TPupil* SessionModel::selectedPupil() const {
+    if (selected_ < 0 || selected_ >= static_cast<int>(sheet_.Pupils.size()))
+        return nullptr;
+    return &sheet_.Pupils[static_cast<size_t>(selected_)];
+}
+
+void SessionModel::select(int index) {
+    selected_ = index >= 0 && index < static_cast<int>(sheet_.Pupils.size()) ? index : -1;
+    Q_EMIT selectionChanged(selected_);
+}
+
+void SessionModel::setDpaLines(int pupil, const QStringList& lines) {
+    if (pupil >= 0 && pupil < static_cast<int>(sheet_.Pupils.size()))
+        sheet_.Pupils[static_cast<size_t>(pupil)].DPA = lines;
+}
+
+void SessionModel::switchClass() {
+    setClassMode(ClassModes::Switched(options_.ClassMode, oldBlank_));
+}
+
+void SessionModel::setClassMode(TClassMode mode) {
+    options_.ClassMode = mode;
+    Q_EMIT classModeChanged(mode);
+}
+
+void SessionModel::setOldBlank(bool ticked) {
+    if (ticked == oldBlank_)
+        return;
+    oldBlank_ = ticked;
+    const TClassMode mode = ClassModes::AfterOldBlankClick(options_.ClassMode);
+    if (mode != options_.ClassMode) // in the 9th class the box waits for the next switch
+        setClassMode(mode);
+}
+
+void SessionModel::setOptions(RenderOptions options) {
+    options.ClassMode = options_.ClassMode;
+    options_ = options;
+    Q_EMIT optionsChanged();
+}
+
+bool SessionModel::schoolLinesComplete() const {
+    for (const TSchoolName* name : {&shared_.FSchoolName_9, &shared_.FSchoolName_11})
+        if (name->FLine1.isEmpty() || name->FLine2.isEmpty())
+            return false;
+    return true;
+}
+
+void SessionModel::setShared(const SharedSchoolData& shared) {
+    shared_ = shared;
+    Q_EMIT sharedChanged();
+}
+
+void SessionModel::setFont(int number, const QFont& font) {
+    fonts_.apply(number, font);
+    Q_EMIT fontsChanged();
+}
+
+void SessionModel::resetFonts() {
+    fonts_.reset();
+    Q_EMIT fontsChanged();
+}
+
+StoredSettings SessionModel::stored(const QString& layoutPath) const {
+    StoredSettings s;
+    s.Shared = shared_;
+    s.LastFileName = layoutPath;
+    s.OldBlank = oldBlank_;
+    s.Correction = correction_;
+    s.Fonts = fonts_;
+    s.AutoCheckUpdate = autoCheckUpdate_;
+    s.AutoNext = autoNext_;
+    s.Options = options_;
+    return s;
+}
+
+void SessionModel::applyStored(const StoredSettings& s) {
+    shared_ = s.Shared;
+    correction_ = s.Correction;
+    fonts_ = s.Fonts;
+    autoCheckUpdate_ = s.AutoCheckUpdate;
+    autoNext_ = s.AutoNext;
+    RenderOptions options = options_;
+    options.ShowAvg9 = s.Options.ShowAvg9;
+    options.ShowAvg12 = s.Options.ShowAvg12;
+    options.ShowAvg200 = s.Options.ShowAvg200;
+    options.TwoRowsAvg = s.Options.TwoRowsAvg;
+    options.ShowDpaFreeGenderEnding = s.Options.ShowDpaFreeGenderEnding;
+    options.ShowMedalGenderEnding = s.Options.ShowMedalGenderEnding;
+    options_ = options;
+    // The pattern of the blank comes last and acts as a click when it changes.
+    setOldBlank(s.OldBlank);
+    Q_EMIT storedApplied();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/StoredSettings.h"
+#include "data/ClassMode.h"
+#include "data/GradeSheet.h"
+#include "data/SharedSchoolData.h"
+#include "print/PrinterCorrection.h"
+#include "render/FieldFonts.h"
+#include "render/SupplementDrawing.h"
+
+#include <QObject>
+#include <QString>
+
+// The state of a session, below the widgets: the graduates and which one is selected, the class
+// and its blank, the school data, the fonts, every switch the drawing reads, the printer
+// correction and the imported workbook. The window shows it and forwards the user's commands;
+// no rule reads a widget back.
+class SessionModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SessionModel(QObject* parent = nullptr);
+
+    const GradeSheet& sheet() const { return sheet_; }
+    bool hasPupils() const { return !sheet_.Pupils.empty(); }
+    // Swaps an imported sheet in and selects its first graduate, or none.
+    void setSheet(GradeSheet sheet, const QString& workbookPath);
+    QString workbookPath() const { return workbookPath_; }
+    // -1 while nothing is selected.
+    int selected() const { return selected_; }
+    const TPupil* selectedPupil() const;
+    // Selecting the same graduate again is still announced: the window redraws as on a click.
+    void select(int index);
+    // The DPA lines typed for a graduate (the box on the preview).
+    void setDpaLines(int pupil, const QStringList& lines);
+
+    TClassMode classMode() const { return options_.ClassMode; }
+    bool oldBlank() const { return oldBlank_; }
+    // "acSetClass": the 9th class to the 11th (the old blank when its box is ticked) and back.
+    void switchClass();
+    void setClassMode(TClassMode mode);
+    // A click on "Бланки взірця до 2013 р.".
+    void setOldBlank(bool ticked);
+
+    const RenderOptions& options() const { return options_; }
+    // Every switch but the class mode, which only the class commands change.
+    void setOptions(RenderOptions options);
+    // "Показувати 200-бальну шкалу" is offered with the 11th class's average alone.
+    bool offersAvg200() const { return options_.ShowAvg12 && ClassModes::Is11(options_.ClassMode); }
+
+    const SharedSchoolData& shared() const { return shared_; }
+    // Both lines of both school names are typed: the full help follows an import.
+    bool schoolLinesComplete() const;
+    void setShared(const SharedSchoolData& shared);
+
+    const FieldFonts& fonts() const { return fonts_; }
+    void setFont(int number, const QFont& font);
+    void resetFonts();
+
+    const PrinterCorrection& correction() const { return correction_; }
+    PrinterCorrection& correction() { return correction_; }
+
+    bool autoNext() const { return autoNext_; }
+    void setAutoNext(bool on) { autoNext_ = on; }
+    bool autoCheckUpdate() const { return autoCheckUpdate_; }
+    void setAutoCheckUpdate(bool on) { autoCheckUpdate_ = on; }
+
+    // The session as the store keeps it (the layout's file is the layout document's), and back.
+    StoredSettings stored(const QString& layoutPath) const;
+    void applyStored(const StoredSettings& settings);
+
+Q_SIGNALS:
+    void sheetChanged();
+    void selectionChanged(int index);
+    void classModeChanged(TClassMode mode);
+    void optionsChanged();
+    void sharedChanged();
+    void fontsChanged();
+    void storedApplied();
+
+private:
+    GradeSheet sheet_;
+    QString workbookPath_;
+    int selected_ = -1;
+    bool oldBlank_ = false;
+    RenderOptions options_;
+    SharedSchoolData shared_;
+    FieldFonts fonts_;
+    PrinterCorrection correction_;
+    bool autoNext_ = true;
+    bool autoCheckUpdate_ = true;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "render/PreviewZoom.h"
+
+#include <QStatusBar>
+
+class QAction;
+class QCheckBox;
+class QSlider;
+class QToolButton;
+class StatusPanel;
+
+// The status bar: six panels (side, class, layout modified, active line, zoom, last job), the
+// side switch over the first, the zoom track bar with its return to the fit, and the average
+// boxes.
+class StatusStrip : public QStatusBar {
+    Q_OBJECT
+
+public:
+    enum Panel { Side, Class, Modified, ActiveLine, Zoom, Job };
+
+    StatusStrip(QAction& sideSwitch, QWidget* parent);
+
+    void setText(Panel panel, const QString& text);
+    QString text(int panel) const;
+    StatusPanel* panel(Panel panel) const { return panels_.value(panel); }
+
+    // The zoom as applied, and the range the track bar offers.
+    void showZoom(const QString& zoomText, int percent, ZoomRange range);
+
+    QCheckBox* showAvg9() const { return showAvg9_; }
+    QCheckBox* showAvg12() const { return showAvg12_; }
+    QCheckBox* showAvg200() const { return showAvg200_; }
+    QSlider* zoomTrackBar() const { return zoom_; }
+
+Q_SIGNALS:
+    void zoomChosen(int percent);
+    void fitChosen();
+
+private:
+    QList<StatusPanel*> panels_;
+    QCheckBox* toggleSwitch_ = nullptr;
+    QSlider* zoom_ = nullptr;
+    QToolButton* fit_ = nullptr;
+    QCheckBox* showAvg9_ = nullptr;
+    QCheckBox* showAvg12_ = nullptr;
+    QCheckBox* showAvg200_ = nullptr;
+};
