@@ -5,6 +5,7 @@
 #include "journal/JournalDocuments.h"
 
 #include "support/FakePrompts.h"
+#include "support/JournalEntries.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -27,20 +28,8 @@ TPupil Graduate(int n) {
 
 JournalEntry Print(const TPupil& p, TBlankSide face, int minute,
                    JournalEntry::Result result = JournalEntry::Result::Printed) {
-    JournalEntry e;
-    e.id = NewEntryId();
-    e.when = QDateTime(QDate(2024, 6, 20), QTime(10, minute), Qt::UTC);
-    e.FIO = p.FIO;
-    e.RegNum = p.RegNum;
-    e.Seria = p.Seria;
-    e.Number = p.Number;
-    e.face = face;
-    e.printer = QStringLiteral("Кабінет");
-    e.issueDate = QDate(2024, 6, 28);
-    e.result = result;
-    if (result == JournalEntry::Result::Failed)
-        e.reason = QStringLiteral("Принтер «Кабінет» не надрукував:\rзамʼятий папір");
-    return e;
+    return PrintOf(p, face, QDateTime(QDate(2024, 6, 20), QTime(10, minute), Qt::UTC), result,
+                   QStringLiteral("Принтер «Кабінет» не надрукував:\rзамʼятий папір"));
 }
 
 SharedSchoolData Year2024() {

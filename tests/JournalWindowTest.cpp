@@ -2,6 +2,7 @@
 #include "data/SharedSchoolData.h"
 #include "journal/Journal.h"
 
+#include "support/JournalEntries.h"
 #include "support/PrivateCups.h"
 #include "support/ShownWindow.h"
 
@@ -16,22 +17,6 @@ namespace {
 // The journal the window opens: the year of the stored shared data, none stored here.
 QString ThisYearsJournal() {
     return JournalPath(JournalYear(SharedSchoolData{}));
-}
-
-JournalEntry PrintOf(const TPupil& p, TBlankSide face, JournalEntry::Result result) {
-    JournalEntry e;
-    e.id = NewEntryId();
-    e.when = QDateTime::currentDateTimeUtc();
-    e.FIO = p.FIO;
-    e.RegNum = p.RegNum;
-    e.Seria = p.Seria;
-    e.Number = p.Number;
-    e.face = face;
-    e.printer = QStringLiteral("Кабінет");
-    e.result = result;
-    if (result == JournalEntry::Result::Failed)
-        e.reason = QStringLiteral("закінчився папір");
-    return e;
 }
 
 QListWidget* PupilList(TMainF& window) {
@@ -49,9 +34,12 @@ TEST(JournalWindow, TheListShowsPrintedFacesAndASpoiledMarkReopensOne) {
     {
         Journal journal(ThisYearsJournal());
         QString error;
-        ASSERT_TRUE(
-            journal.append(PrintOf(sheet.Pupils[0], bsSpread, JournalEntry::Result::Printed), &error));
-        ASSERT_TRUE(journal.append(PrintOf(sheet.Pupils[1], bsBack, JournalEntry::Result::Failed), &error));
+        ASSERT_TRUE(journal.append(PrintOf(sheet.Pupils[0], bsSpread, QDateTime::currentDateTimeUtc(),
+                                           JournalEntry::Result::Printed),
+                                   &error));
+        ASSERT_TRUE(journal.append(
+            PrintOf(sheet.Pupils[1], bsBack, QDateTime::currentDateTimeUtc(), JournalEntry::Result::Failed),
+            &error));
     }
     // The journal is read when the window starts: a second import shows the same marks anew.
     ShownWindow again;
