@@ -70,10 +70,10 @@ void DragOnEleventhSpread(benchmark::State& state) {
     window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"));
     window.View().setZoomPercent(150);
     QCoreApplication::processEvents();
-    LineMarker* marker = window.Markers()->Marker(u"Fio1Line");
+    LineMarker* marker = window.View().markers()->Marker(u"Fio1Line");
     PaintCounter counter;
-    window.Preview()->installEventFilter(&counter);
-    const double px = window.Scale().PxPerMmX;
+    window.View().panel()->installEventFilter(&counter);
+    const double px = window.View().scale().PxPerMmX;
     std::vector<double> moves;
     std::vector<double> commits;
     int step = 0;

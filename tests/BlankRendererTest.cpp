@@ -422,3 +422,41 @@ TEST(BlankOnPreview, BackCaptionAppearsSilverBeforeTheRegistrationLine) {
     EXPECT_GT(ink.width(), scale.PxX(20));
     EXPECT_TRUE(nothingDarkerThanSilver(img));
 }
+
+// A proof's underlay rules every line the preview marks on that face and class, and no other: the
+// name, school, series and year stand on their lines as on the preview.
+TEST(BlankImitation, AProofRulesTheLinesThePreviewMarks) {
+    const struct {
+        TClassMode mode;
+        TBlankSide side;
+        std::vector<const char*> ruled, notRuled;
+    } cases[] = {
+        {cm9, bsSpread, {"Fio1Line", "School1Line", "SeriaLine", "GodLine9"}, {"GodLine11", "Director9Line"}},
+        {cm11, bsSpread, {"Fio1Line", "GodLine11"}, {"GodLine9"}},
+        {cm11_Old, bsBack, {"Director11Line", "YearLine"}, {"Fio1Line", "DopAward11Line"}},
+    };
+    for (const auto& c : cases) {
+        BlankScene scene;
+        scene.options.ClassMode = c.mode;
+        scene.options.Side = c.side;
+        RecordingCanvas imitation(CanvasMapping::ForPrinter(PrinterMapping{}));
+        DrawFaceBlank(imitation, scene.input(), scene.effects);
+        RecordingCanvas proof(CanvasMapping::ForPrinter(PrinterMapping{}));
+        DrawProofBlank(proof, scene.input(), scene.effects);
+        const auto ruled = [&](const TImgLine& l, const RecordingCanvas& canvas) {
+            return std::any_of(canvas.items().begin(), canvas.items().end(), [&](const RecordedItem& i) {
+                return i.kind == RecordedItem::Kind::Stroke && i.Xmm == l.X && i.X2mm == l.X + l.Length &&
+                       i.Ymm == l.Y && i.Y2mm == l.Y;
+            });
+        };
+        for (const char* key : c.ruled) {
+            ASSERT_NE(scene.layout.Find(QString::fromLatin1(key)), nullptr) << key;
+            EXPECT_TRUE(ruled(scene.line(key), proof)) << key;
+            EXPECT_FALSE(ruled(scene.line(key), imitation))
+                << key << ": the preview's imitation has markers instead";
+        }
+        for (const char* key : c.notRuled)
+            EXPECT_FALSE(ruled(scene.line(key), proof)) << key;
+        EXPECT_EQ(imitation.texts().size(), proof.texts().size()) << "the same imitation under the rules";
+    }
+}

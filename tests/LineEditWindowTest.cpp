@@ -30,11 +30,11 @@
 namespace {
 
 struct Window : ShownWindow {
-    LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
+    LineMarker* marker(const char* key) { return window.View().markers()->Marker(QString::fromLatin1(key)); }
     const TImgLine& line(const char* key) {
         return window.Document().layout().Line(QString::fromLatin1(key));
     }
-    double px() const { return window.Scale().PxPerMmX; }
+    double px() const { return window.View().scale().PxPerMmX; }
 
     static void Send(LineMarker* m, QEvent::Type type, QPoint inParent, Qt::MouseButton button,
                      Qt::MouseButtons buttons) {
@@ -81,16 +81,17 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     ASSERT_NE(w.window.CurrentTab(), "tshMaket");
     const QPoint at = w.press("Fio1Line", w.mm(3, 0));
     EXPECT_EQ(w.line("Fio1Line").X, 8);
-    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.Scale().PxX(8)) << "the marker jumps to whole millimetres";
+    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.View().scale().PxX(8))
+        << "the marker jumps to whole millimetres";
     for (const char* linked : {"Fio2Line", "School1Line", "School2Line"}) {
         EXPECT_EQ(w.line(linked).X, 5) << linked << " before the release";
-        EXPECT_EQ(w.marker(linked)->x(), w.window.Scale().PxX(5)) << linked;
+        EXPECT_EQ(w.marker(linked)->x(), w.window.View().scale().PxX(5)) << linked;
     }
     EXPECT_FALSE(w.modifiedSigns());
     w.release("Fio1Line", at);
     for (const char* linked : {"Fio2Line", "School1Line", "School2Line"}) {
         EXPECT_EQ(w.line(linked).X, 8) << linked << " after the release";
-        EXPECT_EQ(w.marker(linked)->x(), w.window.Scale().PxX(8)) << linked;
+        EXPECT_EQ(w.marker(linked)->x(), w.window.View().scale().PxX(8)) << linked;
     }
     EXPECT_EQ(w.window.Document().layout().CenterXmm, 57);
     EXPECT_EQ(w.window.CurrentTab(), "tshMaket");
@@ -104,14 +105,14 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     w.window.command("acUndo")->trigger();
     EXPECT_EQ(w.line("Fio1Line").X, 5);
     EXPECT_EQ(w.line("School2Line").X, 5);
-    EXPECT_EQ(w.marker("School2Line")->x(), w.window.Scale().PxX(5));
+    EXPECT_EQ(w.marker("School2Line")->x(), w.window.View().scale().PxX(5));
     EXPECT_FALSE(w.modifiedSigns());
     EXPECT_FALSE(w.window.command("acUndo")->isEnabled());
     EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled())
         << "no file and nothing changed: nothing to restore";
 
     // A click on the page outside the markers selects nothing.
-    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(w.window.Document().editor().ActiveLine(), nullptr);
     EXPECT_FALSE(w.marker("Fio1Line")->IsBlack());
     EXPECT_EQ(w.window.StatusPanelText(3), "");
@@ -124,13 +125,13 @@ TEST(LineEditWindow, CtrlDownFiveTimesFrom22Gives23OnScreenAndInTheFile) {
     QTest::mouseClick(w.marker("SeriaLine"), Qt::LeftButton, {}, QPoint(5, 4));
     ASSERT_EQ(w.window.Document().editor().ActiveLine(), &w.line("SeriaLine"));
     QWidget* focused = QApplication::focusWidget();
-    ASSERT_EQ(focused, w.window.Preview()) << "the selected marker's panel has the keyboard";
+    ASSERT_EQ(focused, w.window.View().panel()) << "the selected marker's panel has the keyboard";
     for (int i = 0; i < 5; ++i) {
         QTest::keyPress(focused, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyRelease(focused, Qt::Key_Down, Qt::ControlModifier);
     }
     EXPECT_EQ(w.window.StatusPanelText(3), "Активна линія - зліва: 30 мм; зверху: 23,0 мм");
-    EXPECT_EQ(w.marker("SeriaLine")->y(), w.window.Scale().PxY(23) - 4);
+    EXPECT_EQ(w.marker("SeriaLine")->y(), w.window.View().scale().PxY(23) - 4);
     const QString path = dir.filePath("на 23.blf");
     w.prompts.fileNames.push_back(path);
     w.window.command("acSaveBlankSettings")->trigger();
@@ -188,7 +189,7 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
 TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
     Window w;
     QTest::mouseClick(w.marker("SeriaLine"), Qt::LeftButton, {}, QPoint(5, 4));
-    ASSERT_EQ(QApplication::focusWidget(), w.window.Preview());
+    ASSERT_EQ(QApplication::focusWidget(), w.window.View().panel());
 
     // Typing in a school box of the shared-data panel moves nothing.
     w.window.command("acSharedData")->trigger();
@@ -206,14 +207,14 @@ TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
     // A hidden marker stays selected, but the keys leave it where it is.
     w.window.command("acSideSwitch")->trigger();
     ASSERT_FALSE(w.marker("SeriaLine")->isVisible());
-    QTest::keyClick(w.window.Preview(), Qt::Key_Right);
+    QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     w.window.command("acSideSwitch")->trigger();
-    QTest::keyClick(w.window.Preview(), Qt::Key_Right);
+    QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 31);
     // A held key repeats; the line moves on the real release only.
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(w.window.Preview(), &repeat);
+    QCoreApplication::sendEvent(w.window.View().panel(), &repeat);
     EXPECT_EQ(w.line("SeriaLine").X, 31);
 }
 
@@ -269,7 +270,7 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(w.modifiedSigns());
     QCoreApplication::processEvents(); // the posted refresh
-    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.Scale().PxX(12));
+    EXPECT_EQ(w.marker("Fio1Line")->x(), w.window.View().scale().PxX(12));
 
     // OK closes; the next opening shows the layout.
     w.click("btnOK");

@@ -1,4 +1,5 @@
 #include "print/PartialPrint.h"
+#include "app/Commands.h"
 #include "print/PartialPrintPanel.h"
 
 #include <QAction>
@@ -21,51 +22,45 @@ std::array<bool, 9> StatesOf(const std::array<QAction*, 9>& actions) {
 
 } // namespace
 
+namespace {
+
+// The nine commands as the window makes them from its command table, in the commands' order.
+std::array<QAction*, 9> GroupActions(QObject& owner) {
+    const QHash<QString, QAction*> made = CreateCommands(&owner);
+    std::array<QAction*, 9> actions{};
+    for (size_t i = 0; i < actions.size(); ++i)
+        actions[i] = made.value(QString::fromLatin1(PrintGroupCommands()[i].Name));
+    return actions;
+}
+
+} // namespace
+
+// Each command switches its own group, and the window's command and the panel's box carry the one
+// caption and hint written for it.
 TEST(PartialPrint, EachCommandSwitchesItsOwnGroup) {
     const std::array<bool PrintGroups::*, 9> inOrder = {
         &PrintGroups::SeriaNumb, &PrintGroups::FIO,      &PrintGroups::SchoolName,
         &PrintGroups::Marks,     &PrintGroups::DPAMarks, &PrintGroups::Facults,
         &PrintGroups::Awards,    &PrintGroups::Chief,    &PrintGroups::DateRegNum};
+    QObject owner;
+    const auto actions = GroupActions(owner);
+    for (QAction* a : actions) {
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isCheckable() && a->isChecked());
+    }
+    EXPECT_TRUE(PrintGroupsFrom(actions).AllOn());
     for (size_t off = 0; off < 9; ++off) {
-        std::array<bool, 9> checked;
-        checked.fill(true);
-        checked[off] = false;
-        const PrintGroups groups = PrintGroupsFrom(checked);
+        actions[off]->setChecked(false);
+        const PrintGroups groups = PrintGroupsFrom(actions);
         for (size_t g = 0; g < 9; ++g)
             EXPECT_EQ(groups.*inOrder[g], g != off) << "command " << off << ", group " << g;
-        EXPECT_TRUE(PartialPrintWarns(groups));
+        actions[off]->setChecked(true);
     }
-    std::array<bool, 9> all;
-    all.fill(true);
-    EXPECT_FALSE(PartialPrintWarns(PrintGroupsFrom(all)));
-    all.fill(false);
-    const PrintGroups none = PrintGroupsFrom(all);
-    for (size_t g = 0; g < 9; ++g)
-        EXPECT_FALSE(none.*inOrder[g]) << g;
-
-    const char* names[] = {"acPrintSeriaNumb", "acPrintFIO",      "acPrintSchoolName",
-                           "acPrintMarks",     "acPrintDPAMarks", "acPrintFacults",
-                           "acPrintAwards",    "acPrintChief",    "acPrintDateRegNum"};
-    for (size_t i = 0; i < 9; ++i) {
-        EXPECT_STREQ(PrintGroupCommands()[i].Name, names[i]);
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("Назву навч. закладу та рік закінчення"));
+    EXPECT_EQ(actions[2]->toolTip(),
+              QStringLiteral("<qt><b>Друкувати назву навчального закладу та рік закінчення</b><br></qt>"));
+    for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(PrintGroupCommands()[i].Side, i < 5 ? bsSpread : bsBack) << i;
-    }
-}
-
-TEST(PartialPrint, ActionsStartCheckedAndMapToGroups) {
-    QObject owner;
-    const auto actions = CreatePrintGroupActions(&owner);
-    for (QAction* a : actions) {
-        EXPECT_TRUE(a->isCheckable());
-        EXPECT_TRUE(a->isChecked());
-    }
-    EXPECT_EQ(actions[3]->objectName(), QStringLiteral("acPrintMarks"));
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("Підсумкові оцінки"));
-    EXPECT_TRUE(PrintGroupsFrom(actions).AllOn());
-    actions[6]->setChecked(false);
-    const PrintGroups groups = PrintGroupsFrom(actions);
-    EXPECT_FALSE(groups.Awards);
-    EXPECT_TRUE(groups.Facults && groups.Chief && groups.Marks);
 }
 
 TEST(PartialPrint, CaptionTurnsRedAndBoldWhileAnyGroupIsOff) {
@@ -84,7 +79,7 @@ TEST(PartialPrint, CaptionTurnsRedAndBoldWhileAnyGroupIsOff) {
 
 TEST(PartialPrintPanel, BoxesFollowTheCommandsAndButtonsActOnAllNine) {
     QObject owner;
-    const auto actions = CreatePrintGroupActions(&owner);
+    const auto actions = GroupActions(owner);
     QAction show;
     show.setCheckable(true);
     show.setChecked(true);
@@ -95,7 +90,7 @@ TEST(PartialPrintPanel, BoxesFollowTheCommandsAndButtonsActOnAllNine) {
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.first()->text(), QStringLiteral("Друкувати:"));
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(panel.checkBox(i)->text(), PrintGroupCommands()[size_t(i)].CheckText);
+        EXPECT_EQ(panel.checkBox(i)->text(), actions[size_t(i)]->text());
 
     // A click on a box toggles its command once and asks for one redraw.
     panel.checkBox(1)->click();

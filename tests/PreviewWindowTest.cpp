@@ -30,7 +30,7 @@
 namespace {
 
 struct Window : ShownWindow {
-    LineMarker* marker(const char* key) { return window.Markers()->Marker(QString::fromLatin1(key)); }
+    LineMarker* marker(const char* key) { return window.View().markers()->Marker(QString::fromLatin1(key)); }
 };
 
 // Whether any pixel of the image's box is not fully transparent.
@@ -46,11 +46,11 @@ bool Inked(const QImage& image, const QRect& box) {
 
 TEST(PreviewWindow, FitsThePaperAndShowsTheZoom) {
     Window w;
-    const PreviewScale& scale = w.window.Scale();
+    const PreviewScale& scale = w.window.View().scale();
     EXPECT_NE(scale.Zoom, 1.5f) << "the start-up fit replaced the initial scale";
     EXPECT_FLOAT_EQ(scale.PxPerMmX, scale.PxPerMmY);
     EXPECT_EQ(w.window.StatusPanelText(4), ZoomText(scale.Zoom));
-    const QImage& data = w.window.Preview()->dataImage();
+    const QImage& data = w.window.View().panel()->dataImage();
     EXPECT_EQ(data.width(), scale.PxX(210));
     EXPECT_EQ(data.height(), scale.PxY(148));
 
@@ -59,7 +59,8 @@ TEST(PreviewWindow, FitsThePaperAndShowsTheZoom) {
     EXPECT_EQ(w.window.findChild<QSlider*>("ZoomTrackBar")->value(), 100);
     const TImgLine& seria = w.window.Document().layout().Line("SeriaLine");
     EXPECT_EQ(w.marker("SeriaLine")->geometry(),
-              MarkerRules::MarkerGeometry(seria, w.window.Scale().PxPerMmX, w.window.Scale().PxPerMmY));
+              MarkerRules::MarkerGeometry(seria, w.window.View().scale().PxPerMmX,
+                                          w.window.View().scale().PxPerMmY));
     w.window.View().setZoomPercent(500);
     EXPECT_EQ(w.window.StatusPanelText(4), "Масштаб 150%");
 }
@@ -82,19 +83,19 @@ TEST(PreviewWindow, MarkersFollowSideClassAndBlank) {
     EXPECT_FALSE(w.marker("Get1Line")->isVisible());
 
     w.window.command("acBlankAppearance")->trigger();
-    for (LineMarker* marker : w.window.Markers()->Markers())
+    for (LineMarker* marker : w.window.View().markers()->Markers())
         EXPECT_FALSE(marker->isVisible()) << marker->objectName().toStdString();
 }
 
 TEST(PreviewWindow, SelectedGraduateIsDrawnAndGroupsSwitchOff) {
     Window w;
     w.window.ImportGradeSheetFile(kNinthSample);
-    const PreviewScale& s = w.window.Scale();
+    const PreviewScale& s = w.window.View().scale();
     const TImgLine& fio = w.window.Document().layout().Line("Fio1Line");
     const QRect fioBox(s.PxX(fio.X), s.PxY(fio.Y - 6), s.PxX(fio.Length), s.PxY(6));
-    EXPECT_TRUE(Inked(w.window.Preview()->dataImage(), fioBox));
+    EXPECT_TRUE(Inked(w.window.View().panel()->dataImage(), fioBox));
     w.window.command("acPrintFIO")->trigger();
-    EXPECT_FALSE(Inked(w.window.Preview()->dataImage(), fioBox));
+    EXPECT_FALSE(Inked(w.window.View().panel()->dataImage(), fioBox));
 }
 
 TEST(PreviewWindow, FontsMenuResetAsksFirst) {
@@ -115,7 +116,7 @@ TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
     ASSERT_GE(empty, 0) << "the sample has a graduate without DPA marks";
     w.window.Session().select(empty);
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
-    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(box->isVisible());
     box->setPlainText("Українська мова*(письмово) 10\nМатематика 9");
     w.window.Session().select(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
@@ -128,11 +129,11 @@ TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
 TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
     Window w;
     w.window.command("acSharedData")->trigger();
-    QImage before = w.window.Preview()->dataImage().copy();
+    QImage before = w.window.View().panel()->dataImage().copy();
     w.window.findChild<QLineEdit*>("edSchool1_11")->setText("Ліцеї № 3"); // 9th class shown
-    EXPECT_EQ(w.window.Preview()->dataImage(), before);
+    EXPECT_EQ(w.window.View().panel()->dataImage(), before);
     w.window.findChild<QLineEdit*>("edSchool1_9")->setText("Ліцей № 3");
-    EXPECT_NE(w.window.Preview()->dataImage(), before);
+    EXPECT_NE(w.window.View().panel()->dataImage(), before);
 }
 
 TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
@@ -144,7 +145,7 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     EXPECT_TRUE(w.prompts.messages().empty());
     EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"Мій принтер\"");
-    EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.Scale().PxX(40));
+    EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.View().scale().PxX(40));
     EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 
     const QString broken = dir.filePath("зіпсований.blf");
@@ -173,7 +174,7 @@ TEST(PreviewWindow, LeftButtonPansThePage) {
     w.window.View().setZoomPercent(150);
     QCoreApplication::processEvents();
     auto* scroll = w.window.findChild<QScrollArea*>("sScrollBox");
-    PreviewPanel* panel = w.window.Preview();
+    PreviewPanel* panel = w.window.View().panel();
     const int h0 = scroll->horizontalScrollBar()->value();
     const int v0 = scroll->verticalScrollBar()->value();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
@@ -194,7 +195,7 @@ TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
     const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0);
     w.window.Session().select(empty);
-    PreviewPanel* panel = w.window.Preview();
+    PreviewPanel* panel = w.window.View().panel();
     QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(300, 200));
     QMouseEvent move(QEvent::MouseMove, QPointF(250, 160), panel->mapToGlobal(QPointF(250, 160)),
                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -222,7 +223,7 @@ TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
 
 TEST(PreviewWindow, ZoomReachesPastTheFitNeverShrinksAndReturnsToIt) {
     ShownWindow w({1920, 1080});
-    const auto percent = [&] { return int(std::lround(w.window.Scale().Zoom * 100)); };
+    const auto percent = [&] { return int(std::lround(w.window.View().scale().Zoom * 100)); };
     const int fit = percent();
     ASSERT_GT(fit, 150) << "a large window fits the paper above the usual top of the range";
     auto* slider = w.window.findChild<QSlider*>("ZoomTrackBar");

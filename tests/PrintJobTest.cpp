@@ -1,10 +1,13 @@
 #include "print/PrintJob.h"
+#include "print/PrinterSetup.h"
 
 #include "support/FakePrompts.h"
+#include "support/NoSpooler.h"
 #include "support/PdfProbe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +29,7 @@ void FakeDraw(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects)
     if (in.options.Side == bsSpread && in.options.Groups.DPAMarks) {
         const bool any = std::any_of(in.pupil->DPA.begin(), in.pupil->DPA.end(),
                                      [](const QString& d) { return !d.isEmpty(); });
-        effects.DpaState = any ? 0 : 4;
+        effects.DpaState = any ? DpaStates::MarkWord : DpaStates::Nothing;
     }
 }
 
@@ -329,4 +332,21 @@ TEST(PrintJob, AutoAdvanceOnlyAfterAPrintedJobAndNeverPastTheLast) {
     for (const Case& c : cases)
         EXPECT_EQ(PupilAfterJob(c.outcome, c.selected, c.count, c.autoNext), c.next)
             << c.selected << " of " << c.count << (c.autoNext ? " auto" : "");
+}
+
+// With no printer in the system "Друк" says so, and says it before any question about the job.
+TEST(PrintJob, NoPrinterIsSaidBeforeTheQuestions) {
+    const NoSpooler noSpooler;
+    if (SystemHasPrinter())
+        GTEST_SKIP() << "this system has a printer without a spooler";
+    Fixture f;
+    f.shared = SharedSchoolData(); // a school-name question would come first otherwise
+    FakePrompts prompts;
+    prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+    QPrinter printer(QPrinter::HighResolution);
+    const std::vector<PrintPage> pages = {{0, bsSpread}};
+    EXPECT_EQ(RunPrintJob(prompts, nullptr, printer, f.context(), pages).ending,
+              PrintOutcome::Ending::Failed);
+    ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
+    EXPECT_EQ(prompts.lastMessage(), PrinterMessages::NoPrinter());
 }

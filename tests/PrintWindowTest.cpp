@@ -142,7 +142,7 @@ TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     const int empty = PupilWithoutDpa(w.window.Session().sheet());
     ASSERT_GE(empty, 0);
     w.window.Session().select(empty);
-    QTest::mouseClick(w.window.Preview(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(20, 20));
     auto* box = w.window.findChild<QPlainTextEdit*>("mmDPA");
     ASSERT_TRUE(box->isVisible());
     box->setPlainText("Українська мова 10");

@@ -6,6 +6,7 @@
 #include "render/RecordingCanvas.h"
 
 #include "support/FakePrompts.h"
+#include "support/NoSpooler.h"
 #include "support/PdfProbe.h"
 
 #include <QAction>
@@ -390,22 +391,15 @@ struct CountingChooser : PrinterChooser {
 
 // With no printer in the system the user hears so, and where the sheet can go instead.
 TEST(TestSheetJob, NoPrinterIsSaid) {
-    const QByteArray saved = qgetenv("CUPS_SERVER");
-    qputenv("CUPS_SERVER", "/nonexistent/marvuta-cups.sock");
-    const bool any = SystemHasPrinter();
+    const NoSpooler noSpooler;
+    if (SystemHasPrinter())
+        GTEST_SKIP() << "this system has a printer without a spooler";
     FakePrompts prompts;
     CountingChooser chooser;
     QPrinter printer(QPrinter::HighResolution);
     PrinterCorrection correction;
     const PrintOutcome outcome =
-        any ? PrintOutcome{}
-            : RunTestSheetJob(prompts, chooser, nullptr, printer, 210, 148, QFont(), correction);
-    if (saved.isNull())
-        qunsetenv("CUPS_SERVER");
-    else
-        qputenv("CUPS_SERVER", saved);
-    if (any)
-        GTEST_SKIP() << "this system has a printer without a spooler";
+        RunTestSheetJob(prompts, chooser, nullptr, printer, 210, 148, QFont(), correction);
     EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Declined);
     EXPECT_EQ(chooser.shown, 0);
     EXPECT_EQ(prompts.lastMessage(), PrinterMessages::NoPrinter());

@@ -283,12 +283,12 @@ TEST(SpreadData, WithoutAGraduateOnlyTheSchoolGroup) {
         s.withPupil = c.withPupil;
         s.options.ShowAvg9 = true;
         s.pupil.Average12 = QStringLiteral("10.5");
-        s.effects.DpaState = 2;
+        s.effects.DpaState = DpaStates::FreeText;
         s.draw();
         EXPECT_EQ(
             Show(s.texts()),
             Show({{32, 42, QStringLiteral("24")}, {54, 49, U("Ліцей № 5")}, {54, 56, U("міста Києва")}}));
-        EXPECT_EQ(s.effects.DpaState, 2);
+        EXPECT_EQ(s.effects.DpaState, DpaStates::FreeText);
         EXPECT_FALSE(s.effects.DataHint.has_value());
     }
 }
@@ -560,7 +560,7 @@ TEST(SpreadData, DpaRowsWordsStateAndHeadingEnding) {
         s.pupil.DPA = c.dpa;
         s.pupil.IsFemale = c.female;
         s.options.ShowDpaFreeGenderEnding = c.freeEnding;
-        s.effects.DpaState = 4;
+        s.effects.DpaState = DpaStates::Nothing;
         s.onlyGroups(false, true);
         s.draw();
 
@@ -645,10 +645,10 @@ TEST(SpreadData, TypedDpaLinesAndTheHint) {
 TEST(SpreadData, DpaGroupOffKeepsThePreviousState) {
     SpreadScene s;
     s.pupil.DPA = {QStringLiteral("10"), U("зв")};
-    s.effects.DpaState = 4;
+    s.effects.DpaState = DpaStates::Nothing;
     s.options.Groups.DPAMarks = false;
     s.draw();
-    EXPECT_EQ(s.effects.DpaState, 4);
+    EXPECT_EQ(s.effects.DpaState, DpaStates::Nothing);
     EXPECT_FALSE(s.effects.DataHint.has_value());
     EXPECT_TRUE(s.at(108, D(0)).empty());
 }
@@ -908,14 +908,14 @@ TEST(SpreadData, EveryGroupOffDrawsNothingButTheAverages) {
         s.options.Groups = PrintGroups{false, false, false, false, false, false, false, false, false};
         s.options.ShowAvg9 = averages;
         s.pupil.Average12 = QStringLiteral("10.5");
-        s.effects.DpaState = 2;
+        s.effects.DpaState = DpaStates::FreeText;
         s.draw();
         const std::vector<Item> expected =
             averages ? std::vector<Item>{{107, 138, U("Середній бал свідоцтва")}, {176, 138, U("10,5")}}
                      : std::vector<Item>{};
         EXPECT_EQ(Show(s.texts()), Show(expected));
         EXPECT_EQ(s.canvas.items().size(), expected.size());
-        EXPECT_EQ(s.effects.DpaState, 2);
+        EXPECT_EQ(s.effects.DpaState, DpaStates::FreeText);
         EXPECT_FALSE(s.effects.DataHint.has_value());
         EXPECT_TRUE(s.effects.MarkerVisible.isEmpty());
     }

@@ -94,10 +94,10 @@ TEST(WindowAsUsed, FirstFitMeasuresTheRoomWithoutScrollBars) {
     const QSize room = scroll->viewport()->size();
     // The room without bars is what the scale was fitted to, and the fitted page needs no bars.
     const auto fit =
-        ComputePreviewFit(room.width(), room.height(), 2, 2, 210, 148, w.window.Scale().ScreenDpi);
+        ComputePreviewFit(room.width(), room.height(), 2, 2, 210, 148, w.window.View().scale().ScreenDpi);
     ASSERT_TRUE(fit);
-    EXPECT_FLOAT_EQ(w.window.Scale().PxPerMmX, fit->Scale.PxPerMmX);
-    const PreviewPanel* panel = w.window.Preview();
+    EXPECT_FLOAT_EQ(w.window.View().scale().PxPerMmX, fit->Scale.PxPerMmX);
+    const PreviewPanel* panel = w.window.View().panel();
     EXPECT_TRUE(room.height() - panel->height() == 12 || room.width() - panel->width() == 12)
         << panel->width() << "x" << panel->height() << " in " << room.width() << "x" << room.height();
 }

@@ -1,9 +1,16 @@
 #include "app/Commands.h"
 
+#include "print/PartialPrint.h"
+
 #include <QAction>
 
-const std::vector<CommandSpec>& CommandTable() {
-    static const std::vector<CommandSpec> table = {
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::vector<CommandSpec> BuildTable() {
+    std::vector<CommandSpec> table = {
         {"acImportFromExcel", "Імпортувати оціночну відомість...", "Ctrl+O", false, false, true,
          "<b>Імпортувати оціночну відомість...</b><p><p>Завантаження даних випускників<br>з заповненої "
          "оціночної "
@@ -51,25 +58,6 @@ const std::vector<CommandSpec>& CommandTable() {
          "<b>Друк після діалогу вибору принтера</b>"},
         {"acShowPartialPrintPanel", "Частковий друк...", "", true, false, true,
          "<b>Частковий друк...</b><br><br>"},
-        {"acPrintSeriaNumb", "Серію та № свідоцтва", "", true, true, true,
-         "<b>Друкувати серію та № свідоцтва</b><br>"},
-        {"acPrintFIO", "П.І.Б.", "", true, true, true,
-         "<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"},
-        {"acPrintSchoolName", "Назву навч. закладу та рік закінчення", "", true, true, true,
-         "<b>Друкувати назву навчального закладу та рік закнчення</b><br>"},
-        {"acPrintMarks", "Підсумкові оцінки", "", true, true, true,
-         "<b>Друкувати підсумкові оцінки</b><br>Друкувати підсумкові оцінки та назви предметів"},
-        {"acPrintDPAMarks", "Оцінки за ДПА", "", true, true, true,
-         "<b>Друкувати оцінки за ДПА</b><br>Друкувати оцінки за ДПА та назви предметів"},
-        {"acPrintFacults", "Факультативи", "", true, true, true,
-         "<b>Друкувати факультативи</b><br>Друкувати факультативи"},
-        {"acPrintAwards", "Нагороди", "", true, true, true,
-         "<b>Друкувати нагороди</b><br>Друкувати нагороди (Медаль, Похвальна грамота тощо)"},
-        {"acPrintChief", "Прізвище керівника", "", true, true, true,
-         "<b>Друкувати прізвище керівника</b><br>Друкувати прізвище керівника закладу освіти"},
-        {"acPrintDateRegNum", "Реєстр. № та дату видачі", "", true, true, true,
-         "<b>Друкувати реєстр. № та дату видачі</b><br>Друкувати реєстраційний номер та дату видачі "
-         "документа"},
         {"acAdaptToPrinter", "Підлаштування до принтера...", "", true, false, true,
          "<b>Підлаштування до принтера</b><p><p>Коригування похибок принтера<br>за допомогою роздрукування "
          "тестової "
@@ -85,6 +73,19 @@ const std::vector<CommandSpec>& CommandTable() {
         {"acShowMedalGenderEnding", "Друкувати закінчення за статтю, коли є дані про нагородження", "", true,
          true, true, "Друкувати закінчення за статтю, коли є дані про нагородження"},
     };
+    // The print groups' toggles follow the partial-print command, captioned where the panel is.
+    auto at = std::find_if(table.begin(), table.end(), [](const CommandSpec& c) {
+        return std::strcmp(c.name, "acShowPartialPrintPanel") == 0;
+    });
+    for (const PrintGroupCommand& group : PrintGroupCommands())
+        at = table.insert(at + 1, CommandSpec{group.Name, group.CheckText, "", true, true, true, group.Hint});
+    return table;
+}
+
+} // namespace
+
+const std::vector<CommandSpec>& CommandTable() {
+    static const std::vector<CommandSpec> table = BuildTable();
     return table;
 }
 

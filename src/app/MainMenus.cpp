@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QStyle>
 #include <QToolButton>
 
@@ -28,6 +29,20 @@ QAction* NewAction(QMainWindow& window, const char* name, const QString& caption
 }
 
 } // namespace
+
+// The class button shows the class number as its picture.
+QIcon ClassNumberIcon(int number) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font;
+    font.setPixelSize(number > 9 ? 20 : 24);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 70, 140));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
+    return QIcon(pixmap);
+}
 
 MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands) {
     // Beyond the table: the extra mark rows of the preview's menu, and printing into a PDF or

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 
 class BannerMenu;
@@ -31,3 +32,6 @@ struct MainMenus {
 // Adds the commands beyond the table (the extra mark rows, PDF and whole-list printing) to
 // `commands`, then builds the menus and the ribbon and sets the ribbon as the window's menu.
 MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands);
+
+// The class button shows the class number as its picture.
+QIcon ClassNumberIcon(int number);

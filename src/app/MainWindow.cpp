@@ -43,23 +43,7 @@
 #include <QSlider>
 #include <QTimer>
 
-namespace {
-
-// The class button shows the class number as its picture.
-QIcon NumberIcon(int number) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font;
-    font.setPixelSize(number > 9 ? 20 : 24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 70, 140));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
-    return QIcon(pixmap);
-}
-
-} // namespace
+namespace {} // namespace
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     : QMainWindow(parent), prompts_(prompts), session_(new SessionModel(this)),
@@ -89,7 +73,7 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     if (const std::optional<RunSettings> run = LoadRunSettings({}, &error))
         ApplyRunSettings(*run);
     UpdateCaption();
-    command("acSetClass")->setIcon(NumberIcon(9)); // the class panel stays empty until a class is chosen
+    command("acSetClass")->setIcon(ClassNumberIcon(9)); // the class panel stays empty until a class is chosen
     command("acSetClass")->setData(9);
 }
 
@@ -129,7 +113,6 @@ void TMainF::createCentre() {
 void TMainF::createSharedDataPanel() {
     auto* editor =
         new SharedDataEditor(*session_, prompts_, *command("acSharedData"), *preview_, *this, *lbPupils_);
-    sharedPanel_ = editor->panel();
     editor->accepted = [this] {
         WriteSettingsStore();
         ShowHelp(session_->hasPupils() ? HelpTexts::Pupils() : HelpTexts::NoPupils());
@@ -177,7 +160,6 @@ void TMainF::wireSession() {
     connect(session_, &SessionModel::sharedChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::fontsChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::storedApplied, this, [this] {
-        sharedPanel_->load(session_->shared());
         menus_.autoNext->setChecked(session_->autoNext());
         menus_.autoCheckUpdate->setChecked(session_->autoCheckUpdate());
         menus_.oldBlank->setChecked(session_->oldBlank());
@@ -208,7 +190,7 @@ void TMainF::showClass() {
     const int tag = ClassModes::ClassNumberOf(session_->classMode());
     QAction* setClass = command("acSetClass");
     setClass->setData(tag);
-    setClass->setIcon(NumberIcon(tag));
+    setClass->setIcon(ClassNumberIcon(tag));
     status_->showAvg9()->setVisible(tag == 9);
     status_->showAvg12()->setVisible(tag == 11);
     status_->showAvg200()->setVisible(session_->offersAvg200());
@@ -237,25 +219,9 @@ void TMainF::UpdateCaption() {
         blankSettings_->setWindowTitle(Captions::LayoutDialog(document_->path()));
 }
 
-PreviewPanel* TMainF::Preview() const {
-    return preview_->panel();
-}
-
-MarkerSet* TMainF::Markers() const {
-    return preview_->markers();
-}
-
-const PreviewScale& TMainF::Scale() const {
-    return preview_->scale();
-}
-
 void TMainF::ShowHelp(const QStringList& texts) {
     helpText_ = HelpTexts::Joined(texts);
     help_->showHelp(ToDisplayLines(helpText_));
-}
-
-QString TMainF::LayoutWarningsText() const {
-    return help_->warningsText();
 }
 
 void TMainF::ShowWaitPanel(bool visible, const QString& status) {
@@ -271,13 +237,9 @@ QString TMainF::StatusPanelText(int panel) const {
 }
 
 void TMainF::OpenTemplate() {
-    const QString path = FindTemplateFile(ProgramFolder);
-    if (!QFileInfo::exists(path)) {
-        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Файл шаблону не знайдений!"));
-        return;
-    }
-    if (!OpenUrl(QUrl::fromLocalFile(path)))
-        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Не вдалося відкрити шаблон!"));
+    const QString problem = OpenTemplateFile(ProgramFolder, OpenUrl);
+    if (!problem.isEmpty())
+        prompts_.message(this, Prompts::Icon::Error, problem);
 }
 
 void TMainF::dragEnterEvent(QDragEnterEvent* event) {

@@ -10,13 +10,10 @@
 #include <functional>
 #include <memory>
 
-class AdaptToPrinterPanel;
 class BusyGuard;
 class LayoutDocument;
-class MarkerSet;
 class OptionSwitches;
-class PartialPrintPanel;
-class PreviewPanel;
+class PrintPanels;
 class PreviewView;
 class PrinterChooser;
 class Prompts;
@@ -24,13 +21,11 @@ class QListWidget;
 class QPrinter;
 class SessionModel;
 class JournalController;
-class SharedDataPanel;
 class StatusStrip;
 class TAboutBox;
 class HelpColumn;
 class UpdateDialogue;
 class WaitPanel;
-struct PreviewScale;
 struct PrintOutcome;
 struct PrintPage;
 struct RunSettings;
@@ -53,9 +48,6 @@ public:
     SessionModel& Session() const { return *session_; }
     LayoutDocument& Document() const { return *document_; }
     PreviewView& View() const { return *preview_; }
-    PreviewPanel* Preview() const;
-    MarkerSet* Markers() const;
-    const PreviewScale& Scale() const;
     TBlankSettingsF* BlankSettings() const { return blankSettings_; }
 
     bool StopRequested = false;
@@ -67,7 +59,6 @@ public:
     void UpdateCaption();
     void ShowHelp(const QStringList& texts);
     QString HelpText() const { return helpText_; }
-    QString LayoutWarningsText() const;
     void ShowWaitPanel(bool visible, const QString& status);
     // Enables what follows from the session and the layout; nothing while long work runs.
     void UpdateCommandStates();
@@ -147,9 +138,6 @@ private:
     QString LayoutSavePath(bool askName) override;
     void LayoutSaveFailed(const QString& error) override;
     bool OpenLayoutFileAsked() override;
-    // The name a save dialog gave, with the suffix the file must have; empty when the user would
-    // rather not replace an existing file of that name.
-    QString WithSuffix(const QString& path, const QString& suffix);
     PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
 
     Prompts& prompts_;
@@ -162,7 +150,6 @@ private:
     QListWidget* lbPupils_ = nullptr;
     HelpColumn* help_ = nullptr;
     StatusStrip* status_ = nullptr;
-    SharedDataPanel* sharedPanel_ = nullptr;
     WaitPanel* waitPanel_ = nullptr;
     std::unique_ptr<BusyGuard> busy_;
     TBlankSettingsF* blankSettings_ = nullptr;
@@ -175,8 +162,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     JournalController* journal_ = nullptr;
     std::unique_ptr<PrinterChooser> chooser_;
-    PartialPrintPanel* partialPanel_ = nullptr;
-    AdaptToPrinterPanel* adaptPanel_ = nullptr;
+    PrintPanels* panels_ = nullptr;
     UpdateDialogue* updates_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
 };

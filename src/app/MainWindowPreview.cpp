@@ -11,6 +11,7 @@
 #include "layout/MarkerSet.h"
 #include "render/FieldFonts.h"
 #include "ui/Prompts.h"
+#include "ui/SaveName.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -93,7 +94,7 @@ QString TMainF::LayoutSavePath(bool askName) {
         return document_->path();
     const QString path = prompts_.saveFileName(this, command("acSaveBlankAs")->text(),
                                                QString::fromUtf8(kLayoutFilter), document_->path());
-    return WithSuffix(path, QStringLiteral(".blf"));
+    return SaveNameWithSuffix(prompts_, this, path, QStringLiteral(".blf"));
 }
 
 void TMainF::LayoutSaveFailed(const QString& error) {
@@ -116,18 +117,6 @@ void TMainF::RestoreDefaultLayout() {
     document_->restoreDefaults();
     prompts_.message(this, Prompts::Icon::Information,
                      QStringLiteral("Встановлені налаштування макету за замовчуванням"));
-}
-
-QString TMainF::WithSuffix(const QString& path, const QString& suffix) {
-    if (path.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive))
-        return path; // the dialog itself asked about an existing file of this name
-    const QString named = path + suffix;
-    if (QFileInfo::exists(named) &&
-        prompts_.ask(this, Prompts::Icon::Question,
-                     QStringLiteral("Файл «%1» вже існує.\rЗамінити його?").arg(QFileInfo(named).fileName()),
-                     Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
-        return {};
-    return named;
 }
 
 void TMainF::createFonts() {

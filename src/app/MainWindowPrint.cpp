@@ -5,27 +5,27 @@
 #include "app/MainWindow.h"
 #include "journal/JournaledPrint.h"
 
+#include "app/JobWatch.h"
 #include "app/PreviewView.h"
+#include "app/PrintPanels.h"
 #include "app/SessionModel.h"
 #include "app/StatusStrip.h"
 #include "app/WaitPanel.h"
 #include "layout/LayoutDocument.h"
 #include "print/AdaptToPrinterPanel.h"
-#include "print/PartialPrint.h"
-#include "print/PartialPrintPanel.h"
 #include "print/PrintJob.h"
 #include "print/PrinterChooser.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
 #include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
+#include "ui/SaveName.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPrinter>
-#include <QToolButton>
 
 namespace {
 
@@ -59,43 +59,16 @@ void TMainF::createPrinting() {
     connect(command("acPrintAll"), &QAction::triggered, this, [this] { PrintAll(false); });
     connect(command("acPrintAllToPdf"), &QAction::triggered, this, [this] { PrintAll(true); });
 
-    std::array<QAction*, 9> groups{};
-    for (size_t i = 0; i < groups.size(); ++i)
-        groups[i] = command(QString::fromLatin1(PrintGroupCommands()[i].Name));
-    partialPanel_ = new PartialPrintPanel(groups, command("acShowPartialPrintPanel"), this);
-    partialPanel_->hide();
-    connect(command("acShowPartialPrintPanel"), &QAction::toggled, this, [this](bool open) {
-        if (open) {
-            partialPanel_->adjustSize();
-            partialPanel_->move(width() - partialPanel_->width() - 250, lbPupils_->mapTo(this, QPoint()).y());
-            partialPanel_->raise();
-        }
-        partialPanel_->setVisible(open);
-    });
-    connect(partialPanel_, &PartialPrintPanel::selectionChanged, this, [this] {
-        StyleShowPartialPrintButton(findChild<QToolButton*>(QStringLiteral("btnShowPartialPrintPanel")),
-                                    session_->options().Groups);
-    });
-
-    adaptPanel_ = new AdaptToPrinterPanel(session_->correction(), command("acAdaptToPrinter"), this);
-    adaptPanel_->hide();
-    connect(command("acAdaptToPrinter"), &QAction::toggled, this, [this](bool open) {
-        if (open) {
-            adaptPanel_->adjustSize();
-            adaptPanel_->move(AdaptToPrinterPanel::CenteredLeft(width(), adaptPanel_->width()),
-                              lbPupils_->mapTo(this, QPoint()).y());
-            adaptPanel_->prepareToShow();
-            adaptPanel_->raise();
-        }
-        adaptPanel_->setVisible(open);
-    });
-    connect(adaptPanel_, &AdaptToPrinterPanel::testPrintRequested, this, [this] {
+    panels_ = new PrintPanels(
+        *session_, [this](const QString& name) { return command(name); }, *this, *lbPupils_);
+    AdaptToPrinterPanel* adapt = panels_->adapt();
+    connect(adapt, &AdaptToPrinterPanel::testPrintRequested, this, [this, adapt] {
         RunTestSheetJob(prompts_, *chooser_, this, Printer(), document_->layout().PageWidth,
-                        document_->layout().PageHeight, session_->fonts().FontSubjMark, adaptPanel_->face());
+                        document_->layout().PageHeight, session_->fonts().FontSubjMark, adapt->face());
     });
-    connect(adaptPanel_, &AdaptToPrinterPanel::testPdfRequested, this, [this] {
+    connect(adapt, &AdaptToPrinterPanel::testPdfRequested, this, [this, adapt] {
         RunTestSheetPdfJob(prompts_, this, document_->layout().PageWidth, document_->layout().PageHeight,
-                           session_->fonts().FontSubjMark, adaptPanel_->face());
+                           session_->fonts().FontSubjMark, adapt->face());
     });
 }
 
@@ -117,41 +90,14 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
                      session_->options()};
     UseCorrection(ctx, session_->correction());
     ctx.Proof = !pdfPath.isEmpty() && pdfProof_;
-    PrintProgress progress;
-    // The spooler's state while it holds the job, with Stop; a single page shows the panel only then.
-    bool waited = false;
-    progress.onWaiting = [this, &waited, withProgress](const QString& state) {
-        if (!waited && !withProgress)
-            busy_->begin();
-        waited = true;
-        ShowWaitPanel(true, state);
-        QCoreApplication::processEvents();
-        return !StopRequested;
-    };
-    progress.onFinish = [this, &waited, withProgress] {
-        if (waited || withProgress)
-            ShowWaitPanel(false, {});
-    };
-    if (withProgress) {
-        busy_->begin();
-        progress.onStart = [this] { ShowWaitPanel(true, QStringLiteral("Друк...")); };
-        progress.onPage = [this](int done, int total) { waitPanel_->setProgress(done, total); };
-        progress.stopRequested = [this] {
-            QCoreApplication::processEvents();
-            return StopRequested;
-        };
-    }
+    std::optional<JobWatch> watch(std::in_place, *waitPanel_, *busy_, StopRequested, withProgress);
+    const PrintProgress& progress = watch->progress();
     const PrintOutcome outcome = pdfPath.isEmpty()
                                      ? RunPrintJob(prompts_, this, Printer(), ctx, pages, progress,
                                                    journal_->recordingJob(document_->path()))
                                      : RunPdfJob(prompts_, this, pdfPath, ctx, pages, progress);
-    if (waited && !withProgress) {
-        StopRequested = false;
-        busy_->end();
-    }
+    watch.reset(); // the window is free before anything is said
     if (withProgress) {
-        StopRequested = false;
-        busy_->end();
         if (outcome.ending == PrintOutcome::Ending::Stopped)
             prompts_.message(this, Prompts::Icon::Information,
                              outcome.pagesDrawn == 0
@@ -187,7 +133,7 @@ void TMainF::PrintSelectedToPdf() {
     const QString path = prompts_.saveFileNameWithOption(
         this, QStringLiteral("Друк у PDF"), QStringLiteral("Файли PDF (*.pdf)"),
         session_->selectedPupil()->FIO + QStringLiteral(".pdf"), ProofOption(), pdfProof_);
-    const QString pdf = WithSuffix(path, QStringLiteral(".pdf"));
+    const QString pdf = SaveNameWithSuffix(prompts_, this, path, QStringLiteral(".pdf"));
     if (pdf.isEmpty())
         return;
     const TBlankSide side = session_->options().Side;
@@ -218,7 +164,7 @@ void TMainF::PrintAll(bool toPdf) {
         path = prompts_.saveFileNameWithOption(this, QStringLiteral("Друкувати всіх у PDF"),
                                                QStringLiteral("Файли PDF (*.pdf)"),
                                                QStringLiteral("Додатки.pdf"), ProofOption(), pdfProof_);
-        path = WithSuffix(path, QStringLiteral(".pdf"));
+        path = SaveNameWithSuffix(prompts_, this, path, QStringLiteral(".pdf"));
         if (path.isEmpty())
             return;
     }

@@ -2,14 +2,15 @@
 // keeps them. The keys and their values are StoredSettings'.
 #include "app/MainWindow.h"
 
+#include "app/PrintPanels.h"
 #include "app/RunSettings.h"
 #include "app/SessionModel.h"
 #include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
 #include "layout/LayoutDocument.h"
-#include "print/AdaptToPrinterPanel.h"
 #include "ui/Prompts.h"
+#include "ui/SaveName.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -24,8 +25,8 @@ void TMainF::ApplyRunSettings(const RunSettings& run) {
     session_->applyStored(run.settings);
     // A stale file name stays: the caption names it and the next save writes there.
     document_->adopt(run.layout, run.settings.LastFileName, run.layoutFromFile);
-    if (adaptPanel_ && adaptPanel_->isVisible())
-        adaptPanel_->prepareToShow();
+    if (panels_)
+        panels_->correctionReplaced();
     for (const RunNotice& notice : run.notices)
         notices_ << notice.text;
     if (isVisible())
@@ -52,9 +53,10 @@ void TMainF::createSettingsCommands() {
 }
 
 void TMainF::ExportSettings() {
-    const QString path = WithSuffix(prompts_.saveFileName(this, QStringLiteral("Експорт налаштувань"),
-                                                          QString::fromUtf8(kSettingsFilter), {}),
-                                    QStringLiteral(".ini"));
+    const QString path = SaveNameWithSuffix(prompts_, this,
+                                            prompts_.saveFileName(this, QStringLiteral("Експорт налаштувань"),
+                                                                  QString::fromUtf8(kSettingsFilter), {}),
+                                            QStringLiteral(".ini"));
     if (path.isEmpty())
         return;
     QString reason;

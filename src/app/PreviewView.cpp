@@ -169,10 +169,7 @@ void PreviewView::drawLayer(bool blank) {
             const QColor silver(192, 192, 192);
             canvas.setPen(QPen(silver));
             canvas.setTextColor(silver);
-            if (options.Side == bsBack)
-                DrawBackBlank(canvas, in, effects);
-            else
-                DrawSpreadBlank(canvas, in, effects);
+            DrawFaceBlank(canvas, in, effects);
         }
     }
     if (blank)

@@ -101,5 +101,7 @@ void SessionModel::applyStored(const StoredSettings& s) {
     options_ = options;
     // The pattern of the blank comes last and acts as a click when it changes.
     setOldBlank(s.OldBlank);
+    Q_EMIT sharedChanged();
+    Q_EMIT fontsChanged();
     Q_EMIT storedApplied();
 }

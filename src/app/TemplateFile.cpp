@@ -18,3 +18,12 @@ QString FindTemplateFile(const QString& programFolder) {
         return installed;
     return beside;
 }
+
+QString OpenTemplateFile(const QString& programFolder, const std::function<bool(const QUrl&)>& open) {
+    const QString path = FindTemplateFile(programFolder);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("Файл шаблону не знайдений!");
+    if (!open(QUrl::fromLocalFile(path)))
+        return QStringLiteral("Не вдалося відкрити шаблон!");
+    return {};
+}

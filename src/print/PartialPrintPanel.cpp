@@ -32,9 +32,9 @@ PartialPrintPanel::PartialPrintPanel(std::span<QAction* const> groupActions, QAc
             separator->setFrameShadow(QFrame::Sunken);
             layout->addWidget(separator);
         }
-        auto* box = new QCheckBox(command.CheckText, this);
+        auto* box = new QCheckBox(QString::fromUtf8(command.CheckText), this);
         box->setObjectName(QStringLiteral("cb") + QLatin1String(command.Name).mid(2));
-        box->setToolTip(command.Hint);
+        box->setToolTip(QString::fromUtf8(command.Hint));
         boxes_[i] = box;
         layout->addWidget(box);
         if (!action)

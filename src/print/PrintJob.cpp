@@ -109,10 +109,7 @@ void DrawPage(QPainter& painter, const CanvasMapping& mapping, const PrintContex
     DrawEffects effects;
     const SupplementInput input = InputFor(ctx, options, page.pupilIndex);
     if (proof) {
-        if (page.side == bsBack)
-            DrawBackBlank(canvas, input, effects);
-        else
-            DrawSpreadBlank(canvas, input, effects);
+        DrawProofBlank(canvas, input, effects);
         canvas.setTextColor(Qt::black);
         canvas.setPen(QPen(Qt::black));
     }
@@ -186,7 +183,7 @@ bool DpaWouldBeEmpty(const PrintContext& ctx, int pupilIndex) {
     canvas.setCenterXmm(ctx.layout.CenterXmm);
     DrawEffects effects;
     ctx.draw(canvas, InputFor(ctx, options, pupilIndex), effects);
-    return effects.DpaState == 4;
+    return effects.DpaState == DpaStates::Nothing;
 }
 
 PrintConcerns FindConcerns(const PrintContext& ctx, std::span<const PrintPage> pages) {

@@ -67,7 +67,7 @@ void DrawAwardGroup(MmCanvas& canvas, const SupplementInput& in, const TPupil& p
 void DrawBackSide(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
     const Layout& layout = in.layout;
     const PrintGroups& groups = in.options.Groups;
-    const bool is9 = in.options.ClassMode == cm9;
+    const bool is9 = UsesNinthClassLines(in.options.ClassMode, bsBack);
     const QString continuationKey = QString::fromLatin1(is9 ? "DopAwardLine" : "DopAward11Line");
 
     canvas.setTextColor(Qt::black);

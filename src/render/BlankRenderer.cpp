@@ -1,5 +1,7 @@
 #include "render/SupplementDrawing.h"
 
+#include "layout/MarkerRules.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -57,7 +59,7 @@ void DrawSpreadBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& e
     PrepareImitation(canvas, layout, 14);
 
     const TImgLine& fio1 = layout.Line("Fio1Line");
-    if (in.options.ClassMode == cm11) {
+    if (!UsesNinthClassLines(in.options.ClassMode, bsSpread)) {
         canvas.TextAtCenter(QStringLiteral("ДОДАТОК ДО СВІДОЦТВА"), 13);
         canvas.TextAtCenter(QStringLiteral("про здобуття повної загальної середньої освіти"), 18);
         const TImgLine& gender = layout.Line("LeftGenderLine11");
@@ -131,7 +133,7 @@ void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& eff
     const int regNumWidth = RenderMath::Round(DeviceToMmX(canvas, canvas.TextWidth(regNumCaption)));
     const TImgLine& award = layout.Line("AwardLine");
 
-    if (in.options.ClassMode == cm9) {
+    if (UsesNinthClassLines(in.options.ClassMode, bsBack)) {
         const TImgLine& director = layout.Line("Director9Line");
         const TImgLine& regNum = layout.Line("RegNum9Line");
         canvas.TextLeft(facult.X, QStringLiteral("За високі досягнення у навчанні одержа"),
@@ -171,4 +173,23 @@ void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& eff
     const TImgLine& year = layout.Line("YearLine");
     canvas.TextLeft(EndOf(month) + 1, QStringLiteral("20"), month.Y);
     canvas.TextLeft(EndOf(year) + 1, QStringLiteral("р."), year.Y);
+}
+
+void DrawFaceBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
+    if (in.options.Side == bsBack)
+        DrawBackBlank(canvas, in, effects);
+    else
+        DrawSpreadBlank(canvas, in, effects);
+}
+
+void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {
+    DrawFaceBlank(canvas, in, effects);
+    const bool back = in.options.Side == bsBack;
+    const TClassMode mode = in.options.ClassMode;
+    for (const TImgLine& line : back ? in.layout.BackLines() : in.layout.SpreadLines()) {
+        const bool shown = back ? MarkerRules::BackMarkerVisible(line, mode, true, true)
+                                : MarkerRules::SpreadMarkerVisible(line, mode, true);
+        if (shown)
+            canvas.DrawSegment(LineGeomOf(line));
+    }
 }

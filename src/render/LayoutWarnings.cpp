@@ -1,6 +1,7 @@
 #include "render/LayoutWarnings.h"
 
 #include "data/TextUtils.h"
+#include "layout/MarkerRules.h"
 #include "render/RecordingCanvas.h"
 
 #include <QFontMetricsF>
@@ -63,14 +64,6 @@ private:
     QHash<QString, QFontMetricsF> metrics_;
 };
 
-bool ServesClass(const TImgLine& line, TClassMode mode, bool back) {
-    if (line.ClassNum == cnAll)
-        return true;
-    // The pre-2013 blank's spread has the 9th class's lines, its back the 11th class's.
-    const bool ninth = mode == cm9 || (mode == cm11_Old && !back);
-    return line.ClassNum == (ninth ? cn9 : cn11);
-}
-
 // The end a text may run to: its layout line's, found from where the drawing put it. A text in a
 // subject column may use the mark column too (free DPA text does, and a mark it met is an overlap);
 // nullopt for a text on no line (the averages).
@@ -78,7 +71,7 @@ std::optional<std::pair<double, double>> LineSpan(const RecordedItem& t, const L
                                                   TClassMode mode, bool back) {
     std::vector<const TImgLine*> lines;
     for (const TImgLine& l : back ? layout.BackLines() : layout.SpreadLines())
-        if (ServesClass(l, mode, back))
+        if (MarkerRules::ClassShown(l.ClassNum, mode, back))
             lines.push_back(&l);
     const auto span = [&](const TImgLine& l) -> std::pair<double, double> {
         double end = l.X + l.Length;
@@ -220,10 +213,7 @@ std::vector<LayoutWarning> FindLayoutWarnings(const SupplementInput& in,
     RecordingCanvas blank(mapping);
     blank.setCenterXmm(in.layout.CenterXmm);
     DrawEffects blankEffects;
-    if (back)
-        DrawBackBlank(blank, in, blankEffects);
-    else
-        DrawSpreadBlank(blank, in, blankEffects);
+    DrawFaceBlank(blank, in, blankEffects);
 
     Measurer measure(mapping);
     std::vector<Placed> printed, captions;

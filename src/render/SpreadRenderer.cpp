@@ -77,10 +77,6 @@ void TextAtCenter(MmCanvas& canvas, const QString& text, double y) {
 }
 
 // The 9th-class blank and the pre-2013 11th-class blank share the lines under "закінчи".
-bool UsesNinthClassLines(TClassMode mode) {
-    return mode != cm11;
-}
-
 enum class RowMode { LeftPage, RightPage, Dpa };
 
 struct RowEntry {
@@ -122,7 +118,7 @@ public:
             pupil_.bDpaWasEmpty
                 ? QStringLiteral("<b>Клацніть по додатку</b>,<br>аби показати/сховати <b>поля введення</b>")
                 : QString();
-        if (effects_.DpaState == 0 || in_.options.ShowDpaFreeGenderEnding) {
+        if (effects_.DpaState == DpaStates::MarkWord || in_.options.ShowDpaFreeGenderEnding) {
             const TImgLine& gender = layout_.Line("RightGenderLine");
             TextLeft(canvas_, gender.X + 1, Wording::GenderEnding(Stem::Proishov, pupil_.IsFemale), gender.Y);
         }
@@ -206,12 +202,13 @@ private:
             const QString word = Wording::MarkWordValue(entry);
             if (!word.isEmpty()) {
                 e.mark = word;
-                effects_.DpaState = word == QStringLiteral("звільнен") ? 1 : 0;
+                effects_.DpaState =
+                    word == QStringLiteral("звільнен") ? DpaStates::Exempt : DpaStates::MarkWord;
             } else {
                 e.mark = entry;
                 e.freeText = !IsBlank(entry);
                 if (e.freeText)
-                    effects_.DpaState = 2;
+                    effects_.DpaState = DpaStates::FreeText;
             }
         } else {
             e.subject = in_.sheet.Subjects[i];
@@ -278,7 +275,7 @@ private:
             SubjRow.Ymm += RowStep;
             drawn = true;
         }
-        effects_.DpaState = drawn ? 3 : 4;
+        effects_.DpaState = drawn ? DpaStates::TypedLines : DpaStates::Nothing;
     }
 
     MmCanvas& canvas_;
@@ -312,7 +309,7 @@ void DrawFio(MmCanvas& canvas, const SupplementInput& in) {
     TextAtCenter(canvas, TextUtils::TailAfter(QStringLiteral(" "), fio), in.layout.Line("Fio2Line").Y);
 
     canvas.setFont(in.fonts.FontSchool);
-    const bool ninth = UsesNinthClassLines(in.options.ClassMode);
+    const bool ninth = UsesNinthClassLines(in.options.ClassMode, bsSpread);
     const TImgLine& gender = in.layout.Line(ninth ? "LeftGenderLine9" : "LeftGenderLine11");
     TextLeft(canvas, gender.X + 1,
              Wording::GenderEnding(ninth ? Stem::Zakinchy : Stem::Zdobu, pupil.IsFemale), gender.Y);
@@ -324,7 +321,7 @@ void DrawSchoolGroup(MmCanvas& canvas, const SupplementInput& in, DrawEffects& e
     if (!in.options.Groups.SchoolName)
         return;
     const Layout& layout = in.layout;
-    const bool ninth = UsesNinthClassLines(in.options.ClassMode);
+    const bool ninth = UsesNinthClassLines(in.options.ClassMode, bsSpread);
     const TSchoolName& name = ninth ? in.shared.FSchoolName_9 : in.shared.FSchoolName_11;
     canvas.setCenterXmm(layout.CenterXmm);
     canvas.setFont(in.fonts.FontSchool);

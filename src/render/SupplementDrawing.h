@@ -4,6 +4,7 @@
 #include "data/GradeSheet.h"
 #include "data/SharedSchoolData.h"
 #include "layout/Layout.h"
+#include "layout/MarkerRules.h"
 #include "render/FieldFonts.h"
 #include "render/MmCanvas.h"
 
@@ -64,11 +65,21 @@ struct SupplementInput {
     const RenderOptions& options;
 };
 
+// The DPA block's verdict, DrawEffects::DpaState.
+namespace DpaStates {
+enum : int {
+    MarkWord = 0,   // a mark word other than "звільнен"
+    Exempt = 1,     // "звільнен"
+    FreeText = 2,   // free text in a DPA cell
+    TypedLines = 3, // the lines typed on the preview
+    Nothing = 4,    // no DPA entry at all
+};
+} // namespace DpaStates
+
 // What a drawing decides besides its pixels; the window applies it to the preview's widgets.
 struct DrawEffects {
-    // The DPA block's verdict; carried over from the previous drawing, 0 before the first.
-    // 0 a mark word other than "звільнен", 1 "звільнен", 2 free text, 3 typed lines, 4 nothing drawn.
-    int DpaState = 0;
+    // One of DpaStates; carried over from the previous drawing, MarkWord before the first.
+    int DpaState = DpaStates::MarkWord;
     // Markers whose visibility the drawing sets (SchoolTopDopLine, SchoolLowDopLine, DopAwardLine,
     // DopAward11Line), by line key.
     QHash<QString, bool> MarkerVisible;
@@ -77,6 +88,13 @@ struct DrawEffects {
     // The DPA entry box's top-left corner in millimetres, set by the spread imitation.
     std::optional<QPointF> DpaBoxTopLeftMm;
 };
+
+// Whether a face in a class mode stands on the 9th class's lines (else the 11th class's): the pre-2013
+// blank has the 9th class's spread and the 11th class's back. The markers' rule, which every drawing
+// follows.
+inline bool UsesNinthClassLines(TClassMode mode, TBlankSide side) {
+    return MarkerRules::ClassShown(cn9, mode, side == bsBack);
+}
 
 // A layout line's geometry, to be stepped from row to row without touching the line.
 inline TLineGeom LineGeomOf(const TImgLine& line) {
@@ -92,6 +110,14 @@ void DrawBackSide(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effe
 // The grey imitation of the blank, preview only.
 void DrawSpreadBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
 void DrawBackBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
+
+// The grey imitation of the face `in.options.Side`: the preview's background, a proof's underlay and
+// the captions the layout warnings measure against.
+void DrawFaceBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
+// A proof's underlay: the face's imitation and, as strokes, the layout lines the preview shows as
+// markers over it (the lines the name, the school, the series and the year stand on), so a proof on
+// paper shows whether each text sits on its line.
+void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
 
 // The data of the face `in.options.Side`: what the preview's data layer and a printed page show.
 inline void DrawFaceData(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {

@@ -1,0 +1,39 @@
+#include "app/JobWatch.h"
+
+#include "app/WaitPanel.h"
+#include "ui/BusyGuard.h"
+
+#include <QCoreApplication>
+
+JobWatch::JobWatch(WaitPanel& panel, BusyGuard& busy, bool& stopRequested, bool batch)
+    : panel_(panel), busy_(busy), stopRequested_(stopRequested), batch_(batch) {
+    progress_.onWaiting = [this](const QString& state) {
+        if (!held_)
+            busy_.begin();
+        held_ = true;
+        panel_.showStatus(true, state);
+        QCoreApplication::processEvents();
+        return !stopRequested_;
+    };
+    progress_.onFinish = [this] {
+        if (held_)
+            panel_.showStatus(false, {});
+    };
+    if (!batch_)
+        return;
+    busy_.begin();
+    held_ = true;
+    progress_.onStart = [this] { panel_.showStatus(true, QStringLiteral("Друк...")); };
+    progress_.onPage = [this](int done, int total) { panel_.setProgress(done, total); };
+    progress_.stopRequested = [this] {
+        QCoreApplication::processEvents();
+        return stopRequested_;
+    };
+}
+
+JobWatch::~JobWatch() {
+    if (!held_)
+        return;
+    stopRequested_ = false;
+    busy_.end();
+}
