@@ -60,7 +60,8 @@ QString Escaped(const QString& text) {
 }
 
 QString TableHtml(const QString& title, const QString& school, const QString& year, const QStringList& header,
-                  const std::vector<bool>& wraps, const std::vector<QStringList>& rows) {
+                  const std::vector<bool>& wraps, const std::vector<QStringList>& rows,
+                  const QStringList& signatures = {}) {
     // Only free text (a note) wraps: a date, a number or a name stays whole on its line.
     const auto cellStyle = [&](qsizetype c) {
         return wraps.at(size_t(c)) ? QString() : QStringLiteral(" style=\"white-space:nowrap\"");
@@ -81,7 +82,11 @@ QString TableHtml(const QString& title, const QString& school, const QString& ye
             html += QStringLiteral("<td%1>%2</td>").arg(cellStyle(c), Escaped(row.at(c)));
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>Усього: %1</p></body></html>").arg(rows.size());
+    html += QStringLiteral("</table><p>Усього: %1</p>").arg(rows.size());
+    for (const QString& line : signatures)
+        html += QStringLiteral("<p style=\"margin-top:18pt\">%1: ______________________________</p>")
+                    .arg(Escaped(line));
+    html += QStringLiteral("</body></html>");
     return html;
 }
 
@@ -257,7 +262,9 @@ bool WriteSpoiledActPdf(const QString& path, const std::vector<SpoiledRow>& rows
         cells.push_back({DateText(r.date), r.FIO, JournalTexts::Face(r.face), r.SeriaNumber, r.note});
     return WritePdf(path,
                     TableHtml(JournalTexts::SpoiledActTitle(), school, year, JournalTexts::SpoiledHeader(),
-                              {false, false, false, false, true}, cells),
+                              {false, false, false, false, true}, cells,
+                              {QStringLiteral("Голова комісії"), QStringLiteral("Члени комісії"),
+                               QStringLiteral("Члени комісії")}),
                     JournalTexts::SpoiledActTitle(), error);
 }
 
