@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -182,6 +183,21 @@ TEST(Journal, ADamagedJournalIsKeptAsideAndSaidOnce) {
         EXPECT_EQ(again.entries().size(), c.kept + 1);
         EXPECT_EQ(AsideFiles(dir).size(), 1);
     }
+}
+
+// Damage found twice within a second keeps both copies.
+TEST(Journal, ACopyKeptAsideIsNeverWrittenOver) {
+    QTemporaryDir dir;
+    const QByteArray first("not a journal, first");
+    const QByteArray second("not a journal, second");
+    ASSERT_TRUE(WriteAll(Path(dir), first));
+    EXPECT_FALSE(Journal(Path(dir)).takeNotice().isEmpty());
+    ASSERT_TRUE(WriteAll(Path(dir), second));
+    EXPECT_FALSE(Journal(Path(dir)).takeNotice().isEmpty());
+    QSet<QByteArray> kept;
+    for (const QString& name : AsideFiles(dir))
+        kept.insert(ReadAll(dir.filePath(name)));
+    EXPECT_EQ(kept, (QSet<QByteArray>{first, second}));
 }
 
 TEST(Journal, AFullDiskRefusesTheEntryAndKeepsTheEarlierOnes) {

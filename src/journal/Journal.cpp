@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #ifdef Q_OS_WIN
@@ -140,8 +141,12 @@ void Journal::load(const QByteArray& bytes) {
 }
 
 void Journal::keepAside(const QByteArray& bytes, qsizetype readable, bool newer) {
-    const QString aside = path_ + QStringLiteral(".damaged-") +
+    const QString stamp = path_ + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    // A copy kept earlier is never written over, not even one kept in the same second.
+    QString aside = stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = stamp + QStringLiteral("-%1").arg(n);
     QString error;
     if (!WriteFileAtomically(aside, bytes, &error)) {
         writable_ = false;
