@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +136,24 @@ TEST(PrintWindow, PartialPrintCaptionWarnsWhileAGroupIsOff) {
     EXPECT_TRUE(button->font().bold());
     w.window.command("acPrintMarks")->trigger();
     EXPECT_FALSE(button->font().bold());
+}
+
+TEST(PrintWindow, PrintPanelsOpenBelowTheRibbonCentredOrByTheHelpColumn) {
+    Window w;
+    const int top = w.window.findChild<QWidget*>("lbPupils")->mapTo(&w.window, QPoint()).y();
+    w.window.command("acAdaptToPrinter")->trigger();
+    auto* adapt = w.window.findChild<QWidget*>("AdaptToPrinterPanel");
+    ASSERT_NE(adapt, nullptr);
+    EXPECT_TRUE(adapt->isVisible());
+    EXPECT_LE(std::abs(adapt->geometry().center().x() - w.window.width() / 2), 1);
+    EXPECT_EQ(adapt->y(), top);
+    w.window.command("acAdaptToPrinter")->trigger();
+    EXPECT_FALSE(adapt->isVisible());
+
+    w.window.command("acShowPartialPrintPanel")->trigger();
+    auto* partial = w.window.findChild<QWidget*>("PartialPrintPanel");
+    EXPECT_EQ(partial->x() + partial->width(), w.window.width() - 250);
+    EXPECT_EQ(partial->y(), top);
 }
 
 TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {

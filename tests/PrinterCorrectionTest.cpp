@@ -231,8 +231,6 @@ TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
     EXPECT_EQ(print.count(), 1);
     panel.findChild<QPushButton*>(QStringLiteral("btnCloseAdaptToPrinterPanel"))->click();
     EXPECT_FALSE(toggle.isChecked());
-    EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(1001, 300), 500 - 150);
-    EXPECT_EQ(AdaptToPrinterPanel::CenteredLeft(800, 301), 400 - 150);
 }
 
 // Each face keeps its own measurements and correction once the back has its own; unticked, the

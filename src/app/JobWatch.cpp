@@ -21,9 +21,12 @@ JobWatch::JobWatch(WaitPanel& panel, BusyGuard& busy, bool& stopRequested, bool 
     };
     if (!batch_)
         return;
-    busy_.begin();
-    held_ = true;
-    progress_.onStart = [this] { panel_.showStatus(true, QStringLiteral("Друк...")); };
+    // After the questions: the window is held only for the pages.
+    progress_.onStart = [this] {
+        busy_.begin();
+        held_ = true;
+        panel_.showStatus(true, QStringLiteral("Друк..."));
+    };
     progress_.onPage = [this](int done, int total) { panel_.setProgress(done, total); };
     progress_.stopRequested = [this] {
         QCoreApplication::processEvents();

@@ -6,7 +6,7 @@ class BusyGuard;
 class WaitPanel;
 
 // The wait panel and the busy guard around one print job. A batch shows its progress and Stop
-// from its start and holds the window throughout; a single page shows the panel (and holds the
+// from its first page and holds the window until its end; a single page shows the panel (and holds the
 // window) only while the spooler holds it. At its end the window is free and Stop forgotten.
 class JobWatch {
 public:

@@ -54,7 +54,8 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
                   {}, true),
         NewAction(window, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
                   QStringLiteral("<qt><b>Друк у PDF...</b><p><p>Показана сторінка виділеного випускника<br>"
-                                 "у файл PDF</qt>")),
+                                 "у файл PDF, з корекцією принтера, як на папір;<br>"
+                                 "з імітацією бланка — пробний, без корекції</qt>")),
         NewAction(window, "acPrintAll", QStringLiteral("Друкувати всіх..."),
                   QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>одним "
                                  "завданням на поточний принтер</qt>")),

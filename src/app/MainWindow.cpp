@@ -21,6 +21,7 @@
 #include "app/WaitPanel.h"
 #include "layout/LayoutDocument.h"
 #include "layout/MarkerSet.h"
+#include "print/PrintController.h"
 #include "print/PrinterChooser.h"
 #include "ui/BusyGuard.h"
 #include "ui/Prompts.h"

@@ -26,8 +26,8 @@ class TAboutBox;
 class HelpColumn;
 class UpdateDialogue;
 class WaitPanel;
-struct PrintOutcome;
-struct PrintPage;
+struct PrintContext;
+class PrintController;
 struct RunSettings;
 
 // What a caller may set before the window is built.
@@ -138,7 +138,8 @@ private:
     QString LayoutSavePath(bool askName) override;
     void LayoutSaveFailed(const QString& error) override;
     bool OpenLayoutFileAsked() override;
-    PrintOutcome runJob(const std::vector<PrintPage>& pages, const QString& pdfPath, bool withProgress);
+    // The context of a job from the session as it stands, typed DPA lines included.
+    PrintContext printContext();
 
     Prompts& prompts_;
     SessionModel* session_;
@@ -158,10 +159,10 @@ private:
     QString pendingFile_;
     QStringList notices_;
     bool shownOnce_ = false;
-    bool pdfProof_ = false; // "З імітацією бланка", kept for the session
     std::unique_ptr<QPrinter> printer_;
     JournalController* journal_ = nullptr;
     std::unique_ptr<PrinterChooser> chooser_;
+    std::unique_ptr<PrintController> print_;
     PrintPanels* panels_ = nullptr;
     UpdateDialogue* updates_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

@@ -11,7 +11,7 @@
 #include "layout/MarkerSet.h"
 #include "render/FieldFonts.h"
 #include "ui/Prompts.h"
-#include "ui/SaveName.h"
+#include "ui/SaveTarget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -94,7 +94,7 @@ QString TMainF::LayoutSavePath(bool askName) {
         return document_->path();
     const QString path = prompts_.saveFileName(this, command("acSaveBlankAs")->text(),
                                                QString::fromUtf8(kLayoutFilter), document_->path());
-    return SaveNameWithSuffix(prompts_, this, path, QStringLiteral(".blf"));
+    return WithSuffixAsked(prompts_, this, path, QStringLiteral(".blf"));
 }
 
 void TMainF::LayoutSaveFailed(const QString& error) {

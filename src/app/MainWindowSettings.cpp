@@ -10,7 +10,7 @@
 #include "data/IniFile.h"
 #include "layout/LayoutDocument.h"
 #include "ui/Prompts.h"
-#include "ui/SaveName.h"
+#include "ui/SaveTarget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -53,10 +53,10 @@ void TMainF::createSettingsCommands() {
 }
 
 void TMainF::ExportSettings() {
-    const QString path = SaveNameWithSuffix(prompts_, this,
-                                            prompts_.saveFileName(this, QStringLiteral("Експорт налаштувань"),
-                                                                  QString::fromUtf8(kSettingsFilter), {}),
-                                            QStringLiteral(".ini"));
+    const QString path = WithSuffixAsked(prompts_, this,
+                                         prompts_.saveFileName(this, QStringLiteral("Експорт налаштувань"),
+                                                               QString::fromUtf8(kSettingsFilter), {}),
+                                         QStringLiteral(".ini"));
     if (path.isEmpty())
         return;
     QString reason;

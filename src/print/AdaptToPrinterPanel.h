@@ -23,8 +23,6 @@ public:
 
     // On opening: the boxes and labels from the correction, the focus in edXFact1.
     void prepareToShow();
-    // The panel's left edge centred in a client area, each half by integer division.
-    static int CenteredLeft(int clientWidth, int panelWidth) { return clientWidth / 2 - panelWidth / 2; }
 
     void calculate();
     void zero();

@@ -64,6 +64,12 @@ QString EndFailed() {
 
 } // namespace PrintTexts
 
+PrintOutcome DeclinedJob() {
+    PrintOutcome outcome;
+    outcome.ending = PrintOutcome::Ending::Declined;
+    return outcome;
+}
+
 std::vector<PrintPage> BatchPages(int pupilCount, TBlankSide shown, bool bothFaces) {
     std::vector<PrintPage> pages;
     const auto addAll = [&](TBlankSide side) {
@@ -388,10 +394,8 @@ PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const 
     try {
         PrintContext asked = ctx;
         asked.PrintableMm = PrintableArea(printer, *mapping);
-        if (confirm && !confirm(asked, pages)) {
-            outcome.ending = PrintOutcome::Ending::Declined;
-            return outcome;
-        }
+        if (confirm && !confirm(asked, pages))
+            return DeclinedJob();
         started = true;
         if (progress.onStart)
             progress.onStart();

@@ -125,6 +125,9 @@ struct PrintOutcome {
     bool printed() const { return ending == Ending::Printed; }
 };
 
+// A job the user did not start: a dialog cancelled, a question answered No.
+PrintOutcome DeclinedJob();
+
 // Draws page i of a document on the painter over the printer, through the mapping.
 using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& mapping, int i)>;
 

@@ -5,6 +5,7 @@
 #include "print/PrinterSetup.h"
 #include "render/PainterCanvas.h"
 #include "ui/Prompts.h"
+#include "ui/SaveTarget.h"
 
 #include <QPrinter>
 
@@ -55,12 +56,6 @@ QString SuggestedName() {
 
 namespace {
 
-PrintOutcome Declined() {
-    PrintOutcome declined;
-    declined.ending = PrintOutcome::Ending::Declined;
-    return declined;
-}
-
 PrintOutcome Reported(Prompts& prompts, QWidget* parent, const PrintOutcome& outcome) {
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
@@ -71,12 +66,13 @@ PrintOutcome Reported(Prompts& prompts, QWidget* parent, const PrintOutcome& out
 
 PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidthMm, int pageHeightMm,
                                 const QFont& subjMarkFont, PrinterCorrection& correction) {
-    QString path = prompts.saveFileName(parent, TestSheetTexts::PdfCaption(),
-                                        QStringLiteral("Файли PDF (*.pdf)"), TestSheetTexts::SuggestedName());
+    const QString path = WithSuffixAsked(prompts, parent,
+                                         prompts.saveFileName(parent, TestSheetTexts::PdfCaption(),
+                                                              QStringLiteral("Файли PDF (*.pdf)"),
+                                                              TestSheetTexts::SuggestedName()),
+                                         QStringLiteral(".pdf"));
     if (path.isEmpty())
-        return Declined();
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
+        return DeclinedJob();
     return Reported(prompts, parent,
                     PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction));
 }
@@ -86,10 +82,10 @@ PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget*
                              PrinterCorrection& correction) {
     if (!SystemHasPrinter()) {
         prompts.message(parent, Prompts::Icon::Information, PrinterMessages::NoPrinter());
-        return Declined();
+        return DeclinedJob();
     }
     if (!chooser.choose(parent, printer))
-        return Declined();
+        return DeclinedJob();
     return Reported(prompts, parent,
                     PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction));
 }

@@ -201,11 +201,11 @@ QString StoreReading::notice() const {
         break;
     case State::Damaged:
         if (!keptAside.isEmpty())
-            return QStringLiteral("Файл налаштувань пошкоджено, його не прочитано. Його збережено як «%1»; "
-                                  "діють типові налаштування.")
+            return QStringLiteral("Файл налаштувань пошкоджено й не прочитано; його збережено як «%1», "
+                                  "а діють типові налаштування.")
                 .arg(QDir::toNativeSeparators(keptAside));
-        return QStringLiteral("Файл налаштувань «%1» пошкоджено, його не прочитано, і відкласти його не "
-                              "вдалося; діють типові налаштування, але цей файл не буде перезаписано.")
+        return QStringLiteral("Файл налаштувань «%1» пошкоджено й не прочитано, а відкласти його не вдалося. "
+                              "Діють типові налаштування; цей файл не буде перезаписано.")
             .arg(QDir::toNativeSeparators(StoreFilePath()));
     case State::Unreadable:
         return QStringLiteral("Не вдалося прочитати файл налаштувань «%1»: %2. Діють типові налаштування, "

@@ -1,10 +1,10 @@
-#include "ui/SaveName.h"
+#include "ui/SaveTarget.h"
 
 #include "ui/Prompts.h"
 
 #include <QFileInfo>
 
-QString SaveNameWithSuffix(Prompts& prompts, QWidget* parent, const QString& path, const QString& suffix) {
+QString WithSuffixAsked(Prompts& prompts, QWidget* parent, const QString& path, const QString& suffix) {
     if (path.isEmpty() || path.endsWith(suffix, Qt::CaseInsensitive))
         return path;
     const QString named = path + suffix;

@@ -1,0 +1,121 @@
+#include "print/PrintController.h"
+
+#include "support/FakePrompts.h"
+#include "support/PdfProbe.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One word per page naming the graduate and the face.
+void PageWord(MmCanvas& canvas, const SupplementInput& in, DrawEffects&) {
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPointSize(12);
+    canvas.setFont(font);
+    const auto index = in.pupil - in.sheet.Pupils.data();
+    canvas.TextLeft(20, QStringLiteral("G%1%2").arg(index + 1).arg(in.options.Side == bsBack ? 'B' : 'S'),
+                    30);
+}
+
+struct Scene {
+    Layout layout;
+    GradeSheet sheet;
+    SharedSchoolData shared;
+    FieldFonts fonts;
+    QTemporaryDir dir;
+    FakePrompts prompts;
+    PrintController controller{prompts};
+
+    explicit Scene(int pupils) {
+        sheet.Pupils.resize(size_t(pupils));
+        for (int i = 0; i < pupils; ++i)
+            sheet.Pupils[size_t(i)].FIO = QStringLiteral("Випускник %1").arg(i + 1);
+        shared.FSchoolName_9.FLine1 = QStringLiteral("Ліцею № 1");
+        shared.FSchoolName_11.FLine1 = QStringLiteral("Ліцеї № 1");
+    }
+    PrintContext context() const {
+        PrintContext ctx{layout, sheet, shared, fonts, RenderOptions{}, 0.0f, 0.0f, PageWord};
+        ctx.options.Groups.DPAMarks = false;
+        return ctx;
+    }
+    QStringList asked() const {
+        QStringList kinds;
+        for (const auto& a : prompts.asked)
+            kinds << QString::number(int(a.kind));
+        return kinds;
+    }
+};
+
+} // namespace
+
+// "Друкувати всіх у PDF": which faces first, then the file, then one job in the order asked;
+// nothing to print and a cancelled question end the flow before any dialog.
+TEST(PrintController, AllGraduatesIntoOnePdfAfterTheFacesQuestion) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+    {
+        Scene empty(0);
+        EXPECT_EQ(empty.controller.printAll(nullptr, empty.context(), bsSpread).ending,
+                  PrintOutcome::Ending::Declined);
+        EXPECT_EQ(empty.prompts.lastMessage(), PrintControllerTexts::ImportFirst());
+        EXPECT_EQ(empty.prompts.asked.size(), 1u);
+    }
+    Scene s(2);
+    s.prompts.answers = {Prompts::Answer::Cancel};
+    EXPECT_EQ(s.controller.printAll(nullptr, s.context(), bsSpread).ending, PrintOutcome::Ending::Declined);
+    EXPECT_EQ(s.asked(), QStringList{QString::number(int(FakePrompts::Asked::Kind::Question))});
+
+    s.prompts.asked.clear();
+    s.prompts.answers = {Prompts::Answer::Yes};
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("всі"))};
+    const PrintOutcome outcome = s.controller.printAll(nullptr, s.context(), bsBack);
+    ASSERT_TRUE(outcome.printed()) << outcome.error.toStdString() << s.prompts.lastMessage().toStdString();
+    EXPECT_EQ(s.prompts.asked.front().text, PrintControllerTexts::BothFacesQuestion(2));
+    EXPECT_EQ(s.prompts.asked.at(1).kind, FakePrompts::Asked::Kind::SaveFile);
+    EXPECT_EQ(s.prompts.lastOption, PrintControllerTexts::ProofOption());
+    EXPECT_EQ(s.controller.lastPdfPath(), s.dir.filePath(QStringLiteral("всі.pdf")));
+    EXPECT_EQ(PdfProbe::PageTexts(s.controller.lastPdfPath()), (QStringList{"G1S", "G2S", "G1B", "G2B"}));
+    EXPECT_EQ(PrintControllerTexts::BatchEnd(outcome.pagesDrawn, s.controller.lastPdfPath(), {}),
+              QStringLiteral("Друк завершено: 4 стор. у файл «всі.pdf»"));
+}
+
+// "Друк у PDF": the dialog offers the graduate's name and the proof box, whose state the next
+// dialog keeps and the job follows.
+TEST(PrintController, OneFaceIntoAPdfWithTheProofBox) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+    Scene s(2);
+    EXPECT_EQ(s.controller.printFaceToPdf(s.context(), -1, bsSpread).ending, PrintOutcome::Ending::Declined);
+    EXPECT_EQ(s.prompts.lastMessage(), PrintControllerTexts::ImportFirst());
+
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("proof.pdf"))};
+    s.prompts.options = {true};
+    ASSERT_TRUE(s.controller.printFaceToPdf(s.context(), 1, bsSpread).printed());
+    EXPECT_TRUE(s.controller.proof());
+    const QString proof = PdfProbe::PageTexts(s.controller.lastPdfPath()).value(0);
+    EXPECT_TRUE(proof.contains(QStringLiteral("G2S")));
+    EXPECT_TRUE(proof.contains(QStringLiteral("результатами:"))) << "the imitation under the data";
+
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("plain.pdf"))};
+    s.prompts.options = {false};
+    ASSERT_TRUE(s.controller.printFaceToPdf(s.context(), 0, bsBack).printed());
+    EXPECT_EQ(PdfProbe::PageTexts(s.controller.lastPdfPath()), QStringList{"G1B"});
+
+    s.prompts.fileNames.clear(); // cancelled
+    EXPECT_EQ(s.controller.printFaceToPdf(s.context(), 0, bsBack).ending, PrintOutcome::Ending::Declined);
+}
+
+// A batch stopped between pages leaves nothing and says so.
+TEST(PrintController, AStoppedBatchIsSaid) {
+    Scene s(3);
+    s.prompts.answers = {Prompts::Answer::No};
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("stopped.pdf"))};
+    PrintProgress progress;
+    progress.stopRequested = [] { return true; };
+    EXPECT_EQ(s.controller.printAll(nullptr, s.context(), bsSpread, progress).ending,
+              PrintOutcome::Ending::Stopped);
+    EXPECT_EQ(s.prompts.lastMessage(), PrintControllerTexts::Stopped());
+    EXPECT_FALSE(QFileInfo::exists(s.dir.filePath(QStringLiteral("stopped.pdf"))));
+}
