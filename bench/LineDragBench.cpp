@@ -30,6 +30,7 @@ struct SilentPrompts : Prompts {
                                     const std::function<void(const QFont&)>&) override {
         return std::nullopt;
     }
+    std::optional<QString> askText(QWidget*, const QString&, const QString&) override { return std::nullopt; }
 };
 
 // Counts the paints of the preview panel, to show that every move was painted.

@@ -416,8 +416,10 @@ TEST(CupsPrint, CommandLinePrintsToANamedQueue) {
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
                     .contains(QStringLiteral("Надруковано сторінок: 2")));
-    const QStringList files = cups.delivered(1, 30);
-    ASSERT_EQ(files.size(), 1) << cups.log().toStdString();
-    EXPECT_TRUE(PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {files.first()})
-                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+    // One job per face, so the journal knows which faces came out.
+    const QStringList files = cups.delivered(2, 30);
+    ASSERT_EQ(files.size(), 2) << cups.log().toStdString();
+    for (const QString& file : files)
+        EXPECT_TRUE(PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {file})
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
 }

@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/CheckCommand.h"
+#include "app/JournalCommand.h"
 #include "app/MainWindow.h"
 #include "app/Platform.h"
 #include "app/PrintCommand.h"
@@ -30,6 +31,8 @@ const char* const kUsage =
     "                                    надрукувати додатки без вікна (marvuta print --help)\n"
     "  marvuta settings show | export ФАЙЛ.ini | import ФАЙЛ.ini\n"
     "                                    показати, вивантажити або завантажити налаштування\n"
+    "  marvuta journal show [--json] | export register|spoiled ФАЙЛ\n"
+    "                                    журнал друку, реєстр виданих додатків, акт списання\n"
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
@@ -80,7 +83,7 @@ int RunMarvuta(int argc, char** argv) {
         }
     }
     if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0 ||
-                      std::strcmp(argv[1], "settings") == 0)) {
+                      std::strcmp(argv[1], "settings") == 0 || std::strcmp(argv[1], "journal") == 0)) {
         // Subcommands need no display.
         if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -100,6 +103,8 @@ int RunMarvuta(int argc, char** argv) {
             return RunPrintCommand(args, out, err);
         if (std::strcmp(argv[1], "settings") == 0)
             return RunSettingsCommand(args, out, err);
+        if (std::strcmp(argv[1], "journal") == 0)
+            return RunJournalCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     // Any other first word is a file to open; one that names no file is a mistyped command. Started

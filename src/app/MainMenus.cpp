@@ -2,6 +2,7 @@
 
 #include "app/BannerMenu.h"
 #include "app/Commands.h"
+#include "app/JournalController.h"
 #include "app/Ribbon.h"
 #include "ui/Prompts.h"
 
@@ -62,7 +63,8 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
                   QStringLiteral("<qt><b>Друкувати всіх у PDF...</b><p><p>Додатки всіх випускників списку<br>"
                                  "в один файл PDF</qt>")),
     };
-    for (QAction* extra : extras)
+    const QList<QAction*> journal = CreateJournalActions(&window);
+    for (QAction* extra : extras + journal)
         commands.insert(extra->objectName(), extra);
     for (QAction* action : std::as_const(commands))
         window.addAction(action); // shortcuts work wherever the focus is
@@ -90,6 +92,8 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     printSub->addAction(c("acPrint"));
     printSub->addAction(c("acSelectPrinter"));
     printSub->addActions(printExtras);
+    printSub->addSeparator();
+    printSub->addActions(journal);
     m.main->addAction(c("acAdaptToPrinter"));
     m.main->addSeparator();
     m.main->addAction(c("acHelp"));

@@ -7,6 +7,7 @@
 #include "app/HelpColumn.h"
 #include "app/HelpTexts.h"
 #include "app/ImportFlow.h"
+#include "app/JournalController.h"
 #include "app/OptionSwitches.h"
 #include "app/PreviewPanel.h"
 #include "app/PreviewView.h"
@@ -142,6 +143,7 @@ void TMainF::wireSession() {
         lbPupils_->clear();
         for (const auto& pupil : session_->sheet().Pupils)
             lbPupils_->addItem(pupil.FIO);
+        journal_->markList(*lbPupils_, session_->sheet());
         UpdateCommandStates();
         UpdateCaption();
     });
@@ -201,6 +203,8 @@ void TMainF::UpdateCommandStates() {
         return; // the guard gives every command back its state when the work ends
     command("acPrint")->setEnabled(session_->hasPupils());
     command("acSelectPrinter")->setEnabled(session_->hasPupils());
+    command("acPrintUnprinted")->setEnabled(session_->hasPupils());
+    command("acMarkSpoiled")->setEnabled(session_->hasPupils());
     command("acUndo")->setEnabled(document_->editor().CanUndo());
     command("acSaveBlankSettings")->setEnabled(document_->isModified());
     command("acRestoreDefaultBlank")->setEnabled(document_->canRestore());

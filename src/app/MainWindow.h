@@ -20,6 +20,7 @@ class Prompts;
 class QListWidget;
 class QPrinter;
 class SessionModel;
+class JournalController;
 class StatusStrip;
 class TAboutBox;
 class HelpColumn;
@@ -128,6 +129,7 @@ private:
     void createUpdates(const Setup& setup);
     void deferredStartup();
     void showNotices();
+    void wireJournal();
     void importGradeSheet(const QString& path);
     // After a change of the whole layout or of one line: markers, dialog, status, preview.
     void afterLayoutChanged(bool pageMayChange);
@@ -158,6 +160,7 @@ private:
     QStringList notices_;
     bool shownOnce_ = false;
     std::unique_ptr<QPrinter> printer_;
+    JournalController* journal_ = nullptr;
     std::unique_ptr<PrinterChooser> chooser_;
     std::unique_ptr<PrintController> print_;
     PrintPanels* panels_ = nullptr;

@@ -3,6 +3,8 @@
 #include "app/MainWindow.h"
 
 #include "app/JobWatch.h"
+#include "app/JournalController.h"
+#include "app/JournalDialog.h"
 #include "app/PreviewView.h"
 #include "app/PrintPanels.h"
 #include "app/SessionModel.h"
@@ -27,6 +29,7 @@
 void TMainF::createPrinting() {
     chooser_ = std::make_unique<QtPrinterChooser>();
     print_ = std::make_unique<PrintController>(prompts_, this);
+    wireJournal();
 
     connect(command("acPrint"), &QAction::triggered, this, &TMainF::PrintSelected);
     connect(command("acSelectPrinter"), &QAction::triggered, this, [this] {
@@ -105,4 +108,50 @@ void TMainF::PrintAll(bool toPdf) {
         status_->setText(StatusStrip::Job, PrintControllerTexts::BatchEnd(
                                                outcome.pagesDrawn, toPdf ? print_->lastPdfPath() : QString(),
                                                Printer().printerName()));
+}
+
+// The print journal: the list's marks, the journal's commands and its year, which follows the
+// school data.
+void TMainF::wireJournal() {
+    journal_ = new JournalController(prompts_, this);
+    // Every face sent to a printer is recorded, with the layout file in use at the time.
+    print_->setPrinterJob([this](QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                                 const PrintProgress& progress) {
+        return journal_->recordingJob(document_->path())(printer, ctx, pages, progress);
+    });
+    connect(journal_, &JournalController::changed, this,
+            [this] { journal_->markList(*lbPupils_, session_->sheet()); });
+    const auto openYear = [this] {
+        if (const QString notice = journal_->useYearOf(session_->shared()); !notice.isEmpty()) {
+            notices_ << notice;
+            if (isVisible())
+                showNotices();
+        }
+    };
+    connect(session_, &SessionModel::storedApplied, this, openYear);
+    connect(session_, &SessionModel::sharedChanged, this, openYear);
+    connect(command("acPrintUnprinted"), &QAction::triggered, this, [this] {
+        const std::vector<PrintPage> pages =
+            journal_->unprintedPages(session_->sheet(), session_->options().Side);
+        if (session_->hasPupils() && pages.empty())
+            prompts_.message(this, Prompts::Icon::Information,
+                             JournalTexts::NoUnprinted(session_->options().Side));
+        else if (!IsBusy() && !pages.empty()) {
+            const JobWatch watch(*waitPanel_, *busy_, StopRequested, true);
+            print_->printPages(Printer(), printContext(), pages, watch.progress());
+        }
+    });
+    connect(command("acMarkSpoiled"), &QAction::triggered, this, [this] {
+        if (const TPupil* pupil = session_->selectedPupil())
+            journal_->markSpoiled(this, *pupil);
+    });
+    connect(command("acPrintJournal"), &QAction::triggered, this, [this] {
+        JournalDialog dialog(
+            *journal_, [this] { return session_->shared(); }, this);
+        dialog.exec();
+    });
+    connect(command("acIssuedRegister"), &QAction::triggered, this,
+            [this] { journal_->exportRegister(this, session_->shared()); });
+    connect(command("acSpoiledAct"), &QAction::triggered, this,
+            [this] { journal_->exportSpoiledAct(this, session_->shared()); });
 }

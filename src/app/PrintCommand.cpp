@@ -5,6 +5,8 @@
 #include "app/RunSettings.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
+#include "journal/Journal.h"
+#include "journal/JournaledPrint.h"
 #include "print/PrintJob.h"
 
 #include <QPrinter>
@@ -222,7 +224,22 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         return interrupted == 0;
     };
-    const PrintOutcome outcome = RunJob(printer, ctx, pages, sayConcerns, progress);
+    PrintOutcome outcome;
+    if (o.printer.isEmpty()) {
+        outcome = RunJob(printer, ctx, pages, sayConcerns, progress);
+    } else {
+        // Every face sent to a printer goes into the year's journal, as from the window.
+        Journal journal(JournalPath(JournalYear(stored.Shared)));
+        if (const QString notice = journal.takeNotice(); !notice.isEmpty())
+            err << "Увага: " << TerminalText(notice) << "\n";
+        const JournalJobInfo info{o.printer, !parsed->overrides().layoutPath.isEmpty()
+                                                 ? parsed->overrides().layoutPath
+                                             : run->layoutFromFile ? stored.LastFileName
+                                                                   : QString()};
+        outcome = RunJob(printer, ctx, pages, sayConcerns, progress,
+                         [&](QPrinter& p, const PrintContext& c, std::span<const PrintPage> pp,
+                             const PrintProgress& pr) { return PrintRecorded(p, c, pp, pr, journal, info); });
+    }
     if (!shownState.isEmpty())
         err << "\n";
     switch (outcome.ending) {
@@ -233,11 +250,16 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::Stopped:
         if (terminal)
             err << "\n";
-        return fail(QStringLiteral("Друк зупинено: нічого не надруковано."));
+        return fail(outcome.pagesDrawn == 0
+                        ? QStringLiteral("Друк зупинено: нічого не надруковано.")
+                        : QStringLiteral("Друк зупинено. ") +
+                              JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
     case PrintOutcome::Ending::LeftInQueue:
         break;
     }
+    if (!o.printer.isEmpty() && pages.size() > 1)
+        err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())) << "\n";
     return fail(outcome.error);
 }

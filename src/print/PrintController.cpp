@@ -20,6 +20,10 @@ QString BothFacesQuestion(int pupilCount) {
         .arg(pupilCount);
 }
 
+QString StoppedAfter(int printed, int total) {
+    return QStringLiteral("Друк зупинено. Надруковано сторінок: %1 з %2.").arg(printed).arg(total);
+}
+
 QString Stopped() {
     return QStringLiteral("Друк зупинено: жодної сторінки не надруковано.");
 }
@@ -53,7 +57,7 @@ PrintOutcome PrintController::printFace(QPrinter& printer, const PrintContext& c
     if (selected < 0)
         return DeclinedJob();
     const PrintPage page{selected, side};
-    return RunPrintJob(prompts_, parent_, printer, ctx, {&page, 1}, progress);
+    return RunPrintJob(prompts_, parent_, printer, ctx, {&page, 1}, progress, printerJob_);
 }
 
 PrintOutcome PrintController::printFaceToPdf(const PrintContext& ctx, int selected, TBlankSide side,
@@ -85,10 +89,10 @@ PrintOutcome PrintController::printAll(QPrinter* printer, const PrintContext& ct
     if (faces == Prompts::Answer::Cancel)
         return DeclinedJob();
     const std::vector<PrintPage> pages = BatchPages(count, shown, faces == Prompts::Answer::Yes);
+    if (printer)
+        return printPages(*printer, ctx, pages, progress);
     PrintOutcome outcome;
-    if (printer) {
-        outcome = RunPrintJob(prompts_, parent_, *printer, ctx, pages, progress);
-    } else {
+    {
         const QString path =
             askPdfPath(QStringLiteral("Друкувати всіх у PDF"), QStringLiteral("Додатки.pdf"));
         if (path.isEmpty())
@@ -99,5 +103,17 @@ PrintOutcome PrintController::printAll(QPrinter* printer, const PrintContext& ct
     }
     if (outcome.ending == PrintOutcome::Ending::Stopped)
         prompts_.message(parent_, Prompts::Icon::Information, PrintControllerTexts::Stopped());
+    return outcome;
+}
+
+PrintOutcome PrintController::printPages(QPrinter& printer, const PrintContext& ctx,
+                                         std::span<const PrintPage> pages, const PrintProgress& progress) {
+    const PrintOutcome outcome = RunPrintJob(prompts_, parent_, printer, ctx, pages, progress, printerJob_);
+    // A job that goes face by face may stop after some faces came out.
+    if (outcome.ending == PrintOutcome::Ending::Stopped)
+        prompts_.message(parent_, Prompts::Icon::Information,
+                         outcome.pagesDrawn == 0
+                             ? PrintControllerTexts::Stopped()
+                             : PrintControllerTexts::StoppedAfter(outcome.pagesDrawn, int(pages.size())));
     return outcome;
 }

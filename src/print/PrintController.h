@@ -30,6 +30,12 @@ public:
     PrintOutcome printAll(QPrinter* printer, const PrintContext& ctx, TBlankSide shown,
                           const PrintProgress& progress = {});
 
+    // Pages given by the caller onto `printer`, with the questions; a stop is said.
+    PrintOutcome printPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                            const PrintProgress& progress = {});
+    // How every job onto a printer sends its pages (one that records them); unset: as one document.
+    void setPrinterJob(PrinterJob job) { printerJob_ = std::move(job); }
+
     // The PDF file of the last job that asked for one.
     QString lastPdfPath() const { return lastPdfPath_; }
 
@@ -40,12 +46,14 @@ private:
     QWidget* parent_;
     bool proof_ = false;
     QString lastPdfPath_;
+    PrinterJob printerJob_;
 };
 
 namespace PrintControllerTexts {
 QString ImportFirst();
 QString BothFacesQuestion(int pupilCount);
 QString Stopped();
+QString StoppedAfter(int printed, int total);
 QString ProofOption();
 // A batch ends with a word on how many pages went where.
 QString BatchEnd(int pages, const QString& pdfPath, const QString& printerName);

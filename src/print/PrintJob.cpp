@@ -148,6 +148,7 @@ void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& out
         const SpoolerStatus status = job.poll();
         switch (status.phase) {
         case SpoolerStatus::Phase::Done:
+            outcome.followed = true;
             return;
         case SpoolerStatus::Phase::Failed:
             outcome.ending = PrintOutcome::Ending::Failed;
@@ -378,7 +379,7 @@ PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<
 }
 
 PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
-                    const ConfirmJob& confirm, const PrintProgress& progress) {
+                    const ConfirmJob& confirm, const PrintProgress& progress, const PrinterJob& job) {
     if (auto problem = PagesProblem(ctx, pages))
         return *problem;
     // The one set-up of the job: a printer that cannot take the blank is refused here, before
@@ -398,7 +399,14 @@ PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const 
         started = true;
         if (progress.onStart)
             progress.onStart();
-        outcome = PrintPagesOnPrepared(printer, *mapping, ctx, pages, progress);
+        if (job) {
+            PrintProgress inner = progress;
+            inner.onStart = nullptr;
+            inner.onFinish = nullptr;
+            outcome = job(printer, ctx, pages, inner);
+        } else {
+            outcome = PrintPagesOnPrepared(printer, *mapping, ctx, pages, progress);
+        }
     } catch (const std::exception& e) {
         outcome = Failed(PrintTexts::DrawingFailed(QString::fromLocal8Bit(e.what())));
     }
@@ -411,13 +419,14 @@ namespace {
 
 // The window's side of a job: the questions through the prompts, a failure in the error box.
 PrintOutcome Asked(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
-                   std::span<const PrintPage> pages, const PrintProgress& progress) {
+                   std::span<const PrintPage> pages, const PrintProgress& progress,
+                   const PrinterJob& job = {}) {
     const PrintOutcome outcome = RunJob(
         printer, ctx, pages,
         [&](const PrintContext& asked, std::span<const PrintPage> p) {
             return ConfirmPrint(prompts, parent, asked, p);
         },
-        progress);
+        progress, job);
     if (outcome.ending == PrintOutcome::Ending::Failed)
         prompts.message(parent, Prompts::Icon::Error, outcome.error);
     else if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
@@ -428,8 +437,9 @@ PrintOutcome Asked(Prompts& prompts, QWidget* parent, QPrinter& printer, const P
 } // namespace
 
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
-                         std::span<const PrintPage> pages, const PrintProgress& progress) {
-    return Asked(prompts, parent, printer, ctx, pages, progress);
+                         std::span<const PrintPage> pages, const PrintProgress& progress,
+                         const PrinterJob& job) {
+    return Asked(prompts, parent, printer, ctx, pages, progress, job);
 }
 
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,

@@ -120,7 +120,8 @@ struct PrintOutcome {
     enum class Ending { Printed, Declined, Stopped, Failed, LeftInQueue };
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
-    QString error; // for Failed, in the words the user sees
+    QString error;         // for Failed, in the words the user sees
+    bool followed = false; // the spooler reported the job printed, not only taken
     bool printed() const { return ending == Ending::Printed; }
 };
 
@@ -157,6 +158,11 @@ PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<
 // A printer made to write a PDF file of pages with no unprintable margin.
 void SetUpPdfPrinter(QPrinter& printer, const QString& path);
 
+// How pages reach a printer once the job is set up and confirmed: a job that records them, in
+// place of the pages as one document.
+using PrinterJob = std::function<PrintOutcome(QPrinter&, const PrintContext&, std::span<const PrintPage>,
+                                              const PrintProgress&)>;
+
 // Whether a job may go on, asked once with the concerns judged on the printer set up for it
 // (`asked` carries its printable area). The window asks through Prompts; the command line says
 // the concerns and goes on.
@@ -164,15 +170,17 @@ using ConfirmJob = std::function<bool(const PrintContext& asked, std::span<const
 
 // The flow of every job, the window's and the command line's: the pages checked, the printer set
 // up once (a printer that cannot take the blank is refused here, before any question), `confirm`
-// (none: no questions), then the pages with onStart and onFinish around them. Declined when
-// `confirm` says no. No message is shown.
+// (none: no questions), then the pages (through `job` when set) with onStart and onFinish around
+// them. Declined when `confirm` says no. No message is shown.
 PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
-                    const ConfirmJob& confirm, const PrintProgress& progress = {});
+                    const ConfirmJob& confirm, const PrintProgress& progress = {},
+                    const PrinterJob& job = {});
 
 // acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": RunJob with the questions
 // through `prompts`, and a failure in the error box.
 PrintOutcome RunPrintJob(Prompts& prompts, QWidget* parent, QPrinter& printer, const PrintContext& ctx,
-                         std::span<const PrintPage> pages, const PrintProgress& progress = {});
+                         std::span<const PrintPage> pages, const PrintProgress& progress = {},
+                         const PrinterJob& job = {});
 // "Друк у PDF...": the same into a file, with the same rule for the correction (CorrectionOnPage).
 PrintOutcome RunPdfJob(Prompts& prompts, QWidget* parent, const QString& path, const PrintContext& ctx,
                        std::span<const PrintPage> pages, const PrintProgress& progress = {});

@@ -38,5 +38,8 @@ public:
     virtual std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
                                             const std::function<void(const QFont&)>& applied) = 0;
 
+    // A line the user types under `label`, offered with `text`; nullopt when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) = 0;
+
     static QString Caption() { return QStringLiteral("Марвута 2023"); }
 };

@@ -7,7 +7,9 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -111,4 +113,11 @@ bool InstallUkrainianTranslation(QApplication& app) {
     }
     QApplication::installTranslator(translator);
     return true;
+}
+
+std::optional<QString> QtPrompts::askText(QWidget* parent, const QString& label, const QString& text) {
+    bool ok = false;
+    QString typed =
+        QInputDialog::getText(parent, Caption(), ToDisplayLines(label), QLineEdit::Normal, text, &ok);
+    return ok ? std::optional<QString>(typed) : std::nullopt;
 }

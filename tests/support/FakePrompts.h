@@ -12,7 +12,7 @@
 class FakePrompts : public Prompts {
 public:
     struct Asked {
-        enum class Kind { Message, Question, OpenFile, SaveFile, Font } kind;
+        enum class Kind { Message, Question, OpenFile, SaveFile, Text, Font } kind;
         Icon icon = Icon::Information;
         QString text;
         QString filter;
@@ -21,6 +21,8 @@ public:
     std::vector<Asked> asked;
     std::deque<Answer> answers;
     std::deque<QString> fileNames;
+    // Typed lines; nullopt or none left: the dialog is cancelled.
+    std::deque<std::optional<QString>> texts;
     // The check box under a save dialog, as the user leaves it; the text it carried.
     std::deque<bool> options;
     QString lastOption;
@@ -46,6 +48,15 @@ public:
         lastOption = option;
         checked = pop(options, checked);
         return saveFileName(parent, caption, filter, suggested);
+    }
+
+    std::optional<QString> askText(QWidget*, const QString& label, const QString&) override {
+        asked.push_back({Asked::Kind::Text, Icon::Question, label, {}});
+        if (texts.empty())
+            return std::nullopt;
+        const std::optional<QString> typed = texts.front();
+        texts.pop_front();
+        return typed;
     }
 
     // The font a chooser returns, as the user leaves it; none: cancelled.

@@ -1,0 +1,158 @@
+#include "app/JournalCommand.h"
+
+#include "app/CommandArgs.h"
+#include "app/RunSettings.h"
+#include "journal/Journal.h"
+#include "journal/JournalDocuments.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+struct Options {
+    QString verb;
+    QString what; // export: register or spoiled
+    QString file;
+    QString year;
+    bool json = false;
+};
+
+std::optional<Options> Parse(const CommandArgs& args, QString* problem) {
+    Options o;
+    o.json = args.has(QStringLiteral("--json"));
+    o.year = args.value(QStringLiteral("--year"));
+    const QStringList& words = args.positional;
+    o.verb = words.value(0);
+    if (!o.year.isEmpty() && !QRegularExpression(QStringLiteral("^\\d{4}$")).match(o.year).hasMatch()) {
+        *problem = QStringLiteral("--year чекає рік із чотирьох цифр, а не «%1».").arg(o.year);
+        return std::nullopt;
+    }
+    if (o.verb == QLatin1String("show") && words.size() == 1)
+        return o;
+    if (o.verb == QLatin1String("export") && words.size() == 3 && !o.json) {
+        o.what = words.at(1);
+        o.file = words.at(2);
+        const QString suffix = QFileInfo(o.file).suffix().toLower();
+        if (o.what != QLatin1String("register") && o.what != QLatin1String("spoiled")) {
+            *problem = QStringLiteral("Вивантажити можна register або spoiled, а не «%1».").arg(o.what);
+            return std::nullopt;
+        }
+        if (suffix != QLatin1String("pdf") &&
+            !(suffix == QLatin1String("xlsx") && o.what == QLatin1String("register"))) {
+            *problem = QStringLiteral("Файл має бути .pdf (реєстр — також .xlsx).");
+            return std::nullopt;
+        }
+        return o;
+    }
+    *problem = QStringLiteral("Невідома дія журналу.");
+    return std::nullopt;
+}
+
+QString When(const JournalEntry& e) {
+    return e.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString Describe(const JournalEntry& e) {
+    QStringList parts{When(e)};
+    if (e.kind == JournalEntry::Kind::Spoiled) {
+        parts << QStringLiteral("зіпсовано") << JournalTexts::Face(e.face) << e.RegNum << e.FIO
+              << JournalTexts::SeriaNumber(e.Seria, e.Number);
+        if (!e.note.isEmpty())
+            parts << QStringLiteral("«%1»").arg(e.note);
+        return parts.join(QStringLiteral("  "));
+    }
+    parts << JournalTexts::Result(e.result) << JournalTexts::Face(e.face) << e.RegNum << e.FIO
+          << JournalTexts::SeriaNumber(e.Seria, e.Number) << e.printer
+          << QStringLiteral("групи: %1").arg(JournalTexts::Groups(e.groups, e.face));
+    if (!e.reason.isEmpty())
+        parts << QString(e.reason).replace(QRegularExpression(QStringLiteral("[\r\n]+")),
+                                           QStringLiteral(" "));
+    return parts.join(QStringLiteral("  "));
+}
+
+} // namespace
+
+QString JournalCommandUsage() {
+    return QStringLiteral(
+        "Використання: marvuta journal show [--json] | export register|spoiled ФАЙЛ [параметри]\n"
+        "Журнал друку поточного року випуску: кожна сторона додатка, надіслана на принтер, і\n"
+        "зіпсовані бланки.\n"
+        "  show                      показати записи журналу (--json — як JSON)\n"
+        "  export register ФАЙЛ      реєстр виданих додатків: ФАЙЛ.pdf або ФАЙЛ.xlsx\n"
+        "  export spoiled ФАЙЛ.pdf   акт списання зіпсованих бланків\n"
+        "  --year РРРР               журнал іншого року випуску\n"
+        "  --shared ФАЙЛ.ini         спільні дані (рік випуску, назва закладу) замість збережених\n");
+}
+
+int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString problem;
+    const auto parsed = ParseCommandArgs(args, {QStringLiteral("--json")},
+                                         {QStringLiteral("--year"), QStringLiteral("--shared")}, 3, &problem);
+    if (parsed && parsed->help) {
+        out << JournalCommandUsage();
+        return 0;
+    }
+    const std::optional<Options> options = parsed ? Parse(*parsed, &problem) : std::nullopt;
+    if (!options) {
+        err << problem << "\n" << JournalCommandUsage();
+        return 2;
+    }
+    const Options& o = *options;
+    const auto fail = [&](const QString& message) {
+        err << "Помилка: " << TerminalText(message) << "\n";
+        return 1;
+    };
+    QString error;
+    RunOverrides overrides;
+    overrides.sharedPath = parsed->value(QStringLiteral("--shared"));
+    const std::optional<RunSettings> run = LoadRunSettings(overrides, &error);
+    if (!run)
+        return fail(error);
+    // Only what concerns the school's data; the layout plays no part here.
+    std::vector<RunNotice> notices;
+    for (const RunNotice& n : run->notices)
+        if (n.kind == RunNotice::Kind::StoreDamaged || n.kind == RunNotice::Kind::StoreUnreadable)
+            notices.push_back(n);
+    ReportNotices(notices, err);
+    const StoredSettings& stored = run->settings;
+    const QString year = o.year.isEmpty() ? JournalYear(stored.Shared) : o.year;
+    Journal journal(JournalPath(year));
+    if (const QString notice = journal.takeNotice(); !notice.isEmpty())
+        err << "Увага: " << TerminalText(notice) << "\n";
+
+    if (o.verb == QLatin1String("show")) {
+        if (o.json) {
+            QJsonArray entries;
+            for (const JournalEntry& e : journal.entries())
+                entries.append(EntryJson(e));
+            QJsonObject root;
+            root.insert(QStringLiteral("year"), year);
+            root.insert(QStringLiteral("file"), journal.path());
+            root.insert(QStringLiteral("entries"), entries);
+            out << QJsonDocument(root).toJson(QJsonDocument::Indented);
+            return 0;
+        }
+        out << "Журнал друку " << year << " року випуску (" << journal.path()
+            << "), записів: " << journal.entries().size() << "\n";
+        for (const JournalEntry& e : journal.entries())
+            out << Describe(e) << "\n";
+        return 0;
+    }
+    const QString school = SchoolNameForDocuments(stored.Shared);
+    bool written = false;
+    if (o.what == QLatin1String("spoiled"))
+        written = WriteSpoiledActPdf(o.file, SpoiledRows(journal.entries()), school, year, &error);
+    else if (QFileInfo(o.file).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        written = WriteRegisterWorkbook(o.file, RegisterRows(journal.entries()), school, &error);
+    else
+        written = WriteRegisterPdf(o.file, RegisterRows(journal.entries()), school, year, &error);
+    if (!written)
+        return fail(QStringLiteral("не вдалося записати «%1»: %2").arg(o.file, error));
+    out << "Записано: " << o.file << "\n";
+    return 0;
+}

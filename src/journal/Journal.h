@@ -1,0 +1,54 @@
+#pragma once
+
+#include "journal/JournalEntry.h"
+
+#include <QString>
+
+#include <vector>
+
+struct SharedSchoolData;
+
+// The print journal of one school year, a file in the data folder.
+//
+// It holds personal data, so every record is sealed as the settings store is. The file is a header
+// (magic and format version) followed by records, each framed by a marker and its length and sealed
+// on its own: an append writes one record and syncs it, so a crash or a full disk can cost at most
+// the record being written. A torn last record is what a crash leaves and is dropped before the next
+// append; anything else that cannot be read is damage: the file is kept aside under another name,
+// the journal goes on with every record that could be read, and this is said once.
+class Journal {
+public:
+    // Reads the journal at `path`; a missing file is an empty journal.
+    explicit Journal(QString path);
+
+    const QString& path() const { return path_; }
+    const std::vector<JournalEntry>& entries() const { return entries_; }
+
+    // What the user must be told about this journal (kept aside as damaged, or refused); empty when
+    // all is well. Returned once: the second call gives an empty text.
+    QString takeNotice();
+
+    // Writes the entry to the end of the file and syncs it to the disk; on failure nothing earlier is
+    // touched, the entry is not in entries() and `error` says why.
+    bool append(const JournalEntry& entry, QString* error);
+
+private:
+    void load(const QByteArray& bytes);
+    void keepAside(const QByteArray& bytes, qsizetype readable, bool newer);
+
+    QString path_;
+    std::vector<JournalEntry> entries_;
+    qint64 end_ = 0; // where the last whole record ends; 0 while the file has no header
+    bool writable_ = true;
+    QString refusal_; // why appends are refused
+    QString notice_;
+};
+
+// The school year a journal belongs to, as its four-digit year of graduation: from `God`, or from
+// the issue date when `God` is empty.
+QString JournalYear(const SharedSchoolData& shared);
+// The journal file of that year in the data folder.
+QString JournalPath(const QString& year);
+
+// The largest journal file read; a bigger one is refused, not read into memory.
+constexpr qint64 MaxJournalBytes = 256LL * 1024 * 1024;

@@ -1,0 +1,251 @@
+#include "journal/JournalEntry.h"
+
+#include "print/PartialPrint.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+
+struct Named {
+    JournalEntry::Result result;
+    const char* key;
+};
+constexpr Named kResults[] = {{JournalEntry::Result::Printed, "printed"},
+                              {JournalEntry::Result::Failed, "failed"},
+                              {JournalEntry::Result::Stopped, "stopped"},
+                              {JournalEntry::Result::Handed, "handed"}};
+
+QString ResultKey(JournalEntry::Result result) {
+    for (const Named& n : kResults)
+        if (n.result == result)
+            return QLatin1String(n.key);
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// A record's text: one field a line, its key, a tab, its value with backslash, tab and line breaks
+// escaped. A key this version does not know is skipped, so a later version may add fields.
+void Field(QString& text, QLatin1StringView key, const QString& value) {
+    if (value.isEmpty())
+        return;
+    text += key;
+    text += QLatin1Char('\t');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\':
+            text += QLatin1String("\\\\");
+            break;
+        case '\t':
+            text += QLatin1String("\\t");
+            break;
+        case '\n':
+            text += QLatin1String("\\n");
+            break;
+        case '\r':
+            text += QLatin1String("\\r");
+            break;
+        default:
+            text += c;
+        }
+    }
+    text += QLatin1Char('\n');
+}
+
+QString Unescaped(QStringView value) {
+    if (!value.contains(QLatin1Char('\\')))
+        return value.toString();
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        QChar c = value[i];
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar n = value[++i];
+            c = n == QLatin1Char('t')   ? QChar(u'\t')
+                : n == QLatin1Char('n') ? QChar(u'\n')
+                : n == QLatin1Char('r') ? QChar(u'\r')
+                                        : n;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString EncodeEntry(const JournalEntry& e) {
+    QString text;
+    text.reserve(512);
+    const bool print = e.kind == JournalEntry::Kind::Print;
+    Field(text, QLatin1StringView("kind"), print ? QStringLiteral("print") : QStringLiteral("spoiled"));
+    Field(text, QLatin1StringView("id"), e.id);
+    Field(text, QLatin1StringView("when"), QString::number(e.when.toMSecsSinceEpoch()));
+    Field(text, QLatin1StringView("fio"), e.FIO);
+    Field(text, QLatin1StringView("reg"), e.RegNum);
+    Field(text, QLatin1StringView("seria"), e.Seria);
+    Field(text, QLatin1StringView("number"), e.Number);
+    Field(text, QLatin1StringView("face"),
+          e.face == bsBack ? QStringLiteral("back") : QStringLiteral("spread"));
+    if (print) {
+        Field(text, QLatin1StringView("groups"), e.groups.join(QLatin1Char(',')));
+        Field(text, QLatin1StringView("printer"), e.printer);
+        Field(text, QLatin1StringView("layout"), e.layoutFile);
+        Field(text, QLatin1StringView("issued"), e.issueDate.toString(Qt::ISODate));
+        Field(text, QLatin1StringView("result"), ResultKey(e.result));
+        Field(text, QLatin1StringView("reason"), e.reason);
+    } else {
+        Field(text, QLatin1StringView("spoils"), e.spoils);
+        Field(text, QLatin1StringView("note"), e.note);
+    }
+    return text;
+}
+
+std::optional<JournalEntry> DecodeEntry(QStringView text) {
+    JournalEntry e;
+    bool kindKnown = false;
+    bool resultKnown = false;
+    qint64 when = -1;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = text.mid(from, end - from);
+        from = end + 1;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            continue;
+        const QStringView key = line.left(tab);
+        const QStringView value = line.mid(tab + 1);
+        if (key == u"kind") {
+            kindKnown = value == u"print" || value == u"spoiled";
+            e.kind = value == u"spoiled" ? JournalEntry::Kind::Spoiled : JournalEntry::Kind::Print;
+        } else if (key == u"id") {
+            e.id = value.toString();
+        } else if (key == u"when") {
+            bool ok = false;
+            when = value.toLongLong(&ok);
+            if (!ok)
+                when = -1;
+        } else if (key == u"fio") {
+            e.FIO = Unescaped(value);
+        } else if (key == u"reg") {
+            e.RegNum = Unescaped(value);
+        } else if (key == u"seria") {
+            e.Seria = Unescaped(value);
+        } else if (key == u"number") {
+            e.Number = Unescaped(value);
+        } else if (key == u"face") {
+            e.face = value == u"back" ? bsBack : bsSpread;
+        } else if (key == u"groups") {
+            e.groups = value.toString().split(QLatin1Char(','));
+        } else if (key == u"printer") {
+            e.printer = Unescaped(value);
+        } else if (key == u"layout") {
+            e.layoutFile = Unescaped(value);
+        } else if (key == u"issued") {
+            e.issueDate = QDate::fromString(value.toString(), Qt::ISODate);
+        } else if (key == u"result") {
+            for (const Named& n : kResults)
+                if (value == QLatin1String(n.key)) {
+                    e.result = n.result;
+                    resultKnown = true;
+                }
+        } else if (key == u"reason") {
+            e.reason = Unescaped(value);
+        } else if (key == u"spoils") {
+            e.spoils = value.toString();
+        } else if (key == u"note") {
+            e.note = Unescaped(value);
+        }
+    }
+    if (!kindKnown || e.id.isEmpty() || when < 0)
+        return std::nullopt;
+    e.when = QDateTime::fromMSecsSinceEpoch(when, Qt::UTC);
+    // An outcome a later version added is no print this one may count.
+    if (e.kind == JournalEntry::Kind::Print && !resultKnown)
+        e.result = JournalEntry::Result::Failed;
+    return e;
+}
+
+QJsonObject EntryJson(const JournalEntry& e) {
+    QJsonObject o;
+    const bool print = e.kind == JournalEntry::Kind::Print;
+    o.insert(QStringLiteral("kind"), print ? QStringLiteral("print") : QStringLiteral("spoiled"));
+    o.insert(QStringLiteral("id"), e.id);
+    o.insert(QStringLiteral("when"), e.when.toUTC().toString(Qt::ISODateWithMs));
+    o.insert(QStringLiteral("fio"), e.FIO);
+    o.insert(QStringLiteral("reg"), e.RegNum);
+    o.insert(QStringLiteral("seria"), e.Seria);
+    o.insert(QStringLiteral("number"), e.Number);
+    o.insert(QStringLiteral("face"), e.face == bsBack ? QStringLiteral("back") : QStringLiteral("spread"));
+    if (print) {
+        o.insert(QStringLiteral("groups"), QJsonArray::fromStringList(e.groups));
+        o.insert(QStringLiteral("printer"), e.printer);
+        o.insert(QStringLiteral("layout"), e.layoutFile);
+        o.insert(QStringLiteral("issued"), e.issueDate.toString(Qt::ISODate));
+        o.insert(QStringLiteral("result"), ResultKey(e.result));
+        if (!e.reason.isEmpty())
+            o.insert(QStringLiteral("reason"), e.reason);
+    } else {
+        o.insert(QStringLiteral("spoils"), e.spoils);
+        o.insert(QStringLiteral("note"), e.note);
+    }
+    return o;
+}
+
+QString NewEntryId() {
+    return QString::number(QRandomGenerator::system()->generate64(), 36);
+}
+
+QStringList PrintedGroupNames(const PrintGroups& groups, TBlankSide face) {
+    QStringList names;
+    for (const PrintGroupCommand& c : PrintGroupCommands())
+        if (c.Side == face && groups.*c.Group)
+            names << QLatin1String(c.Name);
+    return names;
+}
+
+namespace JournalTexts {
+
+QString Face(TBlankSide face) {
+    return face == bsBack ? QStringLiteral("зворот") : QStringLiteral("розворот");
+}
+
+QString Result(JournalEntry::Result result) {
+    switch (result) {
+    case JournalEntry::Result::Printed:
+        return QStringLiteral("надруковано");
+    case JournalEntry::Result::Failed:
+        return QStringLiteral("не надруковано");
+    case JournalEntry::Result::Stopped:
+        return QStringLiteral("зупинено");
+    case JournalEntry::Result::Handed:
+        return QStringLiteral("передано системі друку");
+    }
+    return {};
+}
+
+QString Groups(const QStringList& names, TBlankSide face) {
+    QStringList all;
+    QStringList shown;
+    for (const PrintGroupCommand& c : PrintGroupCommands()) {
+        if (c.Side != face)
+            continue;
+        all << QLatin1String(c.Name);
+        if (names.contains(QLatin1String(c.Name)))
+            shown << c.CheckText;
+    }
+    if (names == all)
+        return QStringLiteral("усі");
+    return shown.isEmpty() ? QStringLiteral("жодної") : shown.join(QStringLiteral(", "));
+}
+
+QString SeriaNumber(const QString& seria, const QString& number) {
+    return QStringLiteral("%1 %2").arg(seria.trimmed(), number.trimmed()).trimmed();
+}
+
+} // namespace JournalTexts

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "journal/JournalEntry.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+struct TPupil;
+
+// What the journal says about one face of one graduate.
+struct FaceMark {
+    bool printed = false;   // a print that counts: printed or handed over, and not written off
+    int lastPrint = -1;     // the latest print entry of the face, any outcome (index into the entries)
+    int countingPrint = -1; // the latest print that counts, the one a spoiled mark writes off
+    JournalEntry::Result lastResult = JournalEntry::Result::Printed;
+    QString lastReason;
+
+    // The face's last attempt failed and nothing since made it printed.
+    bool failed() const {
+        return !printed && lastPrint >= 0 && lastResult != JournalEntry::Result::Printed &&
+               lastResult != JournalEntry::Result::Handed;
+    }
+};
+
+struct PupilMarks {
+    FaceMark spread;
+    FaceMark back;
+    const FaceMark& face(TBlankSide side) const { return side == bsBack ? back : spread; }
+};
+
+// The journal's entries indexed by graduate, so marking a whole list costs a few hash look-ups per
+// graduate. A graduate is matched by series and number when both the entry and the graduate have
+// them, else by registration number and name.
+class PrintedState {
+public:
+    explicit PrintedState(const std::vector<JournalEntry>& entries);
+    PupilMarks marksFor(const TPupil& pupil) const;
+
+private:
+    QHash<QString, PupilMarks> bySeriaNumber_;
+    QHash<QString, PupilMarks> byNameNoSeria_; // entries without series and number
+    QHash<QString, PupilMarks> byName_;        // every entry
+};
+
+// One graduate's identity in a journal: the series and number when both are there, else the
+// registration number and the name; blanks and the case of letters do not count.
+QString GraduateKey(const JournalEntry& entry);
+
+// Whether an entry is about the graduate, by the rule above.
+bool EntryMatches(const JournalEntry& entry, const TPupil& pupil);
+
+struct GradeSheet;
+struct PrintPage;
+// "Друкувати ненадруковані": the face of every graduate, in list order, whose face is not printed.
+std::vector<PrintPage> UnprintedPages(const GradeSheet& sheet, const PrintedState& state, TBlankSide face);

@@ -1,0 +1,401 @@
+#include "journal/Journal.h"
+#include "data/Pupil.h"
+#include "journal/PrintedState.h"
+#include "store/SettingsStore.h"
+
+#include "support/FullDisk.h"
+#include "support/MarvutaProcess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+
+#include <sys/types.h>
+
+namespace {
+
+JournalEntry Printed(int n, TBlankSide face = bsSpread,
+                     JournalEntry::Result result = JournalEntry::Result::Printed) {
+    JournalEntry e;
+    e.id = QStringLiteral("id%1-%2").arg(n).arg(face == bsBack ? 'b' : 's');
+    e.when = QDateTime(QDate(2024, 6, 20), QTime(10, 0).addSecs(n), Qt::UTC);
+    e.FIO = QStringLiteral("Шевченко Тарас Григорович %1").arg(n);
+    e.RegNum = QString::number(n);
+    e.Seria = QStringLiteral("ВК");
+    e.Number = QStringLiteral("%1").arg(100000 + n);
+    e.face = face;
+    e.groups = PrintedGroupNames(PrintGroups{}, face);
+    e.printer = QStringLiteral("Кабінет 12");
+    e.layoutFile = QStringLiteral("/школа/макет.blf");
+    e.issueDate = QDate(2024, 6, 28);
+    e.result = result;
+    if (result == JournalEntry::Result::Failed)
+        e.reason = QStringLiteral("закінчився папір");
+    return e;
+}
+
+JournalEntry SpoiledMark(const JournalEntry& print, const QString& note) {
+    JournalEntry e = print;
+    e.kind = JournalEntry::Kind::Spoiled;
+    e.id = print.id + QStringLiteral("-x");
+    e.spoils = print.id;
+    e.note = note;
+    e.when = print.when.addSecs(60);
+    return e;
+}
+
+void ExpectSame(const JournalEntry& a, const JournalEntry& b) {
+    EXPECT_EQ(EncodeEntry(a), EncodeEntry(b));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QString Path(const QTemporaryDir& dir) {
+    return dir.filePath(QStringLiteral("journal-2024.dat"));
+}
+
+// A journal of `n` spreads; the file's size after each record.
+std::vector<qint64> WriteJournal(const QString& path, int n) {
+    Journal journal(path);
+    std::vector<qint64> sizes;
+    for (int i = 1; i <= n; ++i) {
+        QString error;
+        EXPECT_TRUE(journal.append(Printed(i), &error)) << error.toStdString();
+        sizes.push_back(QFileInfo(path).size());
+    }
+    return sizes;
+}
+
+QStringList AsideFiles(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList({QStringLiteral("journal-2024.dat.damaged-*")}, QDir::Files);
+}
+
+} // namespace
+
+TEST(Journal, EntriesComeBackAsWrittenAndTheFileShowsNoNameInClear) {
+    QTemporaryDir dir;
+    const JournalEntry failed = Printed(2, bsBack, JournalEntry::Result::Failed);
+    const JournalEntry spoiled = SpoiledMark(Printed(1), QStringLiteral("зім'ято в принтері"));
+    {
+        Journal journal(Path(dir));
+        QString error;
+        for (const JournalEntry& e : {Printed(1), failed, spoiled})
+            ASSERT_TRUE(journal.append(e, &error)) << error.toStdString();
+    }
+    Journal again(Path(dir));
+    EXPECT_TRUE(again.takeNotice().isEmpty());
+    ASSERT_EQ(again.entries().size(), 3u);
+    ExpectSame(again.entries()[0], Printed(1));
+    ExpectSame(again.entries()[1], failed);
+    ExpectSame(again.entries()[2], spoiled);
+    const QByteArray bytes = ReadAll(Path(dir));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("Шевченко").toUtf8()));
+    EXPECT_FALSE(bytes.contains("100001"));
+}
+
+// A crash leaves the record being written cut anywhere, or (on file systems that grow the file
+// first) filled with zeros: the earlier records stay, nothing is called damage, and the next record
+// follows the last whole one.
+TEST(Journal, ATornLastRecordLosesOnlyItself) {
+    QTemporaryDir probe;
+    const std::vector<qint64> sizes = WriteJournal(Path(probe), 3);
+    const QByteArray whole = ReadAll(Path(probe));
+    std::vector<QByteArray> tails;
+    for (qint64 cut = sizes[1]; cut < sizes[2]; ++cut)
+        tails.push_back(whole.left(cut));
+    tails.push_back(whole.left(sizes[1]) + QByteArray(sizes[2] - sizes[1], '\0'));
+    QByteArray lengthKept = whole;
+    lengthKept.replace(sizes[2] - 20, 20, QByteArray(20, '\0'));
+    tails.push_back(lengthKept);
+    for (const QByteArray& bytes : tails) {
+        SCOPED_TRACE(bytes.size());
+        QTemporaryDir dir;
+        ASSERT_TRUE(WriteAll(Path(dir), bytes));
+        Journal journal(Path(dir));
+        EXPECT_TRUE(journal.takeNotice().isEmpty());
+        ASSERT_EQ(journal.entries().size(), 2u);
+        ExpectSame(journal.entries()[1], Printed(2));
+        QString error;
+        ASSERT_TRUE(journal.append(Printed(7), &error)) << error.toStdString();
+        Journal again(Path(dir));
+        EXPECT_TRUE(again.takeNotice().isEmpty());
+        ASSERT_EQ(again.entries().size(), 3u);
+        ExpectSame(again.entries()[2], Printed(7));
+        EXPECT_TRUE(AsideFiles(dir).isEmpty());
+    }
+}
+
+// Damage that is not a torn tail is kept aside whole and said once; the journal goes on with every
+// record it could read.
+TEST(Journal, ADamagedJournalIsKeptAsideAndSaidOnce) {
+    QTemporaryDir probe;
+    const std::vector<qint64> sizes = WriteJournal(Path(probe), 3);
+    const QByteArray whole = ReadAll(Path(probe));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        size_t kept;
+        const char* says;
+    };
+    QByteArray flipped = whole;
+    flipped[sizes[0] + 30] = char(flipped[sizes[0] + 30] ^ 0x01);
+    QByteArray newer = whole;
+    newer[4] = 9;
+    const Case cases[] = {
+        {"a flipped byte in the second record", flipped, 2, "пошкоджений"},
+        {"no journal at all", QByteArray("PK\x03\x04 something else entirely"), 0, "пошкоджений"},
+        {"a newer version's journal", newer, 0, "новішою версією"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(WriteAll(Path(dir), c.bytes));
+        Journal journal(Path(dir));
+        const QString notice = journal.takeNotice();
+        const QStringList aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.says)) && notice.contains(aside.first()))
+            << notice.toStdString();
+        EXPECT_TRUE(journal.takeNotice().isEmpty());
+        EXPECT_EQ(ReadAll(dir.filePath(aside.first())), c.bytes);
+        EXPECT_EQ(journal.entries().size(), c.kept);
+        QString error;
+        ASSERT_TRUE(journal.append(Printed(9), &error)) << error.toStdString();
+        Journal again(Path(dir));
+        EXPECT_TRUE(again.takeNotice().isEmpty());
+        EXPECT_EQ(again.entries().size(), c.kept + 1);
+        EXPECT_EQ(AsideFiles(dir).size(), 1);
+    }
+}
+
+// Damage found twice within a second keeps both copies.
+TEST(Journal, ACopyKeptAsideIsNeverWrittenOver) {
+    QTemporaryDir dir;
+    const QByteArray first("not a journal, first");
+    const QByteArray second("not a journal, second");
+    ASSERT_TRUE(WriteAll(Path(dir), first));
+    EXPECT_FALSE(Journal(Path(dir)).takeNotice().isEmpty());
+    ASSERT_TRUE(WriteAll(Path(dir), second));
+    EXPECT_FALSE(Journal(Path(dir)).takeNotice().isEmpty());
+    QSet<QByteArray> kept;
+    for (const QString& name : AsideFiles(dir))
+        kept.insert(ReadAll(dir.filePath(name)));
+    EXPECT_EQ(kept, (QSet<QByteArray>{first, second}));
+}
+
+TEST(Journal, AFullDiskRefusesTheEntryAndKeepsTheEarlierOnes) {
+    QTemporaryDir dir;
+    WriteJournal(Path(dir), 2);
+    const QByteArray before = ReadAll(Path(dir));
+    Journal journal(Path(dir));
+    {
+        FullDisk full;
+        QString error;
+        EXPECT_FALSE(journal.append(Printed(3), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(journal.entries().size(), 2u);
+    EXPECT_EQ(ReadAll(Path(dir)), before);
+    QString error;
+    ASSERT_TRUE(journal.append(Printed(4), &error)) << error.toStdString();
+    Journal again(Path(dir));
+    EXPECT_TRUE(again.takeNotice().isEmpty());
+    ASSERT_EQ(again.entries().size(), 3u);
+    ExpectSame(again.entries()[2], Printed(4));
+}
+
+// Two copies of the program on one journal: each takes in what the other wrote.
+TEST(Journal, AnotherWritersRecordsAreKept) {
+    QTemporaryDir dir;
+    Journal first(Path(dir));
+    Journal second(Path(dir));
+    QString error;
+    ASSERT_TRUE(first.append(Printed(1), &error));
+    ASSERT_TRUE(second.append(Printed(2), &error));
+    ASSERT_TRUE(first.append(Printed(3), &error));
+    Journal again(Path(dir));
+    ASSERT_EQ(again.entries().size(), 3u);
+    ExpectSame(again.entries()[1], Printed(2));
+}
+
+// The child of the test below: appends until it is killed, saying each record it has synced.
+TEST(JournalChild, AppendsUntilKilled) {
+    const QString path = qEnvironmentVariable("MARVUTA_JOURNAL_CHILD");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by JournalCrash";
+    Journal journal(path);
+    for (int n = int(journal.entries().size()) + 1;; ++n) {
+        QString error;
+        if (!journal.append(Printed(n), &error))
+            std::abort();
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+}
+
+TEST(JournalCrash, KillNineWhileWritingLosesNothingEarlier) {
+    QTemporaryDir dir;
+    std::mt19937 random(20240620);
+    int confirmed = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVUTA_JOURNAL_CHILD"), Path(dir));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=JournalChild.AppendsUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        // Wait for a few records, then kill at a random moment of the writing.
+        QByteArray said;
+        while (child.state() == QProcess::Running && !said.contains('\n')) {
+            child.waitForReadyRead(50);
+            said += child.readAllStandardOutput();
+        }
+        QThread::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(random));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        said += child.readAllStandardOutput();
+        for (const QByteArray& line : said.trimmed().split('\n'))
+            confirmed = std::max(confirmed, line.toInt());
+
+        Journal journal(Path(dir));
+        EXPECT_TRUE(journal.takeNotice().isEmpty());
+        const int kept = int(journal.entries().size());
+        EXPECT_GE(kept, confirmed);
+        EXPECT_LE(kept, confirmed + 1);
+        for (int i = 0; i < kept; ++i)
+            ExpectSame(journal.entries()[size_t(i)], Printed(i + 1));
+        confirmed = kept;
+    }
+    EXPECT_GT(confirmed, 12);
+}
+
+namespace {
+
+TPupil Pupil(const QString& fio, const QString& reg, const QString& seria, const QString& number) {
+    TPupil p;
+    p.FIO = fio;
+    p.RegNum = reg;
+    p.Seria = seria;
+    p.Number = number;
+    return p;
+}
+
+} // namespace
+
+TEST(PrintedState, GraduatesAreMatchedBySeriesAndNumberElseByRegistrationAndName) {
+    JournalEntry withSeria = Printed(1);
+    JournalEntry withoutSeria = Printed(2, bsBack);
+    withoutSeria.Seria.clear();
+    withoutSeria.Number.clear();
+    const PrintedState state({withSeria, withoutSeria});
+    struct Case {
+        const char* name;
+        TPupil pupil;
+        bool spread;
+        bool back;
+    };
+    const Case cases[] = {
+        {"same series and number, other name", Pupil("Інше Ім'я", "77", " ВК ", "100001"), true, false},
+        {"same name and number, other blank", Pupil(withSeria.FIO, "1", "ВК", "999999"), false, false},
+        {"no series: registration and name", Pupil(withSeria.FIO, "1", "", ""), true, false},
+        {"name written with other blanks and case",
+         Pupil(QStringLiteral("  шевченко  Тарас Григорович 2"), "2", "", ""), false, true},
+        {"a blank for the one recorded without", Pupil(withoutSeria.FIO, "2", "ВК", "100002"), false, true},
+        {"same name, other registration number", Pupil(withoutSeria.FIO, "3", "", ""), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PupilMarks marks = state.marksFor(c.pupil);
+        EXPECT_EQ(marks.spread.printed, c.spread);
+        EXPECT_EQ(marks.back.printed, c.back);
+        EXPECT_EQ(EntryMatches(withSeria, c.pupil) || EntryMatches(withoutSeria, c.pupil),
+                  c.spread || c.back);
+    }
+}
+
+TEST(PrintedState, AFailureShowsUntilPrintedAndASpoiledMarkReopensTheFace) {
+    const TPupil pupil = Pupil(Printed(1).FIO, "1", "ВК", "100001");
+    std::vector<JournalEntry> entries{Printed(1, bsSpread, JournalEntry::Result::Failed)};
+    FaceMark mark = PrintedState(entries).marksFor(pupil).spread;
+    EXPECT_FALSE(mark.printed);
+    EXPECT_TRUE(mark.failed());
+    EXPECT_EQ(mark.lastReason, QStringLiteral("закінчився папір"));
+
+    JournalEntry printed = Printed(1);
+    printed.id = QStringLiteral("again");
+    entries.push_back(printed);
+    mark = PrintedState(entries).marksFor(pupil).spread;
+    EXPECT_TRUE(mark.printed);
+    EXPECT_FALSE(mark.failed());
+    EXPECT_EQ(mark.countingPrint, 1);
+
+    entries.push_back(SpoiledMark(printed, QString()));
+    const PupilMarks marks = PrintedState(entries).marksFor(pupil);
+    EXPECT_FALSE(marks.spread.printed);
+    EXPECT_FALSE(marks.spread.failed());
+    EXPECT_FALSE(marks.back.printed);
+
+    JournalEntry handed = Printed(1, bsBack, JournalEntry::Result::Handed);
+    entries.push_back(handed);
+    EXPECT_TRUE(PrintedState(entries).marksFor(pupil).back.printed);
+}
+
+// The commands of the journal: a damaged journal is said on standard error once, the documents are
+// written, a wrong word is a usage error.
+TEST(JournalCommand, ShowsExportsAndSaysADamagedJournalOnce) {
+    const QString path = JournalPath(QStringLiteral("2024"));
+    const std::vector<qint64> sizes = WriteJournal(path, 3);
+    QByteArray bytes = ReadAll(path);
+    bytes[sizes[0] + 40] = char(bytes[sizes[0] + 40] ^ 0x10);
+    ASSERT_TRUE(WriteAll(path, bytes));
+    const QString year = QStringLiteral("--year");
+    const CliRun first =
+        RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"), year, QStringLiteral("2024")});
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_TRUE(first.err.contains(QStringLiteral("пошкоджений")) &&
+                first.err.contains(QStringLiteral(".damaged-")))
+        << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(Printed(1).FIO) && first.out.contains(Printed(3).FIO) &&
+                !first.out.contains(Printed(2).FIO))
+        << first.out.toStdString();
+    const CliRun second =
+        RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"), year, QStringLiteral("2024")});
+    EXPECT_TRUE(second.err.isEmpty()) << second.err.toStdString();
+
+    QTemporaryDir dir;
+    for (const char* what : {"register:r.pdf", "register:r.xlsx", "spoiled:a.pdf"}) {
+        const QStringList parts = QString::fromLatin1(what).split(QLatin1Char(':'));
+        const QString file = dir.filePath(parts.at(1));
+        const CliRun run = RunMarvuta({QStringLiteral("journal"), QStringLiteral("export"), parts.at(0), file,
+                                       year, QStringLiteral("2024")});
+        EXPECT_EQ(run.exitCode, 0) << what << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo(file).size() > 0) << what;
+    }
+    for (const QStringList& wrong : {QStringList{QStringLiteral("export"), QStringLiteral("spoiled"),
+                                                 dir.filePath(QStringLiteral("a.xlsx"))},
+                                     QStringList{QStringLiteral("export"), QStringLiteral("list"),
+                                                 dir.filePath(QStringLiteral("a.pdf"))},
+                                     QStringList{QStringLiteral("drop")}}) {
+        const CliRun run = RunMarvuta(QStringList{QStringLiteral("journal")} + wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
+    }
+}
