@@ -33,7 +33,9 @@ OptionSwitches::OptionSwitches(SessionModel& session, const QHash<QString, QActi
         if (std::exchange(flag(o), on) != on)
             session_.setOptions(o);
     };
-    for (const auto& [name, flag] : kSwitches) {
+    for (const auto& entry : kSwitches) {
+        const char* name = entry.first;
+        const auto flag = entry.second;
         const auto changed = [take, flag](bool on) { take(flag, on); };
         if (QAction* action = commands_.value(QString::fromLatin1(name)))
             connect(action, &QAction::toggled, this, changed);
