@@ -6,6 +6,8 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
+#include <shellapi.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -25,6 +27,40 @@ bool StderrIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+QString Argument(int argc, char** argv, int index) {
+    if (index < 0 || index >= argc)
+        return {};
+#ifdef Q_OS_WIN
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        const QString argument = index < count ? QString::fromWCharArray(wide[index]) : QString();
+        LocalFree(wide);
+        if (count == argc)
+            return argument;
+    }
+#endif
+    return QString::fromLocal8Bit(argv[index]);
+}
+
+void UseParentConsole() {
+#ifdef Q_OS_WIN
+    const auto usable = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    };
+    const bool out = usable(STD_OUTPUT_HANDLE);
+    const bool err = usable(STD_ERROR_HANDLE);
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!out)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!err)
+        std::freopen("CONOUT$", "w", stderr);
+    // The texts are written as UTF-8.
+    SetConsoleOutputCP(CP_UTF8);
 #endif
 }
 
