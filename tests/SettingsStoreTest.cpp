@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -318,12 +320,14 @@ TEST(SettingsStore, AFailedWriteKeepsThePreviousStore) {
     EXPECT_EQ(ReadAll(StoreFilePath()), before);
     EXPECT_EQ(ReadStoredSettings().Shared.God, "23");
 
+#ifndef _WIN32
     if (geteuid() != 0) { // root writes into read-only folders
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
         EXPECT_FALSE(WriteStoredSettings(StoredSettings(), &error));
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(ReadAll(StoreFilePath()), before);
     }
+#endif
 }
 
 TEST(AtomicFile, AFullDiskKeepsTheOldFileAndSaysSo) {

@@ -34,11 +34,17 @@ std::array<QAction*, 9> GroupActions(const TMainF& window) {
 }
 
 // A batch ends with a word on how many pages went where.
-QString BatchEndText(int pages, const QString& pdfPath, const QString& printerName) {
+QString BatchEndText(const PrintOutcome& outcome, const QString& pdfPath, const QString& printerName) {
+    const int pages = outcome.pagesDrawn;
     if (!pdfPath.isEmpty())
         return QStringLiteral("Друк завершено: %1 стор. у файл «%2»")
             .arg(pages)
             .arg(QFileInfo(pdfPath).fileName());
+    // Where the spooler cannot be followed, only the hand-over is known.
+    if (outcome.handedOver)
+        return QStringLiteral("Передано до черги друку: %1 стор. на принтер «%2»")
+            .arg(pages)
+            .arg(printerName);
     return QStringLiteral("Друк завершено: %1 стор. на принтер «%2»").arg(pages).arg(printerName);
 }
 
@@ -188,7 +194,7 @@ PrintOutcome TMainF::runJob(const std::vector<PrintPage>& pages, const QString& 
             prompts_.message(this, Prompts::Icon::Information,
                              QStringLiteral("Друк зупинено: жодної сторінки не надруковано."));
         if (outcome.printed())
-            statusPanels_[5]->setText(BatchEndText(outcome.pagesDrawn, pdfPath, Printer().printerName()));
+            statusPanels_[5]->setText(BatchEndText(outcome, pdfPath, Printer().printerName()));
     }
     return outcome;
 }

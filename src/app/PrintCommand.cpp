@@ -277,8 +277,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "\n";
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
-        out << "Надруковано сторінок: " << outcome.pagesDrawn << " → "
-            << (o.out.isEmpty() ? o.printer : o.out) << "\n";
+        out << (outcome.handedOver ? "Передано до черги друку сторінок: " : "Надруковано сторінок: ")
+            << outcome.pagesDrawn << " → " << (o.out.isEmpty() ? o.printer : o.out) << "\n";
         return 0;
     case PrintOutcome::Ending::Stopped:
         if (terminal)

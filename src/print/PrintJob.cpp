@@ -317,6 +317,9 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
     outcome.ending = PrintOutcome::Ending::Printed;
     if (std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob(); job && progress.followJob)
         FollowJob(*job, progress, outcome);
+    else
+        outcome.handedOver =
+            printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
     return outcome;
 }
 

@@ -119,6 +119,9 @@ struct PrintOutcome {
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
     QString error; // for Failed, in the words the user sees
+    // Printed on a printer whose spooler cannot be followed (Windows): the pages were handed over,
+    // whether they came out only the system knows.
+    bool handedOver = false;
     bool printed() const { return ending == Ending::Printed; }
 };
 
