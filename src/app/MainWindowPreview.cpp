@@ -149,9 +149,8 @@ void TMainF::createPreview() {
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         fontWarning_ =
-            QStringLiteral("Увага: шрифт Times New Roman замінено на «%1» з іншими розмірами літер; "
-                           "встановіть шрифти Liberation (fonts-liberation2)")
-                .arg(serif.Resolved);
+            QStringLiteral("Увага: шрифт Times New Roman замінено на «%1» з іншими розмірами літер; %2")
+                .arg(serif.Resolved, SerifFontRemedy());
 }
 
 void TMainF::FitPreview() {

@@ -209,8 +209,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
-        err << "Увага: замість Times New Roman буде " << serif.Resolved
-            << ", тексти матимуть іншу ширину (встановіть шрифти Liberation).\n";
+        err << "Увага: замість Times New Roman буде " << serif.Resolved << ", тексти матимуть іншу ширину ("
+            << SerifFontRemedy() << ").\n";
 
     PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
