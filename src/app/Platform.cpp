@@ -6,8 +6,9 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
