@@ -26,7 +26,7 @@ deps=$cache/deps
 log() { echo "windows-build: $*" >&2; }
 
 # Only the cache's libraries may answer pkg-config, never the Linux ones.
-export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig
+export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig:$deps/share/pkgconfig
 export PKG_CONFIG_PATH=
 if [ ! -f "$build/build.ninja" ]; then
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -62,11 +62,17 @@ copy_imports() {
 }
 
 # The program and the plugins Qt loads for it: the Windows platform, its style, TLS through
-# Schannel for the update check, and the print support where Qt 6 keeps it as a plugin.
+# Schannel for the update check, and the print support where Qt 6 keeps it as a plugin. A name
+# ending in "?" may be missing from the build.
 cp "$build/marvuta.exe" "$dist/"
 $host-strip "$dist/marvuta.exe"
 for p in platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll \
-    tls/qcertonlybackend.dll imageformats/qico.dll; do
+    tls/qcertonlybackend.dll? imageformats/qico.dll?; do
+    optional=false
+    [ "${p%\?}" != "$p" ] && optional=true && p=${p%\?}
+    if [ ! -f "$qt/plugins/$p" ] && $optional; then
+        continue
+    fi
     mkdir -p "$dist/plugins/$(dirname "$p")"
     cp "$qt/plugins/$p" "$dist/plugins/$p"
 done

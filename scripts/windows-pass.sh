@@ -72,7 +72,7 @@ say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 # 1. The tests.
 t0=$SECONDS
 filter=$(cat "$build/windows-test-filter.txt")
-if (cd "$build" && wine marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1); then
+if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1); then
     :
 else
     fail "tests under Wine (see below)"

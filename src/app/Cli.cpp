@@ -66,7 +66,7 @@ void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 int RunMarvuta(int argc, char** argv) {
-    Platform::UseParentConsole();
+    Platform::PrepareStandardStreams();
     if (argc >= 2) {
         const char* first = argv[1];
         if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {

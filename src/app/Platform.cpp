@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -46,7 +47,7 @@ QString Argument(int argc, char** argv, int index) {
     return QString::fromLocal8Bit(argv[index]);
 }
 
-void UseParentConsole() {
+void PrepareStandardStreams() {
 #ifdef Q_OS_WIN
     const auto usable = [](DWORD which) {
         const HANDLE handle = GetStdHandle(which);
@@ -54,14 +55,16 @@ void UseParentConsole() {
     };
     const bool out = usable(STD_OUTPUT_HANDLE);
     const bool err = usable(STD_ERROR_HANDLE);
-    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (!out)
-        std::freopen("CONOUT$", "w", stdout);
-    if (!err)
-        std::freopen("CONOUT$", "w", stderr);
-    // The texts are written as UTF-8.
-    SetConsoleOutputCP(CP_UTF8);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out)
+            std::freopen("CONOUT$", "w", stdout);
+        if (!err)
+            std::freopen("CONOUT$", "w", stderr);
+        // The texts are written as UTF-8.
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 

@@ -17,8 +17,9 @@ bool StderrIsTerminal();
 // which cannot hold every file name; its wide command line can.
 QString Argument(int argc, char** argv, int index);
 
-// The Windows program is built for the GUI and has no console of its own: run from a console, its
-// commands write there, unless their output was already redirected. Elsewhere nothing to do.
-void UseParentConsole();
+// Commands write the same bytes on every system. On Windows lines end in LF as on Linux (the text
+// mode of the C runtime would make them CR LF), and the program, built for the GUI and without a
+// console of its own, writes to the console it was started from unless its output is redirected.
+void PrepareStandardStreams();
 
 } // namespace Platform
