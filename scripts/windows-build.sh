@@ -67,7 +67,7 @@ copy_imports() {
 cp "$build/marvuta.exe" "$dist/"
 $host-strip "$dist/marvuta.exe"
 for p in platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll \
-    tls/qcertonlybackend.dll? imageformats/qico.dll?; do
+    "tls/qcertonlybackend.dll?" "imageformats/qico.dll?"; do
     optional=false
     [ "${p%\?}" != "$p" ] && optional=true && p=${p%\?}
     if [ ! -f "$qt/plugins/$p" ] && $optional; then
