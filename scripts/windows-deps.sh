@@ -9,6 +9,9 @@
 #   scripts/windows-deps.sh --check    # prints the folder if it is complete, else exits 3 at once
 #
 # qtbase is about 1,300 compile steps (an hour of two cores); the small libraries come first.
+# The whole script is one block, so bash reads it all before running any of it: editing the file
+# during the hour of a run cannot change what the run does next.
+{
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -108,6 +111,14 @@ if $check_only; then
     exit 3
 fi
 
+# One build at a time; a second run waits, then finds the cache complete.
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
+if [ -f "$cache/complete" ]; then
+    echo "$cache"
+    exit 0
+fi
 mkdir -p "$cache/stamps" "$cache/src" "$cache/work"
 echo "$manifest" >"$cache/versions.txt"
 prefix="$cache/deps"
@@ -227,3 +238,5 @@ rm -rf "$cache/work" "$cache/src"
 touch "$cache/complete"
 log "cache ready in $((SECONDS - start)) s: $cache"
 echo "$cache"
+exit
+}
