@@ -8,6 +8,7 @@
 #   build-win/last_versions.ini            the update descriptor that offers it
 #
 # The dependency cache must exist (scripts/windows-deps.sh builds it once, about an hour).
+{ # read whole before it runs, so an edit meanwhile cannot change what it does next
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -126,3 +127,5 @@ printf '[Marvuta]\r\nLastVersion=%s\r\nImportance=\r\nSetupFileName=%s\r\nSHA256
     "$own_version" "$setup" "$(sha256sum "$build/$setup" | cut -d' ' -f1)" >"$build/last_versions.ini"
 
 log "$build/$setup ($(du -h "$build/$setup" | cut -f1)), $build/marvuta-$version.zip"
+exit
+}

@@ -7,6 +7,7 @@
 #   4. the settings store: written and read back in %APPDATA%\Marvuta, and a Linux-written one read;
 #   5. the installer, silent: installs, the installed program runs, the uninstaller removes it all.
 # Without the dependency cache it says so in one line and succeeds: the cache takes an hour to build.
+{ # read whole before it runs, so an edit meanwhile cannot change what it does next
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
@@ -184,3 +185,5 @@ say "installer: $(du -h "$build/marvuta-$version-setup.exe" | cut -f1), installe
 
 say "$failures failure(s) in $((SECONDS - start)) s"
 [ "$failures" -eq 0 ]
+exit
+}
