@@ -36,6 +36,9 @@ if [ ! -x build/marvuta ]; then
 fi
 cmake --build build -j "${MARVUTA_WIN_JOBS:-2}" --target marvuta >/dev/null
 
+# The Linux build, on its own platform plugin: the environment below is set for Windows programs.
+linux() { QT_QPA_PLATFORM=offscreen "$root/build/marvuta" "$@"; }
+
 # The host's poppler tools, reachable for the Windows tests under their own names.
 tools=$build/unix-tools
 mkdir -p "$tools"
@@ -92,7 +95,7 @@ checked=0
 while IFS= read -r -d '' f; do
     linux_rc=0
     windows_rc=0
-    MARVUTA_DATA_DIR=$work/data-linux build/marvuta check --json "$f" >"$work/l.json" 2>"$work/l.err" || linux_rc=$?
+    MARVUTA_DATA_DIR=$work/data-linux linux check --json "$f" >"$work/l.json" 2>"$work/l.err" || linux_rc=$?
     MARVUTA_DATA_DIR=$(winpath "$work/data-win") wine "$exe" check --json "$f" >"$work/w.json" 2>"$work/w.err" ||
         windows_rc=$?
     tr -d '\r' <"$work/w.json" >"$work/w2.json"
@@ -111,7 +114,7 @@ say "check --json: $checked workbooks compared ($((SECONDS - t0)) s)"
 # 3. The same words at the same millimetres.
 t0=$SECONDS
 for sample in 9-клас 11-клас; do
-    build/marvuta print "examples/$sample.xlsx" --out "$work/l-$sample.pdf" --side both >/dev/null
+    linux print "examples/$sample.xlsx" --out "$work/l-$sample.pdf" --side both >/dev/null
     wine "$exe" print "examples/$sample.xlsx" --out "$(winpath "$work/w-$sample.pdf")" --side both >/dev/null
     pdftotext -bbox "$work/l-$sample.pdf" "$work/l-$sample.html"
     pdftotext -bbox "$work/w-$sample.pdf" "$work/w-$sample.html"
@@ -149,8 +152,8 @@ rm -rf "$appdata"
     wine "$exe" settings show | tr -d '\r' >"$work/w-show.txt"
 )
 [ -f "$appdata/common.dat" ] || fail "no store in %APPDATA%\\Marvuta"
-MARVUTA_DATA_DIR=$work/store-linux build/marvuta settings import "$work/settings.ini" >/dev/null
-MARVUTA_DATA_DIR=$work/store-linux build/marvuta settings show >"$work/l-show.txt"
+MARVUTA_DATA_DIR=$work/store-linux linux settings import "$work/settings.ini" >/dev/null
+MARVUTA_DATA_DIR=$work/store-linux linux settings show >"$work/l-show.txt"
 cmp -s "$work/l-show.txt" "$work/w-show.txt" || fail "settings read back on Windows differ from Linux"
 MARVUTA_DATA_DIR=$(winpath "$work/store-linux") wine "$exe" settings show | tr -d '\r' >"$work/lw-show.txt"
 cmp -s "$work/l-show.txt" "$work/lw-show.txt" || fail "a Linux-written store does not read on Windows"
@@ -164,7 +167,7 @@ wine "$build/marvuta-$version-setup.exe" /S
 [ "$(wine "C:\\Program Files\\Марвута\\marvuta.exe" --version | tr -d '\r')" = "$version" ] ||
     fail "the installed program does not print its version"
 (cd "$installed/examples" && wine ../marvuta.exe check --json 11-клас.xlsx | tr -d '\r' >"$work/i.json")
-build/marvuta check --json examples/11-клас.xlsx >"$work/l.json"
+linux check --json examples/11-клас.xlsx >"$work/l.json"
 cmp -s "$work/l.json" "$work/i.json" || fail "the installed program checks the example otherwise"
 [ -f "$menu" ] || fail "no Start-menu entry"
 wine reg query 'HKLM\Software\Classes\.blf' >/dev/null 2>&1 || fail "no .blf file type"
