@@ -70,6 +70,10 @@ export QT_QPA_PLATFORM=windows
 winpath() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winpath "$tools");$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/lib/gcc/$host/12-posix);$(winpath /usr/$host/lib)"
 wineboot -i >/dev/null 2>&1
+# Wine has no Times New Roman; without this its stand-in has other widths and every layout warning
+# differs from Linux, where fontconfig gives the metric-compatible Liberation Serif.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f \
+    >/dev/null 2>&1
 wineserver -p # stays up between the many short runs below
 say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 
