@@ -249,6 +249,31 @@ TEST(CupsPrint, StoppingTheWaitLeavesTheJobQueued) {
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue())) << "the job stays in the queue";
 }
 
+// Only a job the spooler reports on counts as printed; one that is not followed was only handed over,
+// as every job is on Windows. A PDF file is neither.
+TEST(CupsPrint, AJobNotFollowedIsOnlyHandedOver) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("Handed"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    for (const bool follow : {true, false}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(cups.queue());
+        PrintProgress progress;
+        progress.followJob = follow;
+        progress.onWaiting = [](const QString&) { return true; };
+        const PrintOutcome outcome = PrintDocument(printer, 210, 148, 0, 0, 1, DrawLine, progress);
+        EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Printed) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.handedOver, !follow) << "followed: " << follow;
+    }
+    QTemporaryDir dir;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    const PrintOutcome toFile = PrintDocument(pdf, 210, 148, 0, 0, 1, DrawLine);
+    EXPECT_TRUE(toFile.printed() && !toFile.handedOver);
+}
+
 // The window on a queue that holds its jobs: the wait panel shows the queue's state, Stop ends the
 // wait with the job still queued and the list stays; a queue stopped under a waiting job is a
 // failure, and the list stays too.

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -320,6 +322,43 @@ TEST(SettingsStore, OlderVersionsCutOffSavesGoAtTheNextStartOrWrite) {
     qputenv("MARVUTA_DATA_DIR", saved);
 }
 
+#ifdef Q_OS_WIN
+// On 64-bit Windows the older 32-bit versions lived under "Program Files (x86)"; on 32-bit Windows
+// there is only "Program Files".
+TEST(SettingsStore, OldStorePlacesOnWindows) {
+    struct Case {
+        const char* x86;
+        QStringList expected;
+    };
+    const QString program = ProgramFolder() + "common.dat";
+    const Case cases[] = {
+        {"C:\\Program Files (x86)",
+         {"C:/Program Files (x86)/Марвута 2013/common.dat", "C:/Program Files/Марвута 2013/common.dat",
+          "C:/Program Files (x86)/Марвута 2014/common.dat", "C:/Program Files/Марвута 2014/common.dat",
+          "C:/Users/u/AppData/Local/VirtualStore/Program Files (x86)/Марвута/common.dat",
+          "C:/Users/u/AppData/Local/VirtualStore/Program Files/Марвута/common.dat", program}},
+        {nullptr,
+         {"C:/Program Files/Марвута 2013/common.dat", "C:/Program Files/Марвута 2014/common.dat",
+          "C:/Users/u/AppData/Local/VirtualStore/Program Files/Марвута/common.dat", program}},
+    };
+    const QByteArray savedX86 = qgetenv("ProgramFiles(x86)");
+    const QByteArray savedFiles = qgetenv("ProgramFiles");
+    const QByteArray savedLocal = qgetenv("LOCALAPPDATA");
+    qputenv("ProgramFiles", "C:\\Program Files");
+    qputenv("LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local");
+    for (const Case& c : cases) {
+        if (c.x86)
+            qputenv("ProgramFiles(x86)", c.x86);
+        else
+            qunsetenv("ProgramFiles(x86)");
+        EXPECT_EQ(OldStoreCandidates(), c.expected) << (c.x86 ? c.x86 : "32-bit");
+    }
+    qputenv("ProgramFiles(x86)", savedX86);
+    qputenv("ProgramFiles", savedFiles);
+    qputenv("LOCALAPPDATA", savedLocal);
+}
+#endif
+
 TEST(SettingsStore, OldStoreMovesInOnlyWhenThereIsNone) {
     QTemporaryDir old;
     const QString first = old.filePath("first.dat");
@@ -358,12 +397,14 @@ TEST(SettingsStore, AFailedWriteKeepsThePreviousStore) {
     EXPECT_EQ(ReadAll(StoreFilePath()), before);
     EXPECT_EQ(ReadStoredSettings().Shared.God, "23");
 
+#ifndef _WIN32
     if (geteuid() != 0) { // root writes into read-only folders
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner);
         EXPECT_FALSE(WriteStoredSettings(StoredSettings(), &error));
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(ReadAll(StoreFilePath()), before);
     }
+#endif
 }
 
 TEST(AtomicFile, AFullDiskKeepsTheOldFileAndSaysSo) {

@@ -71,6 +71,7 @@ void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, co
 } // namespace
 
 int RunMarvuta(int argc, char** argv) {
+    Platform::PrepareStandardStreams();
     if (argc >= 2) {
         const char* first = argv[1];
         if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
@@ -109,7 +110,7 @@ int RunMarvuta(int argc, char** argv) {
     }
     // Any other first word is a file to open; one that names no file is a mistyped command. Started
     // from a file manager there is no console to read that, and the window says it instead.
-    if (argc >= 2 && !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
+    if (argc >= 2 && !QFileInfo(Platform::Argument(argc, argv, 1)).isFile()) {
         std::fprintf(stderr, "marvuta: невідома команда або файл не існує: %s\n\n", argv[1]);
         std::fputs(kUsage, stderr);
         if (!Platform::HasDisplay() || Platform::StderrIsTerminal())

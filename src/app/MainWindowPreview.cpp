@@ -126,9 +126,8 @@ void TMainF::createFonts() {
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         fontWarning_ =
-            QStringLiteral("Увага: шрифт Times New Roman замінено на «%1» з іншими розмірами літер; "
-                           "встановіть шрифти Liberation (fonts-liberation2)")
-                .arg(serif.Resolved);
+            QStringLiteral("Увага: шрифт Times New Roman замінено на «%1» з іншими розмірами літер; %2")
+                .arg(serif.Resolved, SerifFontRemedy());
 }
 
 bool TMainF::eventFilter(QObject* watched, QEvent* event) {

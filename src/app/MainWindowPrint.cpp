@@ -107,7 +107,7 @@ void TMainF::PrintAll(bool toPdf) {
     if (outcome.printed())
         status_->setText(StatusStrip::Job, PrintControllerTexts::BatchEnd(
                                                outcome.pagesDrawn, toPdf ? print_->lastPdfPath() : QString(),
-                                               Printer().printerName()));
+                                               Printer().printerName(), outcome.handedOver));
 }
 
 // The print journal: the list's marks, the journal's commands and its year, which follows the

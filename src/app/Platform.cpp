@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -25,6 +29,42 @@ bool StderrIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+QString Argument(int argc, char** argv, int index) {
+    if (index < 0 || index >= argc)
+        return {};
+#ifdef Q_OS_WIN
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        const QString argument = index < count ? QString::fromWCharArray(wide[index]) : QString();
+        LocalFree(wide);
+        if (count == argc)
+            return argument;
+    }
+#endif
+    return QString::fromLocal8Bit(argv[index]);
+}
+
+void PrepareStandardStreams() {
+#ifdef Q_OS_WIN
+    const auto usable = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    };
+    const bool out = usable(STD_OUTPUT_HANDLE);
+    const bool err = usable(STD_ERROR_HANDLE);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out)
+            std::freopen("CONOUT$", "w", stdout);
+        if (!err)
+            std::freopen("CONOUT$", "w", stderr);
+        // The texts are written as UTF-8.
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 

@@ -165,8 +165,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
-        err << "Увага: замість Times New Roman буде " << serif.Resolved
-            << ", тексти матимуть іншу ширину (встановіть шрифти Liberation).\n";
+        err << "Увага: замість Times New Roman буде " << serif.Resolved << ", тексти матимуть іншу ширину ("
+            << SerifFontRemedy() << ").\n";
 
     PrintContext ctx{layout, sheet, stored.Shared, stored.Fonts, stored.Options};
     ctx.options.ClassMode = imported.classMode;
@@ -244,8 +244,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "\n";
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
-        out << "Надруковано сторінок: " << outcome.pagesDrawn << " → "
-            << (o.out.isEmpty() ? o.printer : o.out) << "\n";
+        out << (outcome.handedOver ? "Передано до черги друку сторінок: " : "Надруковано сторінок: ")
+            << outcome.pagesDrawn << " → " << (o.out.isEmpty() ? o.printer : o.out) << "\n";
         return 0;
     case PrintOutcome::Ending::Stopped:
         if (terminal)

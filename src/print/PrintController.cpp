@@ -32,11 +32,15 @@ QString ProofOption() {
     return QStringLiteral("З імітацією бланка");
 }
 
-QString BatchEnd(int pages, const QString& pdfPath, const QString& printerName) {
+QString BatchEnd(int pages, const QString& pdfPath, const QString& printerName, bool handedOver) {
     if (!pdfPath.isEmpty())
         return QStringLiteral("Друк завершено: %1 стор. у файл «%2»")
             .arg(pages)
             .arg(QFileInfo(pdfPath).fileName());
+    if (handedOver)
+        return QStringLiteral("Передано до черги друку: %1 стор. на принтер «%2»")
+            .arg(pages)
+            .arg(printerName);
     return QStringLiteral("Друк завершено: %1 стор. на принтер «%2»").arg(pages).arg(printerName);
 }
 

@@ -55,6 +55,7 @@ QString BothFacesQuestion(int pupilCount);
 QString Stopped();
 QString StoppedAfter(int printed, int total);
 QString ProofOption();
-// A batch ends with a word on how many pages went where.
-QString BatchEnd(int pages, const QString& pdfPath, const QString& printerName);
+// A batch ends with a word on how many pages went where; where the spooler cannot be followed, only
+// the hand-over is known.
+QString BatchEnd(int pages, const QString& pdfPath, const QString& printerName, bool handedOver = false);
 } // namespace PrintControllerTexts

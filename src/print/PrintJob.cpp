@@ -316,6 +316,9 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
     outcome.ending = PrintOutcome::Ending::Printed;
     if (std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob(); job && progress.followJob)
         FollowJob(*job, progress, outcome);
+    else
+        outcome.handedOver =
+            printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
     return outcome;
 }
 

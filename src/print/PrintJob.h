@@ -122,6 +122,9 @@ struct PrintOutcome {
     int pagesDrawn = 0;
     QString error;         // for Failed, in the words the user sees
     bool followed = false; // the spooler reported the job printed, not only taken
+    // Printed on a printer whose spooler cannot be followed (Windows): the pages were handed over,
+    // whether they came out only the system knows.
+    bool handedOver = false;
     bool printed() const { return ending == Ending::Printed; }
 };
 

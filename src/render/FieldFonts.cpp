@@ -116,6 +116,14 @@ QString ResetFontsQuestion() {
     return QStringLiteral("Ви дійсно бажаєте повернути\nвсі шрифти до налаштувань за замовчуванням?");
 }
 
+QString SerifFontRemedy() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("відновіть шрифт Times New Roman, що входить до Windows");
+#else
+    return QStringLiteral("встановіть шрифти Liberation (fonts-liberation2)");
+#endif
+}
+
 SerifFontCheck CheckTimesNewRoman() {
     SerifFontCheck check;
     check.Resolved = QFontInfo(TDtkFont()).family();

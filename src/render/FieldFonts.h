@@ -114,3 +114,5 @@ struct SerifFontCheck {
     bool MetricCompatible = false;
 };
 SerifFontCheck CheckTimesNewRoman();
+// What the user can do about a family that is not metric-compatible, on this system.
+QString SerifFontRemedy();

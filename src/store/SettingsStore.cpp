@@ -126,15 +126,22 @@ std::optional<QString> OpenStoreText(const QByteArray& sealed, const TStoreKey& 
 QStringList OldStoreCandidates() {
     QStringList candidates;
 #ifdef Q_OS_WIN
-    const QString programFiles = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
-    if (!programFiles.isEmpty()) {
-        candidates << programFiles + QStringLiteral("/Марвута 2013/common.dat")
-                   << programFiles + QStringLiteral("/Марвута 2014/common.dat");
-        const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
-        if (!local.isEmpty())
+    // The older versions were 32-bit programs: on 64-bit Windows their program-files folder is
+    // "Program Files (x86)", which this 64-bit program has to ask for by name.
+    QStringList programFolders;
+    for (const char* name : {"ProgramFiles(x86)", "ProgramFiles"}) {
+        const QString folder = QDir::fromNativeSeparators(qEnvironmentVariable(name));
+        if (!folder.isEmpty() && !programFolders.contains(folder, Qt::CaseInsensitive))
+            programFolders << folder;
+    }
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    for (const QString& year : {QStringLiteral("2013"), QStringLiteral("2014")})
+        for (const QString& programFiles : programFolders)
+            candidates << programFiles + QStringLiteral("/Марвута ") + year + QStringLiteral("/common.dat");
+    if (!local.isEmpty())
+        for (const QString& programFiles : programFolders)
             candidates << local + QStringLiteral("/VirtualStore") + programFiles.mid(2) +
                               QStringLiteral("/Марвута/common.dat");
-    }
 #endif
     candidates << ProgramFolder() + QStringLiteral("common.dat");
     return candidates;

@@ -1,5 +1,18 @@
 #pragma once
 
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+// Windows has no per-process file-size limit to fake a full disk with; the tests that need one are
+// left out of the Windows run (tests/CMakeLists.txt). Should one run anyway, it fails here instead
+// of passing with a disk that was never full.
+class FullDisk {
+public:
+    FullDisk() { ADD_FAILURE() << "a full disk cannot be faked on Windows"; }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+};
+#else
 #include <csignal>
 #include <sys/resource.h>
 
@@ -26,3 +39,4 @@ private:
     rlimit saved_{};
     void (*previousSignal_)(int) = nullptr;
 };
+#endif

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The Windows pass: cross-builds the program, its tests and the installer (scripts/windows-build.sh)
+# and tries them under Wine on a virtual display, against the Linux build in build/:
+#   1. the test program, except the tests that need Linux (tests/CMakeLists.txt names them);
+#   2. `check --json` of every example and fixture workbook gives the Linux build's output;
+#   3. `print --out` of the examples puts every word where the Linux build puts it (0.05 mm);
+#   4. the settings store: written and read back in %APPDATA%\Marvuta, and a Linux-written one read;
+#   5. the installer, silent: installs, the installed program runs, the uninstaller removes it all.
+# Without the dependency cache it says so in one line and succeeds: the cache takes an hour to build.
+{ # read whole before it runs, so an edit meanwhile cannot change what it does next
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+
+if ! scripts/windows-deps.sh --check >/dev/null 2>&1; then
+    echo "Windows pass skipped: no dependency cache (scripts/windows-deps.sh builds it, about an hour)"
+    exit 0
+fi
+cache=$(scripts/windows-deps.sh --check)
+build=${MARVUTA_WIN_BUILD:-$root/build-win}
+host=x86_64-w64-mingw32
+version=$(sed -n -e 's/^project(marvuta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+say() { echo "windows-pass: $*" >&2; }
+failures=0
+fail() {
+    say "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+scripts/windows-build.sh
+if [ ! -x build/marvuta ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j "${MARVUTA_WIN_JOBS:-2}" --target marvuta >/dev/null
+
+# The Linux build, on its own platform plugin: the environment below is set for Windows programs.
+linux() { QT_QPA_PLATFORM=offscreen "$root/build/marvuta" "$@"; }
+
+# The host's poppler tools, reachable for the Windows tests under their own names.
+tools=$build/unix-tools
+mkdir -p "$tools"
+for t in pdftotext pdfinfo pdftoppm; do
+    $host-gcc-posix -municode -O2 -Wall -Wextra scripts/windows-unix-tool.c -o "$tools/$t.exe"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A Wine prefix of the pass's own, and a display for the Windows platform plugin: Qt's offscreen
+# platform takes minutes of processor time to start under Wine.
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=:$(head -n 1 "$work/display")
+export QT_QPA_PLATFORM=windows
+winpath() { echo "Z:${1//\//\\}"; }
+export WINEPATH="$(winpath "$tools");$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/lib/gcc/$host/12-posix);$(winpath /usr/$host/lib)"
+wineboot -i >/dev/null 2>&1
+# Wine has no Times New Roman; without this its stand-in has other widths and every layout warning
+# differs from Linux, where fontconfig gives the metric-compatible Liberation Serif.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f \
+    >/dev/null 2>&1
+wineserver -p # stays up between the many short runs below
+say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
+
+# 1. The tests.
+t0=$SECONDS
+filter=$(cat "$build/windows-test-filter.txt")
+if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1); then
+    :
+else
+    fail "tests under Wine (see below)"
+    grep -a '^\[  FAILED  \]' "$work/tests.log" | sort -u >&2 || true
+fi
+passed=$(sed -n -e 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
+skipped=$(sed -n -e 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
+say "tests under Wine: ${passed:-0} passed, ${skipped:-0} skipped, excluded: $filter ($((SECONDS - t0)) s)"
+cp "$work/tests.log" "$build/windows-tests.log"
+
+# 2. check --json, file by file, line ends aside.
+t0=$SECONDS
+exe=$build/dist/Marvuta/marvuta.exe
+export MARVUTA_DATA_DIR=$work/data-linux
+checked=0
+while IFS= read -r -d '' f; do
+    linux_rc=0
+    windows_rc=0
+    MARVUTA_DATA_DIR=$work/data-linux linux check --json "$f" >"$work/l.json" 2>"$work/l.err" || linux_rc=$?
+    MARVUTA_DATA_DIR=$(winpath "$work/data-win") wine "$exe" check --json "$f" >"$work/w.json" 2>"$work/w.err" ||
+        windows_rc=$?
+    tr -d '\r' <"$work/w.json" >"$work/w2.json"
+    tr -d '\r' <"$work/w.err" >"$work/w2.err"
+    if [ "$linux_rc" != "$windows_rc" ] || ! cmp -s "$work/l.json" "$work/w2.json" ||
+        ! cmp -s "$work/l.err" "$work/w2.err"; then
+        fail "check --json $f: exit $linux_rc on Linux, $windows_rc on Windows"
+        diff "$work/l.json" "$work/w2.json" | head -n 5 >&2 || true
+        diff "$work/l.err" "$work/w2.err" | head -n 5 >&2 || true
+    fi
+    checked=$((checked + 1))
+done < <(find examples tests/fixtures -type f \( -name '*.xls' -o -name '*.xlsx' -o -name '*.xlt' \
+    -o -name '*.ods' -o -name '*.ots' -o -name '*.xlsm' \) -print0 | sort -z)
+say "check --json: $checked workbooks compared ($((SECONDS - t0)) s)"
+
+# 3. The same words at the same millimetres.
+t0=$SECONDS
+for sample in 9-клас 11-клас; do
+    linux print "examples/$sample.xlsx" --out "$work/l-$sample.pdf" --side both >/dev/null
+    wine "$exe" print "examples/$sample.xlsx" --out "$(winpath "$work/w-$sample.pdf")" --side both >/dev/null
+    pdftotext -bbox "$work/l-$sample.pdf" "$work/l-$sample.html"
+    pdftotext -bbox "$work/w-$sample.pdf" "$work/w-$sample.html"
+    if ! python3 - "$work/l-$sample.html" "$work/w-$sample.html" <<'EOF'; then
+import re, sys
+word = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
+pages = [[p for p in re.split(r'<page ', open(f, encoding='utf-8').read())[1:]] for f in sys.argv[1:]]
+mm = 25.4 / 72
+if len(pages[0]) != len(pages[1]):
+    sys.exit(f"{len(pages[0])} pages on Linux, {len(pages[1])} on Windows")
+worst = 0.0
+for n, (a, b) in enumerate(zip(*pages)):
+    wa, wb = word.findall(a), word.findall(b)
+    if [w[4] for w in wa] != [w[4] for w in wb]:
+        sys.exit(f"page {n + 1}: other words")
+    for x, y in zip(wa, wb):
+        worst = max([worst] + [abs(float(x[i]) - float(y[i])) * mm for i in range(4)])
+print(f"{sum(len(word.findall(p)) for p in pages[0])} words on {len(pages[0])} pages, "
+      f"largest difference {worst:.4f} mm")
+sys.exit(1 if worst > 0.05 else 0)
+EOF
+        fail "print --out $sample: words moved"
+    fi
+done
+say "print --out compared ($((SECONDS - t0)) s)"
+
+# 4. The settings store: the Windows data folder, written and read back; a Linux store read.
+t0=$SECONDS
+cp examples/спільні-дані.ini "$work/settings.ini"
+appdata=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Marvuta
+rm -rf "$appdata"
+(
+    unset MARVUTA_DATA_DIR
+    wine "$exe" settings import "$(winpath "$work/settings.ini")" >/dev/null
+    wine "$exe" settings show | tr -d '\r' >"$work/w-show.txt"
+)
+[ -f "$appdata/common.dat" ] || fail "no store in %APPDATA%\\Marvuta"
+MARVUTA_DATA_DIR=$work/store-linux linux settings import "$work/settings.ini" >/dev/null
+MARVUTA_DATA_DIR=$work/store-linux linux settings show >"$work/l-show.txt"
+cmp -s "$work/l-show.txt" "$work/w-show.txt" || fail "settings read back on Windows differ from Linux"
+MARVUTA_DATA_DIR=$(winpath "$work/store-linux") wine "$exe" settings show | tr -d '\r' >"$work/lw-show.txt"
+cmp -s "$work/l-show.txt" "$work/lw-show.txt" || fail "a Linux-written store does not read on Windows"
+say "settings store compared ($((SECONDS - t0)) s)"
+
+# 5. The installer, silent, and the uninstaller.
+t0=$SECONDS
+installed="$WINEPREFIX/drive_c/Program Files/Марвута"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Марвута 2023.lnk"
+wine "$build/marvuta-$version-setup.exe" /S
+[ "$(wine "C:\\Program Files\\Марвута\\marvuta.exe" --version | tr -d '\r')" = "$version" ] ||
+    fail "the installed program does not print its version"
+(cd "$installed/examples" && wine ../marvuta.exe check --json 11-клас.xlsx | tr -d '\r' >"$work/i.json")
+linux check --json examples/11-клас.xlsx >"$work/l.json"
+cmp -s "$work/l.json" "$work/i.json" || fail "the installed program checks the example otherwise"
+[ -f "$menu" ] || fail "no Start-menu entry"
+wine reg query 'HKLM\Software\Classes\.blf' >/dev/null 2>&1 || fail "no .blf file type"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvuta' >/dev/null 2>&1 ||
+    fail "no entry in the program list"
+wine "C:\\Program Files\\Марвута\\uninstall.exe" /S
+# The uninstaller runs on from a copy of itself; give it time to finish.
+for _ in $(seq 60); do
+    [ -e "$installed" ] || break
+    sleep 0.5
+done
+[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -n 3 | tr '\n' ' ')"
+[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvuta' >/dev/null 2>&1 &&
+    fail "the uninstaller left its entry in the program list"
+wine reg query 'HKLM\Software\Classes\.blf' >/dev/null 2>&1 && fail "the uninstaller left the .blf type"
+say "installer: $(du -h "$build/marvuta-$version-setup.exe" | cut -f1), installed and removed ($((SECONDS - t0)) s)"
+
+say "$failures failure(s) in $((SECONDS - start)) s"
+[ "$failures" -eq 0 ]
+exit
+}
