@@ -79,7 +79,8 @@ void RemoveOldSaveLeftovers(const QString& target) {
     const QFileInfoList found = fi.dir().entryInfoList({prefix + QStringLiteral("??????")},
                                                        QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& each : found) {
-        const QStringView tag = QStringView(each.fileName()).mid(prefix.size());
+        const QString name = each.fileName(); // the view below must not outlive it
+        const QStringView tag = QStringView(name).mid(prefix.size());
         const bool generated = std::all_of(tag.begin(), tag.end(), [](QChar c) {
             const char16_t u = c.unicode();
             return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
