@@ -83,6 +83,8 @@ wineboot -i >/dev/null 2>&1
 # differs from Linux, where fontconfig gives the metric-compatible Liberation Serif.
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f \
     >/dev/null 2>&1
+# A crashing program must end and be reported, not wait on Wine's crash dialog for ever.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 
 # 1. The tests.
