@@ -152,13 +152,15 @@ sys.exit(1 if worst > 0.05 else 0)
 EOF
         fail "print --out $sample: words moved"
     fi
+    mkdir -p "$build/pdf-compare" # kept for a look after a difference
+    cp "$work/l-$sample.pdf" "$work/w-$sample.pdf" "$work/l-$sample.html" "$work/w-$sample.html" "$build/pdf-compare/"
 done
 say "print --out compared ($((SECONDS - t0)) s)"
 
 # 4. The settings store: the Windows data folder, written and read back; a Linux store read.
 t0=$SECONDS
 cp examples/спільні-дані.ini "$work/settings.ini"
-appdata=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Marvuta
+appdata=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Marvuta
 rm -rf "$appdata"
 (
     unset MARVUTA_DATA_DIR
