@@ -90,7 +90,9 @@ say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 # 1. The tests.
 t0=$SECONDS
 filter=$(cat "$build/windows-test-filter.txt")
-if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1); then
+# Wine may end a crashed program with status 0: only GoogleTest's closing summary counts.
+if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1) &&
+    grep -aq '^\[  PASSED  \]' "$work/tests.log" && ! grep -aq '^\[  FAILED  \]' "$work/tests.log"; then
     :
 else
     fail "tests under Wine (see below)"
