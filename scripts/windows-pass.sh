@@ -31,13 +31,19 @@ fail() {
 }
 
 scripts/windows-build.sh
-if [ ! -x build/marvuta ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# MARVUTA_LINUX_BUILD names a Linux build folder of the same sources made elsewhere (it is then
+# used as it is); by default build/ is brought up to date.
+linux_build=${MARVUTA_LINUX_BUILD:-}
+if [ -z "$linux_build" ]; then
+    linux_build=$root/build
+    if [ ! -x build/marvuta ]; then
+        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build build -j "${MARVUTA_WIN_JOBS:-2}" --target marvuta >/dev/null
 fi
-cmake --build build -j "${MARVUTA_WIN_JOBS:-2}" --target marvuta >/dev/null
 
 # The Linux build, on its own platform plugin: the environment below is set for Windows programs.
-linux() { QT_QPA_PLATFORM=offscreen "$root/build/marvuta" "$@"; }
+linux() { QT_QPA_PLATFORM=offscreen "$linux_build/marvuta" "$@"; }
 
 # The host's poppler tools, reachable for the Windows tests under their own names.
 tools=$build/unix-tools
@@ -69,18 +75,24 @@ export DISPLAY=:$(head -n 1 "$work/display")
 export QT_QPA_PLATFORM=windows
 winpath() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winpath "$tools");$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/lib/gcc/$host/12-posix);$(winpath /usr/$host/lib)"
+# Kept up between the many short runs below; started first, as it refuses to start beside a running one.
+wineserver -k 2>/dev/null || true
+wineserver -p
 wineboot -i >/dev/null 2>&1
 # Wine has no Times New Roman; without this its stand-in has other widths and every layout warning
 # differs from Linux, where fontconfig gives the metric-compatible Liberation Serif.
 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f \
     >/dev/null 2>&1
-wineserver -p # stays up between the many short runs below
+# A crashing program must end and be reported, not wait on Wine's crash dialog for ever.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 
 # 1. The tests.
 t0=$SECONDS
 filter=$(cat "$build/windows-test-filter.txt")
-if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1); then
+# Wine may end a crashed program with status 0: only GoogleTest's closing summary counts.
+if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1) &&
+    grep -aq '^\[  PASSED  \]' "$work/tests.log" && ! grep -aq '^\[  FAILED  \]' "$work/tests.log"; then
     :
 else
     fail "tests under Wine (see below)"
@@ -142,13 +154,15 @@ sys.exit(1 if worst > 0.05 else 0)
 EOF
         fail "print --out $sample: words moved"
     fi
+    mkdir -p "$build/pdf-compare" # kept for a look after a difference
+    cp "$work/l-$sample.pdf" "$work/w-$sample.pdf" "$work/l-$sample.html" "$work/w-$sample.html" "$build/pdf-compare/"
 done
 say "print --out compared ($((SECONDS - t0)) s)"
 
 # 4. The settings store: the Windows data folder, written and read back; a Linux store read.
 t0=$SECONDS
 cp examples/спільні-дані.ini "$work/settings.ini"
-appdata=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Marvuta
+appdata=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Marvuta
 rm -rf "$appdata"
 (
     unset MARVUTA_DATA_DIR
