@@ -102,16 +102,9 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     QString problem;
     const auto parsed =
         ParseCommandArgs(args, RunFlags() << QStringLiteral("--json"), RunValued(), 1, &problem);
-    if (parsed && parsed->help) {
-        out << usage;
-        return 0;
-    }
-    if (!parsed || parsed->positional.isEmpty()) {
-        if (!problem.isEmpty())
-            err << problem << "\n";
-        err << usage;
-        return 2;
-    }
+    if (const std::optional<int> exit = HelpOrMisuse(parsed, parsed && !parsed->positional.isEmpty(), problem,
+                                                     QString::fromUtf8(usage), out, err))
+        return *exit;
     const QString path = parsed->positional.first();
     const bool json = parsed->has(QStringLiteral("--json"));
 

@@ -52,3 +52,17 @@ void ReportNotices(const std::vector<RunNotice>& notices, QTextStream& err) {
     for (const RunNotice& notice : notices)
         err << "Увага: " << TerminalText(notice.text) << "\n";
 }
+
+std::optional<int> HelpOrMisuse(const std::optional<CommandArgs>& parsed, bool usable, const QString& problem,
+                                const QString& usage, QTextStream& out, QTextStream& err) {
+    if (parsed && parsed->help) {
+        out << usage;
+        return 0;
+    }
+    if (parsed && usable)
+        return std::nullopt;
+    if (!problem.isEmpty())
+        err << problem << "\n";
+    err << usage;
+    return 2;
+}

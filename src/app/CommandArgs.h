@@ -34,6 +34,11 @@ std::optional<CommandArgs> ParseCommandArgs(const QStringList& args, const QStri
                                             const QStringList& valued, qsizetype maxPositional,
                                             QString* problem);
 
+// What every command answers to --help (its usage on standard output, 0) and to arguments it cannot
+// take (the problem and its usage on standard error, 2); nullopt when the command goes on.
+std::optional<int> HelpOrMisuse(const std::optional<CommandArgs>& parsed, bool usable, const QString& problem,
+                                const QString& usage, QTextStream& out, QTextStream& err);
+
 // A message of the program as a terminal shows it: "\r" breaks as new lines, no blank edges.
 QString TerminalText(const QString& message);
 

@@ -93,15 +93,10 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
     QString problem;
     const auto parsed = ParseCommandArgs(args, {QStringLiteral("--json")},
                                          {QStringLiteral("--year"), QStringLiteral("--shared")}, 3, &problem);
-    if (parsed && parsed->help) {
-        out << JournalCommandUsage();
-        return 0;
-    }
-    const std::optional<Options> options = parsed ? Parse(*parsed, &problem) : std::nullopt;
-    if (!options) {
-        err << problem << "\n" << JournalCommandUsage();
-        return 2;
-    }
+    const std::optional<Options> options = parsed && !parsed->help ? Parse(*parsed, &problem) : std::nullopt;
+    if (const std::optional<int> exit =
+            HelpOrMisuse(parsed, options.has_value(), problem, JournalCommandUsage(), out, err))
+        return *exit;
     const Options& o = *options;
     const auto fail = [&](const QString& message) {
         err << "Помилка: " << TerminalText(message) << "\n";

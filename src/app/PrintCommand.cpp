@@ -124,15 +124,10 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                                          RunValued() << QStringLiteral("--out") << QStringLiteral("--printer")
                                                      << QStringLiteral("--side") << QStringLiteral("--pupil"),
                                          1, &problem);
-    if (parsed && parsed->help) {
-        out << PrintCommandUsage();
-        return 0;
-    }
-    const std::optional<Options> options = parsed ? Parse(*parsed, &problem) : std::nullopt;
-    if (!options) {
-        err << problem << "\n" << PrintCommandUsage();
-        return 2;
-    }
+    const std::optional<Options> options = parsed && !parsed->help ? Parse(*parsed, &problem) : std::nullopt;
+    if (const std::optional<int> exit =
+            HelpOrMisuse(parsed, options.has_value(), problem, PrintCommandUsage(), out, err))
+        return *exit;
     const Options& o = *options;
     const auto fail = [&](const QString& message) {
         err << "Помилка: " << TerminalText(message) << "\n";
