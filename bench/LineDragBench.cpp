@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/PreviewPanel.h"
 #include "app/PreviewView.h"
-#include "layout/LineMarker.h"
-#include "layout/MarkerSet.h"
+#include "gui/LineMarker.h"
+#include "gui/MarkerSet.h"
 #include "ui/Prompts.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "render/FieldFonts.h"
-#include "ui/FontChooser.h"
+#include "gui/FontChooser.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
-#include "layout/LineMarker.h"
+#include "gui/LineMarker.h"
+#include "gui/MarkerSet.h"
 #include "layout/Layout.h"
 #include "layout/MarkerRules.h"
-#include "layout/MarkerSet.h"
 #include "support/LocaleGuard.h"
 
 #include <QImage>

@@ -3,10 +3,10 @@
 #include "app/Commands.h"
 #include "app/DropDecision.h"
 #include "app/HelpTexts.h"
+#include "gui/QtPrompts.h"
 #include "support/FakePrompts.h"
 #include "support/SheetHelpers.h"
 #include "support/ShownWindow.h"
-#include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "print/PaperCheck.h"
-#include "print/PrinterChooser.h"
+#include "gui/QtPrinterChooser.h"
 
 #include <QComboBox>
 #include <QPrintDialog>

@@ -1,6 +1,8 @@
 #include "print/PartialPrint.h"
 #include "app/Commands.h"
-#include "print/PartialPrintPanel.h"
+#include "app/OptionSwitches.h"
+#include "app/SessionModel.h"
+#include "gui/PartialPrintPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,23 +38,29 @@ std::array<QAction*, 9> GroupActions(QObject& owner) {
 
 } // namespace
 
-// Each command switches its own group, and the window's command and the panel's box carry the one
-// caption and hint written for it.
+// Each command switches its own group in the session, and the window's command and the panel's box
+// carry the one caption and hint written for it.
 TEST(PartialPrint, EachCommandSwitchesItsOwnGroup) {
     const std::array<bool PrintGroups::*, 9> inOrder = {
         &PrintGroups::SeriaNumb, &PrintGroups::FIO,      &PrintGroups::SchoolName,
         &PrintGroups::Marks,     &PrintGroups::DPAMarks, &PrintGroups::Facults,
         &PrintGroups::Awards,    &PrintGroups::Chief,    &PrintGroups::DateRegNum};
-    QObject owner;
-    const auto actions = GroupActions(owner);
+    QWidget boxes;
+    const QHash<QString, QAction*> commands = CreateCommands(&boxes);
+    std::array<QAction*, 9> actions{};
+    for (size_t i = 0; i < actions.size(); ++i)
+        actions[i] = commands.value(QString::fromLatin1(PrintGroupCommands()[i].Name));
+    SessionModel session;
+    OptionSwitches switches(session, commands, boxes);
+    switches.show();
     for (QAction* a : actions) {
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(a->isCheckable() && a->isChecked());
     }
-    EXPECT_TRUE(PrintGroupsFrom(actions).AllOn());
+    EXPECT_TRUE(session.options().Groups.AllOn());
     for (size_t off = 0; off < 9; ++off) {
         actions[off]->setChecked(false);
-        const PrintGroups groups = PrintGroupsFrom(actions);
+        const PrintGroups groups = session.options().Groups;
         for (size_t g = 0; g < 9; ++g)
             EXPECT_EQ(groups.*inOrder[g], g != off) << "command " << off << ", group " << g;
         actions[off]->setChecked(true);

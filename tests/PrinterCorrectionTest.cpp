@@ -1,5 +1,5 @@
 #include "print/PrinterCorrection.h"
-#include "print/AdaptToPrinterPanel.h"
+#include "gui/AdaptToPrinterPanel.h"
 #include "print/PrinterChooser.h"
 #include "print/PrinterSetup.h"
 #include "print/TestSheetJob.h"

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/StoredSettings.h"
-#include "layout/LayoutDialog.h"
+#include "gui/LayoutDialog.h"
 #include "print/PrinterCorrection.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"

@@ -1,7 +1,7 @@
+#include "gui/AutoCheckTimer.h"
 #include "support/FakePrompts.h"
 #include "support/FullDisk.h"
 #include "support/LocalHttpServer.h"
-#include "update/AutoCheckTimer.h"
 #include "update/HttpGet.h"
 #include "update/TransferMeter.h"
 #include "update/UpdateCheck.h"

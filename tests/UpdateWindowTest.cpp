@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
+#include "gui/AboutBox.h"
 #include "support/FakePrompts.h"
 #include "support/LocalHttpServer.h"
-#include "update/AboutBox.h"
 #include "update/UpdateCheck.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/HelpColumn.h"
 #include "app/StatusPanel.h"
-#include "ui/BusyGuard.h"
+#include "gui/BusyGuard.h"
 
 #include <QAction>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/Platform.h"
 #include "app/PrintCommand.h"
 #include "app/SettingsCommand.h"
-#include "ui/QtPrompts.h"
+#include "gui/QtPrompts.h"
 
 #include <QApplication>
 #include <QFileInfo>

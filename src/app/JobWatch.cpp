@@ -1,7 +1,7 @@
 #include "app/JobWatch.h"
 
 #include "app/WaitPanel.h"
-#include "ui/BusyGuard.h"
+#include "gui/BusyGuard.h"
 
 #include <QCoreApplication>
 

@@ -19,13 +19,13 @@
 #include "app/StatusStrip.h"
 #include "app/TemplateFile.h"
 #include "app/WaitPanel.h"
+#include "gui/BusyGuard.h"
+#include "gui/MarkerSet.h"
+#include "gui/QtPrompts.h"
 #include "layout/LayoutDocument.h"
-#include "layout/MarkerSet.h"
 #include "print/PrintController.h"
 #include "print/PrinterChooser.h"
-#include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
-#include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QApplication>

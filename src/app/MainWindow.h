@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainMenus.h"
-#include "layout/LayoutDialog.h"
+#include "gui/LayoutDialog.h"
 
 #include <QHash>
 #include <QMainWindow>

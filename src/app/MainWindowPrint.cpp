@@ -10,14 +10,14 @@
 #include "app/SessionModel.h"
 #include "app/StatusStrip.h"
 #include "app/WaitPanel.h"
+#include "gui/AdaptToPrinterPanel.h"
+#include "gui/BusyGuard.h"
+#include "gui/QtPrinterChooser.h"
 #include "layout/LayoutDocument.h"
-#include "print/AdaptToPrinterPanel.h"
 #include "print/PrintController.h"
 #include "print/PrintJob.h"
-#include "print/PrinterChooser.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
-#include "ui/BusyGuard.h"
 #include "ui/Prompts.h"
 
 #include <QAction>

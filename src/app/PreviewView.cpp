@@ -2,8 +2,8 @@
 
 #include "app/PreviewPanel.h"
 #include "app/SessionModel.h"
+#include "gui/MarkerSet.h"
 #include "layout/LayoutDocument.h"
-#include "layout/MarkerSet.h"
 #include "render/PainterCanvas.h"
 #include "render/PreviewFit.h"
 

@@ -1,10 +1,5 @@
 #include "print/PartialPrint.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QPalette>
-#include <QWidget>
-
 const std::array<PrintGroupCommand, 9>& PrintGroupCommands() {
     static const std::array<PrintGroupCommand, 9> commands = {{
         {"acPrintSeriaNumb", bsSpread, "Серію та № свідоцтва", "<b>Друкувати серію та № свідоцтва</b><br>",
@@ -35,13 +30,6 @@ const std::array<PrintGroupCommand, 9>& PrintGroupCommands() {
     return commands;
 }
 
-PrintGroups PrintGroupsFrom(std::span<QAction* const> actions) {
-    PrintGroups groups;
-    for (size_t i = 0; i < PrintGroupCommands().size(); ++i)
-        groups.*(PrintGroupCommands()[i].Group) = i < actions.size() && actions[i] && actions[i]->isChecked();
-    return groups;
-}
-
 namespace PartialPrintTexts {
 
 QString Title() {
@@ -49,18 +37,3 @@ QString Title() {
 }
 
 } // namespace PartialPrintTexts
-
-void StyleShowPartialPrintButton(QWidget* button, const PrintGroups& groups) {
-    if (!button)
-        return;
-    const bool warns = !groups.AllOn();
-    QFont font = button->font();
-    font.setBold(warns);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    const QColor colour =
-        warns ? QColor(255, 0, 0) : QApplication::palette(button).color(QPalette::WindowText);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    button->setPalette(palette);
-}

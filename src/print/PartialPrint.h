@@ -5,10 +5,6 @@
 #include <QString>
 
 #include <array>
-#include <span>
-
-class QAction;
-class QWidget;
 
 // One of the nine toggle commands that switch a print group on and off: the only place their
 // captions and hints are written; the window's command table and the panel take them from here.
@@ -23,14 +19,6 @@ struct PrintGroupCommand {
 // The nine commands in the panel's order: the five of the spread, then the four of the back side.
 const std::array<PrintGroupCommand, 9>& PrintGroupCommands();
 
-// The groups as the window's nine actions (in the commands' order) have them checked.
-PrintGroups PrintGroupsFrom(std::span<QAction* const> actions);
-
 namespace PartialPrintTexts {
 QString Title();
 } // namespace PartialPrintTexts
-
-// btnShowPartialPrintPanel's caption warns while any group is off, so a partial print is never
-// started by mistake: red RGB(255, 0, 0) and bold then, the normal window-text colour and regular
-// otherwise.
-void StyleShowPartialPrintButton(QWidget* button, const PrintGroups& groups);

@@ -1,8 +1,8 @@
-#include "layout/MarkerSet.h"
+#include "gui/MarkerSet.h"
 
+#include "gui/LineMarker.h"
 #include "layout/Layout.h"
 #include "layout/LineEditor.h"
-#include "layout/LineMarker.h"
 #include "layout/MarkerRules.h"
 
 #include <QKeyEvent>

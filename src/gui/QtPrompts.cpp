@@ -1,7 +1,7 @@
-#include "ui/QtPrompts.h"
+#include "gui/QtPrompts.h"
 
 #include "data/TextUtils.h"
-#include "ui/FontChooser.h"
+#include "gui/FontChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>

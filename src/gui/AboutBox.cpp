@@ -1,4 +1,4 @@
-#include "update/AboutBox.h"
+#include "gui/AboutBox.h"
 
 #include "update/UpdateSite.h"
 #include "update/Versions.h"

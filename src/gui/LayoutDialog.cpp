@@ -1,4 +1,4 @@
-#include "layout/LayoutDialog.h"
+#include "gui/LayoutDialog.h"
 
 #include "data/TextUtils.h"
 #include "layout/Layout.h"

@@ -1,7 +1,7 @@
-#include "print/AdaptToPrinterPanel.h"
+#include "gui/AdaptToPrinterPanel.h"
 
+#include "gui/QtPrompts.h"
 #include "print/PrinterCorrection.h"
-#include "ui/QtPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "print/PrinterChooser.h"
+#include "gui/QtPrinterChooser.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "update/AutoCheckTimer.h"
+#include "gui/AutoCheckTimer.h"
 
 #include <QCoreApplication>
 #include <QDialog>

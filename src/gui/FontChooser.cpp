@@ -1,4 +1,4 @@
-#include "ui/FontChooser.h"
+#include "gui/FontChooser.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/SupplementDrawing.h"
+
 #include <QFrame>
 
 #include <array>
@@ -38,3 +40,8 @@ private:
     std::array<QCheckBox*, 9> boxes_{};
     QAction* showAction_ = nullptr;
 };
+
+// btnShowPartialPrintPanel's caption warns while any group is off, so a partial print is never
+// started by mistake: red RGB(255, 0, 0) and bold then, the normal window-text colour and regular
+// otherwise.
+void StyleShowPartialPrintButton(QWidget* button, const PrintGroups& groups);

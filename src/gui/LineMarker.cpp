@@ -1,4 +1,4 @@
-#include "layout/LineMarker.h"
+#include "gui/LineMarker.h"
 
 #include "layout/MarkerRules.h"
 

@@ -1,4 +1,4 @@
-#include "ui/BusyGuard.h"
+#include "gui/BusyGuard.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,8 +1,9 @@
-#include "print/PartialPrintPanel.h"
+#include "gui/PartialPrintPanel.h"
 
 #include "print/PartialPrint.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -87,4 +88,19 @@ void PartialPrintPanel::uncheckAll() {
 
 void PartialPrintPanel::invert() {
     setEach([](bool checked) { return !checked; });
+}
+
+void StyleShowPartialPrintButton(QWidget* button, const PrintGroups& groups) {
+    if (!button)
+        return;
+    const bool warns = !groups.AllOn();
+    QFont font = button->font();
+    font.setBold(warns);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    const QColor colour =
+        warns ? QColor(255, 0, 0) : QApplication::palette(button).color(QPalette::WindowText);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    button->setPalette(palette);
 }
