@@ -1,4 +1,4 @@
-#include "app/StoredSettings.h"
+#include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // A hand-written shared-data or settings INI file, as `--shared` and `settings import` read it.
 #include "FuzzSupport.h"
 
-#include "app/StoredSettings.h"
 #include "data/BoundedNotes.h"
 #include "data/IniFile.h"
+#include "session/StoredSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::WriteInput(QStringLiteral("shared.ini"), data, size);

@@ -2,7 +2,7 @@
 // into the settings and written back.
 #include "FuzzSupport.h"
 
-#include "app/StoredSettings.h"
+#include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // Inputs the fuzz targets (fuzz/) found, kept as fixtures so the faults stay mended.
-#include "app/StoredSettings.h"
 #include "data/IniFile.h"
+#include "session/StoredSettings.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "data/IniFile.h"
-#include "app/StoredSettings.h"
 #include "data/BoundedNotes.h"
+#include "session/StoredSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "render/LayoutWarnings.h"
 
-#include "app/StoredSettings.h"
 #include "data/GradeSheetImport.h"
 #include "data/IniFile.h"
 #include "data/WorkbookReader.h"
 #include "layout/LayoutFile.h"
+#include "session/StoredSettings.h"
 
 #include "support/MarvutaProcess.h"
 

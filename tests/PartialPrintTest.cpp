@@ -1,8 +1,8 @@
 #include "print/PartialPrint.h"
 #include "app/Commands.h"
 #include "app/OptionSwitches.h"
-#include "app/SessionModel.h"
 #include "gui/PartialPrintPanel.h"
+#include "session/SessionModel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/PrintCommand.h"
-#include "app/StoredSettings.h"
 #include "layout/Layout.h"
+#include "session/StoredSettings.h"
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 

@@ -1,4 +1,4 @@
-#include "app/RunSettings.h"
+#include "session/RunSettings.h"
 #include "app/CheckCommand.h"
 #include "app/PrintCommand.h"
 #include "layout/LayoutFile.h"

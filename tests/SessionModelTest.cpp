@@ -1,4 +1,4 @@
-#include "app/SessionModel.h"
+#include "session/SessionModel.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
-#include "app/StoredSettings.h"
 #include "gui/LayoutDialog.h"
 #include "print/PrinterCorrection.h"
+#include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"
 #include "support/FileBytes.h"

@@ -1,11 +1,11 @@
 #include "app/CheckCommand.h"
 
-#include "app/CommandArgs.h"
-#include "app/RunSettings.h"
 #include "data/ClassMode.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "render/LayoutWarnings.h"
+#include "session/CommandArgs.h"
+#include "session/RunSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "app/FontsMenu.h"
 
-#include "app/SessionModel.h"
 #include "render/FieldFonts.h"
+#include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
 FontsMenu::FontsMenu(SessionModel& session, Prompts& prompts, QWidget* parent) : QMenu(parent) {

@@ -1,9 +1,9 @@
 #include "app/JournalCommand.h"
 
-#include "app/CommandArgs.h"
-#include "app/RunSettings.h"
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
+#include "session/CommandArgs.h"
+#include "session/RunSettings.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

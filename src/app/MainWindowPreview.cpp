@@ -5,11 +5,11 @@
 #include "app/FontsMenu.h"
 #include "app/PreviewView.h"
 #include "app/Ribbon.h"
-#include "app/SessionModel.h"
 #include "app/StatusStrip.h"
 #include "gui/MarkerSet.h"
 #include "layout/LayoutDocument.h"
 #include "render/FieldFonts.h"
+#include "session/SessionModel.h"
 #include "ui/Prompts.h"
 #include "ui/SaveTarget.h"
 

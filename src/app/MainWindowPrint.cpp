@@ -7,7 +7,6 @@
 #include "app/JournalDialog.h"
 #include "app/PreviewView.h"
 #include "app/PrintPanels.h"
-#include "app/SessionModel.h"
 #include "app/StatusStrip.h"
 #include "app/WaitPanel.h"
 #include "gui/AdaptToPrinterPanel.h"
@@ -18,6 +17,7 @@
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
+#include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
 #include <QAction>

@@ -3,12 +3,12 @@
 #include "app/MainWindow.h"
 
 #include "app/PrintPanels.h"
-#include "app/RunSettings.h"
-#include "app/SessionModel.h"
-#include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
 #include "layout/LayoutDocument.h"
+#include "session/RunSettings.h"
+#include "session/SessionModel.h"
+#include "session/StoredSettings.h"
 #include "ui/Prompts.h"
 #include "ui/SaveTarget.h"
 

@@ -3,11 +3,11 @@
 #include "app/MainWindow.h"
 
 #include "app/Ribbon.h"
-#include "app/SessionModel.h"
 #include "app/WaitPanel.h"
 #include "gui/AboutBox.h"
 #include "gui/AutoCheckTimer.h"
 #include "gui/BusyGuard.h"
+#include "session/SessionModel.h"
 #include "store/SettingsStore.h"
 #include "ui/Prompts.h"
 #include "update/UpdateCheck.h"
@@ -35,6 +35,7 @@ void TMainF::createUpdates(const Setup& setup) {
         waitPanel_->setByteProgress(received, total);
     };
     updates_ = new UpdateDialogue(prompts_, this, StopRequested, std::move(hooks));
+    updates_->setParent(this);
     updates_->Settings.Site = UpdateSiteAddress();
     updates_->Settings.DataFolder = DataFolder();
     connect(command("acCheckUpdate"), &QAction::triggered, this, [this] { updates_->RunUpdateCheck(false); });

@@ -1,7 +1,7 @@
 #include "app/OptionSwitches.h"
 
-#include "app/SessionModel.h"
 #include "print/PartialPrint.h"
+#include "session/SessionModel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "app/PreviewView.h"
 
 #include "app/PreviewPanel.h"
-#include "app/SessionModel.h"
 #include "gui/MarkerSet.h"
 #include "layout/LayoutDocument.h"
 #include "render/PainterCanvas.h"
 #include "render/PreviewFit.h"
+#include "session/SessionModel.h"
 
 #include <QMenu>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "app/PrintCommand.h"
 
-#include "app/CommandArgs.h"
 #include "app/Platform.h"
-#include "app/RunSettings.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "journal/Journal.h"
 #include "journal/JournaledPrint.h"
 #include "print/PrintJob.h"
+#include "session/CommandArgs.h"
+#include "session/RunSettings.h"
 
 #include <QPrinter>
 #include <QTextStream>

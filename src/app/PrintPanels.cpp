@@ -1,9 +1,9 @@
 #include "app/PrintPanels.h"
 
-#include "app/SessionModel.h"
 #include "gui/AdaptToPrinterPanel.h"
 #include "gui/PartialPrintPanel.h"
 #include "print/PartialPrint.h"
+#include "session/SessionModel.h"
 
 #include <QAction>
 #include <QToolButton>

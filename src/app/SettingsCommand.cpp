@@ -1,10 +1,10 @@
 #include "app/SettingsCommand.h"
 
-#include "app/CommandArgs.h"
-#include "app/StoredSettings.h"
 #include "data/AtomicFile.h"
 #include "data/IniFile.h"
 #include "data/TextUtils.h"
+#include "session/CommandArgs.h"
+#include "session/StoredSettings.h"
 
 #include <QTextStream>
 

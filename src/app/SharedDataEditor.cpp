@@ -1,8 +1,8 @@
 #include "app/SharedDataEditor.h"
 
 #include "app/PreviewView.h"
-#include "app/SessionModel.h"
 #include "app/SharedDataPanel.h"
+#include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
 #include <QAction>

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
-#include <QWidget>
 
 namespace {
 
@@ -39,8 +38,8 @@ UpdateCheckResult CheckUpdate(QNetworkAccessManager& network, const UpdateSettin
 }
 
 UpdateDialogue::UpdateDialogue(Prompts& prompts, QWidget* parent, bool& stopRequested, Hooks hooks)
-    : QObject(parent), prompts_(prompts), parent_(parent), stopRequested_(stopRequested),
-      hooks_(std::move(hooks)), network_(new QNetworkAccessManager(this)) {}
+    : prompts_(prompts), parent_(parent), stopRequested_(stopRequested), hooks_(std::move(hooks)),
+      network_(new QNetworkAccessManager(this)) {}
 
 void UpdateDialogue::RunUpdateCheck(bool silent) {
     if (running_) {

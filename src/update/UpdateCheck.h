@@ -47,7 +47,8 @@ public:
         std::function<void(qint64 received, qint64 total, const QString& details)> ShowProgress;
     };
 
-    // `stopRequested` is the flag the wait panel's Stop button raises.
+    // `stopRequested` is the flag the wait panel's Stop button raises. `parent` only carries the
+    // dialogue's questions; the window owns the dialogue by becoming its QObject parent.
     UpdateDialogue(Prompts& prompts, QWidget* parent, bool& stopRequested, Hooks hooks);
 
     UpdateSettings Settings;

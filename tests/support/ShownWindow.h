@@ -2,8 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "app/PreviewView.h"
-#include "app/SessionModel.h"
 #include "layout/LayoutDocument.h"
+#include "session/SessionModel.h"
 #include "support/FakePrompts.h"
 
 #include <QCoreApplication>

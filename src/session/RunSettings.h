@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/StoredSettings.h"
 #include "layout/Layout.h"
+#include "session/StoredSettings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/RunSettings.h"
+#include "session/RunSettings.h"
 
 #include "data/IniFile.h"
 #include "layout/LayoutFile.h"

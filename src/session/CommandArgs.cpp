@@ -1,4 +1,4 @@
-#include "app/CommandArgs.h"
+#include "session/CommandArgs.h"
 
 #include "data/TextUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RunSettings.h"
+#include "session/RunSettings.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "app/ImportFlow.h"
+#include "session/ImportFlow.h"
 
 #include "data/WorkbookReadTask.h"
 

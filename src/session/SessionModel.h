@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/StoredSettings.h"
 #include "data/ClassMode.h"
 #include "data/GradeSheet.h"
 #include "data/SharedSchoolData.h"
 #include "print/PrinterCorrection.h"
 #include "render/FieldFonts.h"
 #include "render/SupplementDrawing.h"
+#include "session/StoredSettings.h"
 
 #include <QObject>
 #include <QString>
