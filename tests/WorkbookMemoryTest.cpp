@@ -14,8 +14,9 @@
 
 namespace {
 
-// The address space the process uses now, from the kernel's own count.
-long long AddressSpaceBytes() {
+// The address space the process uses now, from the kernel's own count. Unused where
+// AddressSanitizer skips the test.
+[[maybe_unused]] long long AddressSpaceBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
