@@ -36,15 +36,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMenu>
 #include <QMimeData>
-#include <QPainter>
 #include <QPrinter>
 #include <QScrollArea>
-#include <QSlider>
 #include <QTimer>
-
-namespace {} // namespace
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     : QMainWindow(parent), prompts_(prompts), session_(new SessionModel(this)),
