@@ -52,7 +52,7 @@ TEST(AtomicFile, AFullDiskIsSaidInUkrainianAndLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     ASSERT_TRUE(WriteTestFile(path, "old"));
-    for (const rlim_t room : {rlim_t(0), rlim_t(3000)}) {
+    for (const FullDisk::Bytes room : {0, 3000}) {
         QString reason;
         {
             FullDisk full(room);

@@ -537,7 +537,7 @@ TEST(InstallerDownload, FailuresSayTheDownloadFailedAndWriteNothing) {
 TEST(InstallerDownload, AFullDiskSaysWhyInUkrainianAndKeepsTheUsersFile) {
     const QByteArray installer = Installer(70000);
     // No room at all, and room for part of the body: the failing write is the first or a later one.
-    for (const rlim_t room : {rlim_t(0), rlim_t(30000)}) {
+    for (const FullDisk::Bytes room : {0, 30000}) {
         SCOPED_TRACE(room);
         Dialogue d;
         Write(d.target(), "keep me");
