@@ -379,7 +379,7 @@ TEST(UpdateCheck, NewerVersionAsksAndDownloadsTheInstaller) {
             d.prompts.asked[2].text,
             QString("Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
                     "інсталятор.")
-                .arg(d.target()));
+                .arg(QDir::toNativeSeparators(d.target())));
         EXPECT_EQ(ReadAll(d.target()), installer);
         EXPECT_EQ(d.downloadShown, (std::vector<bool>{true, false}));
         ASSERT_FALSE(d.details.empty());
