@@ -19,6 +19,10 @@ if ! scripts/windows-deps.sh --check >/dev/null 2>&1; then
     exit 0
 fi
 cache=$(scripts/windows-deps.sh --check)
+if ! /usr/bin/python3 -c 'import fontTools' 2>/dev/null; then
+    echo "windows-pass: python3-fonttools is missing; scripts/windows-deps.sh installs it (the cache is kept)" >&2
+    exit 3
+fi
 build=${MARVUTA_WIN_BUILD:-$root/build-win}
 host=x86_64-w64-mingw32
 version=$(sed -n -e 's/^project(marvuta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
