@@ -128,9 +128,10 @@ TEST(WindowAsUsed, BatchQuestionsComeBeforeTheWaitPanelAndTheEndIsSaid) {
 
 TEST(WindowAsUsed, UnknownFirstWordIsAUsageError) {
     QTemporaryDir dir;
-    // The child runs on the test's own platform: offscreen where no display may exist, the Windows
-    // one on Windows, where Qt's offscreen platform takes minutes to start.
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
     for (const QString& word : {QStringLiteral("bogus"), dir.filePath("немає.xlsx"), dir.path()}) {
         process.start(QStringLiteral(MARVUTA_BINARY), {word});
         ASSERT_TRUE(process.waitForFinished(30000)) << word.toStdString();
