@@ -37,6 +37,12 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j "$jobs" --target marvuta marvuta_tests
 
+# The test program finds its Ukrainian Qt texts beside it as marvuta.exe does, and the cache's
+# plugins where they are.
+mkdir -p "$build/tests/translations"
+cp /usr/share/qt6/translations/qtbase_uk.qm "$build/tests/translations/"
+printf '[Paths]\r\nPrefix=.\r\nPlugins=Z:%s\r\nTranslations=translations\r\n' "$qt/plugins" >"$build/tests/qt.conf"
+
 version=$(sed -n -e 's/^project(marvuta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist=$build/dist/Marvuta
 rm -rf "$build/dist"

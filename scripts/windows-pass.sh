@@ -19,6 +19,10 @@ if ! scripts/windows-deps.sh --check >/dev/null 2>&1; then
     exit 0
 fi
 cache=$(scripts/windows-deps.sh --check)
+if ! /usr/bin/python3 -c 'import fontTools' 2>/dev/null; then
+    echo "windows-pass: python3-fonttools is missing; scripts/windows-deps.sh installs it (the cache is kept)" >&2
+    exit 3
+fi
 build=${MARVUTA_WIN_BUILD:-$root/build-win}
 host=x86_64-w64-mingw32
 version=$(sed -n -e 's/^project(marvuta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -65,31 +69,43 @@ trap cleanup EXIT
 # platform takes minutes of processor time to start under Wine.
 export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
     sleep 0.1
 done
 export DISPLAY=:$(head -n 1 "$work/display")
-export QT_QPA_PLATFORM=windows
+# Wine hands no QT_* variable of Unix to a Windows program (they are meant for the Unix Qt); the
+# WINE prefix carries one through. The Windows programs run on the Windows platform: Qt's offscreen
+# platform has no font database on Windows.
+export WINEQT_QPA_PLATFORM=windows
 winpath() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winpath "$tools");$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/lib/gcc/$host/12-posix);$(winpath /usr/$host/lib)"
-# Kept up between the many short runs below; started first, as it refuses to start beside a running one.
+# Started first, as it refuses to start beside a running one.
 wineserver -k 2>/dev/null || true
-wineserver -p
 wineboot -i >/dev/null 2>&1
-# Wine has no Times New Roman; without this its stand-in has other widths and every layout warning
-# differs from Linux, where fontconfig gives the metric-compatible Liberation Serif.
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f \
-    >/dev/null 2>&1
+# Wine has no Times New Roman; without one every layout warning differs from Linux, where fontconfig
+# gives the metric-compatible Liberation Serif. Wine's font replacement is not enough (see
+# scripts/windows-serif-fonts.py), so the prefix gets the four faces under Windows' own names.
+wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /f >/dev/null 2>&1 || true
+/usr/bin/python3 scripts/windows-serif-fonts.py "$WINEPREFIX/drive_c/windows/Fonts"
 # A crashing program must end and be reported, not wait on Wine's crash dialog for ever.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# Restarted to read the fonts, then kept up between the many short runs below.
+wineserver -w
+wineserver -p
 say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 
-# 1. The tests.
+# 1. The tests. Every exclusion must name a test, or a renamed one would run unnoticed elsewhere
+# and its stale name stay here.
 t0=$SECONDS
 filter=$(cat "$build/windows-test-filter.txt")
+(cd "$build" && wine tests/marvuta_tests.exe --gtest_list_tests) | tr -d '\r' |
+    awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }' >"$work/all-tests.txt"
+for name in $(echo "${filter#-}" | tr ':' ' '); do
+    grep -qxF "$name" "$work/all-tests.txt" || fail "the Windows exclusion $name names no test"
+done
 # Wine may end a crashed program with status 0: only GoogleTest's closing summary counts.
 if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1) &&
     grep -aq '^\[  PASSED  \]' "$work/tests.log" && ! grep -aq '^\[  FAILED  \]' "$work/tests.log"; then
@@ -100,7 +116,7 @@ else
 fi
 passed=$(sed -n -e 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
 skipped=$(sed -n -e 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
-say "tests under Wine: ${passed:-0} passed, ${skipped:-0} skipped, excluded: $filter ($((SECONDS - t0)) s)"
+say "tests under Wine: ${passed:-0} passed, ${skipped:-0} skipped, $(wc -l <"$work/all-tests.txt") listed, excluded: $filter ($((SECONDS - t0)) s)"
 cp "$work/tests.log" "$build/windows-tests.log"
 
 # 2. check --json, file by file, line ends aside.
@@ -132,30 +148,11 @@ t0=$SECONDS
 for sample in 9-клас 11-клас; do
     linux print "examples/$sample.xlsx" --out "$work/l-$sample.pdf" --side both >/dev/null
     wine "$exe" print "examples/$sample.xlsx" --out "$(winpath "$work/w-$sample.pdf")" --side both >/dev/null
-    pdftotext -bbox "$work/l-$sample.pdf" "$work/l-$sample.html"
-    pdftotext -bbox "$work/w-$sample.pdf" "$work/w-$sample.html"
-    if ! python3 - "$work/l-$sample.html" "$work/w-$sample.html" <<'EOF'; then
-import re, sys
-word = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
-pages = [[p for p in re.split(r'<page ', open(f, encoding='utf-8').read())[1:]] for f in sys.argv[1:]]
-mm = 25.4 / 72
-if len(pages[0]) != len(pages[1]):
-    sys.exit(f"{len(pages[0])} pages on Linux, {len(pages[1])} on Windows")
-worst = 0.0
-for n, (a, b) in enumerate(zip(*pages)):
-    wa, wb = word.findall(a), word.findall(b)
-    if [w[4] for w in wa] != [w[4] for w in wb]:
-        sys.exit(f"page {n + 1}: other words")
-    for x, y in zip(wa, wb):
-        worst = max([worst] + [abs(float(x[i]) - float(y[i])) * mm for i in range(4)])
-print(f"{sum(len(word.findall(p)) for p in pages[0])} words on {len(pages[0])} pages, "
-      f"largest difference {worst:.4f} mm")
-sys.exit(1 if worst > 0.05 else 0)
-EOF
+    if ! python3 scripts/windows-pdf-compare.py "$work/l-$sample.pdf" "$work/w-$sample.pdf"; then
         fail "print --out $sample: words moved"
     fi
     mkdir -p "$build/pdf-compare" # kept for a look after a difference
-    cp "$work/l-$sample.pdf" "$work/w-$sample.pdf" "$work/l-$sample.html" "$work/w-$sample.html" "$build/pdf-compare/"
+    cp "$work/l-$sample.pdf" "$work/w-$sample.pdf" "$build/pdf-compare/"
 done
 say "print --out compared ($((SECONDS - t0)) s)"
 

@@ -15,6 +15,10 @@
 #include "support/FullDisk.h"
 #include "support/SheetHelpers.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 QStringList AllFiles(const QTemporaryDir& dir) {
@@ -26,16 +30,26 @@ QStringList AllFiles(const QTemporaryDir& dir) {
 } // namespace
 
 TEST(SystemReason, CommonReasonsAreSaidInUkrainianWithTheSystemsTextAsDetail) {
+    // The system's own codes: GetLastError's on Windows, errno values elsewhere.
     const struct {
         int code;
         const char* words;
     } cases[] = {
+#ifdef _WIN32
+        {ERROR_DISK_FULL, "на диску не вистачає місця"},
+        {ERROR_WRITE_PROTECT, "диск доступний лише для читання"},
+        {ERROR_ACCESS_DENIED, "немає доступу"},
+        {ERROR_DIRECTORY, "частина шляху — не папка"},
+        {ERROR_FILE_TOO_LARGE, "файл завеликий"},
+        {ERROR_FILENAME_EXCED_RANGE, "назва файлу або шлях задовгі"},
+#else
         {ENOSPC, "на диску не вистачає місця"},
         {EROFS, "диск доступний лише для читання"},
         {EACCES, "немає доступу"},
         {ENOTDIR, "частина шляху — не папка"},
         {EFBIG, "файл завеликий"},
         {ENAMETOOLONG, "назва файлу або шлях задовгі"},
+#endif
     };
     for (const auto& c : cases) {
         const QString system = qt_error_string(c.code);
@@ -52,7 +66,7 @@ TEST(AtomicFile, AFullDiskIsSaidInUkrainianAndLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     ASSERT_TRUE(WriteTestFile(path, "old"));
-    for (const rlim_t room : {rlim_t(0), rlim_t(3000)}) {
+    for (const FullDisk::Bytes room : {0, 3000}) {
         QString reason;
         {
             FullDisk full(room);

@@ -7,6 +7,7 @@
 #include "print/TestSheetJob.h"
 
 #include "support/FakePrompts.h"
+#include "support/FullDisk.h"
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
@@ -447,4 +448,31 @@ TEST(CupsPrint, CommandLinePrintsToANamedQueue) {
     for (const QString& file : files)
         EXPECT_TRUE(PdfProbe::Run(PdfProbe::Tool("pdfinfo"), {file})
                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))));
+}
+
+// The spool file of a job for the spooler is the engine's PDF too: a full disk under it sends no
+// job, and says why.
+TEST(JobOutput, AFullDiskUnderTheSpoolFileSendsNoJob) {
+    if (PrivateCups::Daemon().isEmpty())
+        GTEST_SKIP() << "cupsd is missing (Debian package cups)";
+    PrivateCups cups(QStringLiteral("MarvutaFullDisk%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+    // Pages far bigger than the room left, which still holds the driver's description the spooler
+    // hands out as a file of its own.
+    const auto draw = [](QPainter& painter, const CanvasMapping& mapping, int page) {
+        for (int i = 0; i < 4000; ++i)
+            painter.drawLine(mapping.PointToDevice(10 + (i * 7 + page) % 190, 10 + i % 130).value(),
+                             mapping.PointToDevice(10 + (i * 13) % 190, 10 + (i * 3) % 130).value());
+    };
+    PrintOutcome outcome;
+    {
+        FullDisk full(rlim_t(TestPpd().size()) + 16 * 1024);
+        outcome = PrintDocument(printer, 210, 148, 0, 0, 6, draw);
+    }
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Failed);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("файл завеликий"))) << outcome.error.toStdString();
+    EXPECT_TRUE(cups.jobs().trimmed().isEmpty()) << cups.jobs().toStdString();
 }

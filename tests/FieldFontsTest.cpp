@@ -137,7 +137,10 @@ TEST(FontChooser, OpensShowingTheFieldFontAndApplyHandsItOver) {
     chooser.show();
     QSignalSpy spy(&chooser, &FontChooser::applied);
     chooser.findChild<QSpinBox*>(QStringLiteral("sizeBox"))->setValue(15);
-    list->setCurrentItem(list->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly).first());
+    const QList<QListWidgetItem*> serif =
+        list->findItems(QStringLiteral("Liberation Serif"), Qt::MatchExactly);
+    ASSERT_FALSE(serif.isEmpty()) << "Liberation Serif is not among the families offered";
+    list->setCurrentItem(serif.first());
     QTest::mouseClick(chooser.findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
     ASSERT_EQ(spy.count(), 1);
     const QFont applied = spy.at(0).at(0).value<QFont>();

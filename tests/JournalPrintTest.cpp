@@ -1,3 +1,4 @@
+#include "app/JournalController.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "journal/Journal.h"
@@ -5,13 +6,17 @@
 #include "journal/PrintedState.h"
 #include "render/FieldFonts.h"
 
+#include "support/JournalEntries.h"
 #include "support/MarvutaProcess.h"
 #include "support/PrivateCups.h"
+#include "support/ShownWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -154,4 +159,44 @@ TEST(JournalPrint, TheCommandLineRecordsWhatItPrints) {
     const CliRun text = RunMarvuta({QStringLiteral("journal"), QStringLiteral("show")});
     EXPECT_TRUE(text.out.contains(second.FIO) && text.out.contains(QStringLiteral("надруковано")))
         << text.out.toStdString();
+}
+
+// "Друкувати ненадруковані" on a queue: every back side once, then nothing is left; a spoiled blank
+// is the one face the next run prints.
+TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QStringLiteral("MarvutaLeft%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(cups.start(StockPpd(), &error)) << error.toStdString();
+    ShownWindow w;
+    w.window.ImportGradeSheetFile(kNinthSample);
+    const int count = int(w.window.Session().sheet().Pupils.size());
+    ASSERT_GE(count, 2);
+    w.window.Printer().setPrinterName(cups.queue());
+    w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    w.window.Session().select(1);
+    w.prompts.texts = {QString()};
+    w.window.command("acMarkSpoiled")->trigger(); // nothing printed yet: nothing to write off
+    EXPECT_EQ(w.prompts.lastMessage(),
+              JournalTexts::NothingToSpoil(w.window.Session().sheet().Pupils[1].FIO));
+
+    w.window.command("acPrintUnprinted")->trigger();
+    EXPECT_EQ(cups.delivered(count, 60).size(), count) << cups.log().toStdString();
+    const auto* list = w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(list->item(i)->toolTip().contains(QStringLiteral("Зворот: надруковано"))) << i;
+
+    w.prompts.asked.clear();
+    w.window.command("acPrintUnprinted")->trigger();
+    EXPECT_EQ(w.prompts.lastMessage(), JournalTexts::NoUnprinted(bsBack));
+
+    w.window.Session().select(1);
+    w.window.command("acMarkSpoiled")->trigger();
+    w.window.command("acPrintUnprinted")->trigger();
+    EXPECT_EQ(cups.delivered(count + 1, 60).size(), count + 1);
+    const Journal journal(ThisYearsJournal());
+    EXPECT_EQ(journal.entries().size(), size_t(count + 2));
+    EXPECT_EQ(journal.entries().back().FIO, w.window.Session().sheet().Pupils[1].FIO);
+    EXPECT_EQ(journal.entries().back().result, JournalEntry::Result::Printed);
 }

@@ -16,10 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <random>
-
-#include <sys/types.h>
 
 namespace {
 
@@ -270,7 +267,7 @@ TEST(JournalCrash, KillNineWhileWritingLosesNothingEarlier) {
             said += child.readAllStandardOutput();
         }
         QThread::usleep(std::uniform_int_distribution<unsigned>(0, 30000)(random));
-        ::kill(pid_t(child.processId()), SIGKILL);
+        child.kill(); // SIGKILL, or TerminateProcess on Windows: no chance to finish the write
         child.waitForFinished();
         said += child.readAllStandardOutput();
         for (const QByteArray& line : said.trimmed().split('\n'))

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -333,11 +334,14 @@ TEST(Prompts, StandardButtonsSpeakUkrainian) {
 TEST(MainWindow, AFileNamedAtStartThatIsGoneIsSaidInTheWindow) {
     FakePrompts prompts;
     TMainF window(prompts);
-    window.OpenAfterStartup(QStringLiteral("/нема/такої/відомості.xlsx"));
+    const QString gone = QStringLiteral("/нема/такої/відомості.xlsx");
+    window.OpenAfterStartup(gone);
     window.show();
     QTest::qWait(0);
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts.messages().size(), 1u);
     EXPECT_EQ(prompts.asked[0].icon, Prompts::Icon::Error);
-    EXPECT_EQ(prompts.lastMessage(), "Файл «/нема/такої/відомості.xlsx» не знайдено.");
+    // On Windows the path names the current drive: «Z:\нема\такої\відомості.xlsx».
+    EXPECT_EQ(prompts.lastMessage(),
+              "Файл «" + QDir::toNativeSeparators(QFileInfo(gone).absoluteFilePath()) + "» не знайдено.");
 }

@@ -379,7 +379,7 @@ TEST(UpdateCheck, NewerVersionAsksAndDownloadsTheInstaller) {
             d.prompts.asked[2].text,
             QString("Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
                     "інсталятор.")
-                .arg(d.target()));
+                .arg(QDir::toNativeSeparators(d.target())));
         EXPECT_EQ(ReadAll(d.target()), installer);
         EXPECT_EQ(d.downloadShown, (std::vector<bool>{true, false}));
         ASSERT_FALSE(d.details.empty());
@@ -537,7 +537,7 @@ TEST(InstallerDownload, FailuresSayTheDownloadFailedAndWriteNothing) {
 TEST(InstallerDownload, AFullDiskSaysWhyInUkrainianAndKeepsTheUsersFile) {
     const QByteArray installer = Installer(70000);
     // No room at all, and room for part of the body: the failing write is the first or a later one.
-    for (const rlim_t room : {rlim_t(0), rlim_t(30000)}) {
+    for (const FullDisk::Bytes room : {0, 30000}) {
         SCOPED_TRACE(room);
         Dialogue d;
         Write(d.target(), "keep me");

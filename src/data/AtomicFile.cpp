@@ -91,6 +91,16 @@ void RemoveOldSaveLeftovers(const QString& target) {
 }
 
 bool ReplaceWithHolding(const QString& holding, const QString& target, QString* reason) {
+#ifdef Q_OS_WIN
+    // MinGW's std::filesystem reports some failures as errno values, which SystemReason would read
+    // as GetLastError codes here: the system call itself gives the code SystemReason expects.
+    if (MoveFileExW(FsPath(holding).c_str(), FsPath(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (reason)
+        *reason = SystemReason::FromCode(int(GetLastError()));
+    return false;
+#else
     std::error_code ec;
     std::filesystem::rename(FsPath(holding), FsPath(target), ec);
     if (!ec)
@@ -98,6 +108,7 @@ bool ReplaceWithHolding(const QString& holding, const QString& target, QString* 
     if (reason)
         *reason = SystemReason::FromCode(ec.value());
     return false;
+#endif
 }
 
 QString UnreadableReason(const QString& path) {

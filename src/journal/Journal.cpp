@@ -115,7 +115,10 @@ Journal::Journal(QString path) : path_(std::move(path)) {
         refusal_ = notice_ = QStringLiteral("Журнал друку «%1» завеликий, щоб бути журналом.").arg(path_);
         return;
     }
-    load(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // A damaged journal is replaced while loading, and Windows replaces no file that is open.
+    file.close();
+    load(bytes);
 }
 
 void Journal::load(const QByteArray& bytes) {

@@ -22,10 +22,6 @@
 
 namespace {
 
-QString UniqueTag() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 QString WriteFailed(const QString& file, const QString& reason) {
     return QStringLiteral("Не вдалося записати файл «%1»: %2.").arg(QDir::toNativeSeparators(file), reason);
 }
@@ -182,7 +178,8 @@ void JobOutput::prepare() {
 #ifdef MARVUTA_HAVE_CUPS
     else if (printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty()) {
         kind_ = Kind::Cups;
-        holding_ = QDir::temp().filePath(QStringLiteral("marvuta-%1.spool").arg(UniqueTag()));
+        holding_ = QDir::temp().filePath(
+            QStringLiteral("marvuta-%1.spool").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     }
 #endif
     else {

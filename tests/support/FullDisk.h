@@ -8,7 +8,8 @@
 // of passing with a disk that was never full.
 class FullDisk {
 public:
-    FullDisk() { ADD_FAILURE() << "a full disk cannot be faked on Windows"; }
+    using Bytes = unsigned long long;
+    explicit FullDisk(Bytes = 0) { ADD_FAILURE() << "a full disk cannot be faked on Windows"; }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 };
@@ -21,11 +22,12 @@ public:
 // it holds for root too.
 class FullDisk {
 public:
-    explicit FullDisk(rlim_t room = 0) {
+    using Bytes = unsigned long long;
+    explicit FullDisk(Bytes room = 0) {
         previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit none = saved_;
-        none.rlim_cur = room;
+        none.rlim_cur = rlim_t(room);
         setrlimit(RLIMIT_FSIZE, &none);
     }
     ~FullDisk() {

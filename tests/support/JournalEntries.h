@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Pupil.h"
+#include "data/SharedSchoolData.h"
+#include "journal/Journal.h"
 #include "journal/JournalEntry.h"
 
 // A print of the graduate's face on the printer "Кабінет" at `when`; a failure carries `reason`.
@@ -21,4 +23,9 @@ inline JournalEntry PrintOf(const TPupil& p, TBlankSide face, const QDateTime& w
     if (result == JournalEntry::Result::Failed)
         e.reason = reason;
     return e;
+}
+
+// The journal the window opens: the year of the stored shared data, none stored here.
+inline QString ThisYearsJournal() {
+    return JournalPath(JournalYear(SharedSchoolData{}));
 }
