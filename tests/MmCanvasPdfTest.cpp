@@ -1,12 +1,11 @@
 #include "render/PainterCanvas.h"
+#include "support/PdfProbe.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -20,23 +19,13 @@ namespace {
 
 constexpr double kMmPerPt = 25.4 / 72;
 
-struct WordBox {
-    double xMin, yMin, xMax, yMax; // points from the page's top-left corner
-};
+using WordBox = PdfProbe::Word;
 
-std::map<QString, WordBox> readWordBoxes(const QString& pdftotext, const QString& pdf) {
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+std::map<QString, WordBox> readWordBoxes(const QString& pdf) {
     std::map<QString, WordBox> boxes;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        boxes[m.captured(5)] = {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                                m.captured(4).toDouble()};
-    }
+    for (const auto& page : PdfProbe::WordsByPage(pdf))
+        for (const WordBox& w : page)
+            boxes[w.text] = w;
     return boxes;
 }
 
@@ -89,7 +78,7 @@ TEST(MmCanvasPdf, TextsLandOnTheirMillimetresWithCorrection) {
         cellHeightPt = canvas.TextHeight(QStringLiteral("x")) * 72 / dpi;
     }
 
-    const auto boxes = readWordBoxes(pdftotext, pdf);
+    const auto boxes = readWordBoxes(pdf);
     double worst = 0;
     for (const auto& w : words) {
         const auto it = boxes.find(QString::fromUtf8(w.text));
