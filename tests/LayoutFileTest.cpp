@@ -3,6 +3,7 @@
 #include "data/SystemReason.h"
 #include "layout/Layout.h"
 #include "support/LocaleGuard.h"
+#include "support/UnderWine.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -395,6 +397,11 @@ TEST_F(LayoutFileTest, FailedSaveReportsAndKeepsTheOldFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
+        if (c.name == longName && UnderWine()) {
+            // Wine says "not found" for a name longer than any file system allows.
+            std::printf("an over-long name is not checked under Wine\n");
+            continue;
+        }
         Layout layout = Scrambled();
         QString error;
         EXPECT_FALSE(SaveSettings(c.name, layout, &error));
