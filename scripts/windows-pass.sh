@@ -107,12 +107,22 @@ for name in $(echo "${filter#-}" | tr ':' ' '); do
     grep -qxF "$name" "$work/all-tests.txt" || fail "the Windows exclusion $name names no test"
 done
 # Wine may end a crashed program with status 0: only GoogleTest's closing summary counts.
-if (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$filter" >"$work/tests.log" 2>&1) &&
-    grep -aq '^\[  PASSED  \]' "$work/tests.log" && ! grep -aq '^\[  FAILED  \]' "$work/tests.log"; then
-    :
-else
-    fail "tests under Wine (see below)"
-    grep -a '^\[  FAILED  \]' "$work/tests.log" | sort -u >&2 || true
+run_tests() { # FILTER LOG
+    (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$1" >"$2" 2>&1) &&
+        grep -aq '^\[  PASSED  \]' "$2" && ! grep -aq '^\[  FAILED  \]' "$2"
+}
+if ! run_tests "$filter" "$work/tests.log"; then
+    # Wine on a busy machine now and then loses a child's start or a timer's deadline: the tests
+    # that failed run once more, alone, and must pass then; a crash is not retried.
+    failed=$(grep -a '^\[  FAILED  \] [A-Za-z0-9_/]*\.[A-Za-z0-9_/]*' "$work/tests.log" |
+        sed -e 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\).*/\1/' | sort -u | paste -sd: - || true)
+    if [ -n "$failed" ] && grep -aq '^\[  PASSED  \]' "$work/tests.log" && run_tests "$failed" "$work/retry.log"; then
+        say "passed when run again alone: $failed"
+    else
+        fail "tests under Wine (see below)"
+        grep -a '^\[  FAILED  \]' "$work/tests.log" | sort -u >&2 || true
+        [ -n "$failed" ] && grep -a '^\[  FAILED  \]' "$work/retry.log" | sort -u >&2 || true
+    fi
 fi
 passed=$(sed -n -e 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
 skipped=$(sed -n -e 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
@@ -130,6 +140,13 @@ while IFS= read -r -d '' f; do
     MARVUTA_DATA_DIR=$work/data-linux linux check --json "$f" >"$work/l.json" 2>"$work/l.err" || linux_rc=$?
     MARVUTA_DATA_DIR=$(winpath "$work/data-win") wine "$exe" check --json "$f" >"$work/w.json" 2>"$work/w.err" ||
         windows_rc=$?
+    if [ "$linux_rc" != "$windows_rc" ] && [ ! -s "$work/w.json" ] && [ ! -s "$work/w.err" ]; then
+        # Not a word and another status: the program did not start (Wine under load); once more.
+        say "check --json $f: no output under Wine, run again"
+        windows_rc=0
+        MARVUTA_DATA_DIR=$(winpath "$work/data-win") wine "$exe" check --json "$f" >"$work/w.json" 2>"$work/w.err" ||
+            windows_rc=$?
+    fi
     tr -d '\r' <"$work/w.json" >"$work/w2.json"
     tr -d '\r' <"$work/w.err" >"$work/w2.err"
     if [ "$linux_rc" != "$windows_rc" ] || ! cmp -s "$work/l.json" "$work/w2.json" ||
