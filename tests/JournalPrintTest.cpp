@@ -123,6 +123,37 @@ TEST(JournalPrint, AnInterruptedBatchMarksExactlyThePrintedFacesAndTheRestFollow
               (std::vector<int>{1}));
 }
 
+// Where the spooler's jobs cannot be followed, as on Windows, a recorded batch says its pages were
+// handed over, and the journal has each face as handed, not as printed.
+TEST(JournalPrint, ABatchNotFollowedIsSaidAndJournalledAsHandedOver) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QStringLiteral("MarvutaHandedBatch%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(cups.start(StockPpd(), &error)) << error.toStdString();
+    const auto grid = ReadActiveSheet(kNinth, &error);
+    ASSERT_TRUE(grid) << error.toStdString();
+    const ImportOutcome imported = ImportGradeSheet(*grid, false, cm9);
+    ASSERT_GE(imported.sheet.Pupils.size(), 2u);
+    Layout layout;
+    SharedSchoolData shared;
+    FieldFonts fonts;
+    const PrintContext ctx{layout, imported.sheet, shared, fonts, RenderOptions{}};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(cups.queue());
+    Journal journal(JournalPath(QStringLiteral("2024")));
+    PrintProgress progress;
+    progress.followJob = false;
+    const PrintOutcome outcome = PrintRecorded(printer, ctx, BatchPages(2, bsBack, false), progress, journal,
+                                               JournalJobInfo{cups.queue(), QString()});
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Printed) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.pagesDrawn, 2);
+    EXPECT_TRUE(outcome.handedOver);
+    ASSERT_EQ(journal.entries().size(), 2u);
+    for (const JournalEntry& e : journal.entries())
+        EXPECT_EQ(e.result, JournalEntry::Result::Handed) << e.FIO.toStdString();
+    EXPECT_EQ(cups.delivered(2, 30).size(), 2);
+}
+
 // `print --printer` records its pages as the window does, and `journal show --json` shows them.
 TEST(JournalPrint, TheCommandLineRecordsWhatItPrints) {
     SKIP_WITHOUT_CUPS();

@@ -94,6 +94,8 @@ PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span
         if (outcome.ending == PrintOutcome::Ending::Printed) {
             ++total.pagesDrawn;
             total.followed = total.followed && outcome.followed;
+            // One face only handed to the system makes the batch's report say so.
+            total.handedOver = total.handedOver || outcome.handedOver;
             continue;
         }
         if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
