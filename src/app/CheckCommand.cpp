@@ -111,10 +111,8 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // The settings first, as print settles them: the import's blank pattern is the run's.
     QString error;
     const std::optional<RunSettings> run = LoadRunSettings(parsed->overrides(), &error);
-    if (!run) {
-        err << "Помилка: " << TerminalText(error) << "\n";
-        return 1;
-    }
+    if (!run)
+        return ReportError(err, error);
     ReportNotices(run->notices, err);
 
     const auto grid = ReadActiveSheet(path, &error);

@@ -98,16 +98,12 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
             HelpOrMisuse(parsed, options.has_value(), problem, JournalCommandUsage(), out, err))
         return *exit;
     const Options& o = *options;
-    const auto fail = [&](const QString& message) {
-        err << "Помилка: " << TerminalText(message) << "\n";
-        return 1;
-    };
     QString error;
     RunOverrides overrides;
     overrides.sharedPath = parsed->value(QStringLiteral("--shared"));
     const std::optional<RunSettings> run = LoadRunSettings(overrides, &error);
     if (!run)
-        return fail(error);
+        return ReportError(err, error);
     // Only what concerns the school's data; the layout plays no part here.
     std::vector<RunNotice> notices;
     for (const RunNotice& n : run->notices)
@@ -147,7 +143,7 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
     else
         written = WriteRegisterPdf(o.file, RegisterRows(journal.entries()), school, year, &error);
     if (!written)
-        return fail(QStringLiteral("не вдалося записати «%1»: %2").arg(o.file, error));
+        return ReportError(err, QStringLiteral("не вдалося записати «%1»: %2").arg(o.file, error));
     out << "Записано: " << o.file << "\n";
     return 0;
 }

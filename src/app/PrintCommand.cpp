@@ -129,34 +129,31 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             HelpOrMisuse(parsed, options.has_value(), problem, PrintCommandUsage(), out, err))
         return *exit;
     const Options& o = *options;
-    const auto fail = [&](const QString& message) {
-        err << "Помилка: " << TerminalText(message) << "\n";
-        return 1;
-    };
 
     // The stored settings, with this run's overrides; nothing of them is written back.
     QString error;
     const std::optional<RunSettings> run = LoadRunSettings(parsed->overrides(), &error);
     if (!run)
-        return fail(error);
+        return ReportError(err, error);
     ReportNotices(run->notices, err);
     const StoredSettings& stored = run->settings;
     const Layout& layout = run->layout;
     const auto grid = ReadActiveSheet(o.sheet, &error);
     if (!grid)
-        return fail(error);
+        return ReportError(err, error);
     const ImportOutcome imported = ImportGradeSheet(*grid, stored.OldBlank, cm9);
     if (imported.ending == ImportOutcome::Ending::Failed)
-        return fail(imported.problems.empty() ? QStringLiteral("Відомість не імпортовано.")
-                                              : imported.problems.front().message);
+        return ReportError(err, imported.problems.empty() ? QStringLiteral("Відомість не імпортовано.")
+                                                          : imported.problems.front().message);
     for (const ImportProblem& p : imported.problems)
         err << "Увага: " << TerminalText(p.message) << "\n";
     const GradeSheet& sheet = imported.sheet;
     const int count = int(sheet.Pupils.size());
     if (count == 0)
-        return fail(QStringLiteral("У відомості немає жодного випускника."));
+        return ReportError(err, QStringLiteral("У відомості немає жодного випускника."));
     if (o.pupil && *o.pupil > count)
-        return fail(QStringLiteral("Немає випускника № %1: у відомості їх %2.").arg(*o.pupil).arg(count));
+        return ReportError(
+            err, QStringLiteral("Немає випускника № %1: у відомості їх %2.").arg(*o.pupil).arg(count));
 
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
@@ -175,7 +172,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         printer.setPrinterName(o.printer);
         // Qt keeps its previous printer when the name is unknown; that one must not print instead.
         if (printer.printerName() != o.printer)
-            return fail(QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
+            return ReportError(err, QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
     } else {
         SetUpPdfPrinter(printer, o.out);
     }
@@ -245,10 +242,11 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::Stopped:
         if (terminal)
             err << "\n";
-        return fail(outcome.pagesDrawn == 0
-                        ? QStringLiteral("Друк зупинено: нічого не надруковано.")
-                        : QStringLiteral("Друк зупинено. ") +
-                              JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
+        return ReportError(err,
+                           outcome.pagesDrawn == 0
+                               ? QStringLiteral("Друк зупинено: нічого не надруковано.")
+                               : QStringLiteral("Друк зупинено. ") +
+                                     JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
     case PrintOutcome::Ending::LeftInQueue:
@@ -256,5 +254,5 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (!o.printer.isEmpty() && pages.size() > 1)
         err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())) << "\n";
-    return fail(outcome.error);
+    return ReportError(err, outcome.error);
 }

@@ -48,6 +48,11 @@ QString TerminalText(const QString& message) {
     return TextUtils::PlainLines(message).trimmed();
 }
 
+int ReportError(QTextStream& err, const QString& message) {
+    err << "Помилка: " << TerminalText(message) << "\n";
+    return 1;
+}
+
 void ReportNotices(const std::vector<RunNotice>& notices, QTextStream& err) {
     for (const RunNotice& notice : notices)
         err << "Увага: " << TerminalText(notice.text) << "\n";

@@ -42,5 +42,8 @@ std::optional<int> HelpOrMisuse(const std::optional<CommandArgs>& parsed, bool u
 // A message of the program as a terminal shows it: "\r" breaks as new lines, no blank edges.
 QString TerminalText(const QString& message);
 
+// A command's failure on standard error as "Помилка: …"; its exit status, 1.
+int ReportError(QTextStream& err, const QString& message);
+
 // The notices of a settled run on standard error, each once.
 void ReportNotices(const std::vector<RunNotice>& notices, QTextStream& err);
