@@ -69,6 +69,22 @@ std::optional<JournalEntry> RecordAt(const QByteArray& bytes, qsizetype pos, qsi
     return DecodeEntry(*text);
 }
 
+// An entry read or written joins the list; a settlement changes the print it names instead.
+void Take(std::vector<JournalEntry>& entries, JournalEntry entry) {
+    if (entry.kind != JournalEntry::Kind::Settle) {
+        entries.push_back(std::move(entry));
+        return;
+    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->kind == JournalEntry::Kind::Print && it->id == entry.spoils) {
+            if (it->unsettled()) {
+                it->result = entry.result;
+                it->reason = entry.reason;
+            }
+            return;
+        }
+}
+
 Parsed ParseRecords(const QByteArray& bytes) {
     Parsed parsed;
     qsizetype pos = kHeaderSize;
@@ -76,7 +92,7 @@ Parsed ParseRecords(const QByteArray& bytes) {
     while (pos < bytes.size()) {
         qsizetype next = 0;
         if (std::optional<JournalEntry> entry = RecordAt(bytes, pos, &next)) {
-            parsed.entries.push_back(std::move(*entry));
+            Take(parsed.entries, std::move(*entry));
             pos = parsed.goodEnd = next;
             continue;
         }
@@ -177,6 +193,34 @@ void Journal::keepAside(const QByteArray& bytes, qsizetype readable, bool newer)
         notice_ += QLatin1Char(' ') + refusal_;
 }
 
+bool Journal::append(std::span<const JournalEntry> entries, QString* error) {
+    for (const JournalEntry& e : entries)
+        if (!append(e, error))
+            return false;
+    return true;
+}
+
+bool Journal::settle(const QString& printId, JournalEntry::Result result, const QString& reason,
+                     QString* error, const QString& by) {
+    JournalEntry e;
+    e.kind = JournalEntry::Kind::Settle;
+    e.id = NewEntryId();
+    e.when = QDateTime::currentDateTimeUtc();
+    e.spoils = printId;
+    e.result = result;
+    e.reason = reason;
+    e.note = by;
+    return append(e, error);
+}
+
+bool Journal::readyToWrite(QString* error) {
+    if (writable_)
+        return true;
+    if (error)
+        *error = refusal_;
+    return false;
+}
+
 QString Journal::takeNotice() {
     return std::exchange(notice_, QString());
 }
@@ -216,7 +260,7 @@ bool Journal::append(const JournalEntry& entry, QString* error) {
         return fail(why.isEmpty() ? QStringLiteral("запис не вдався") : why);
     }
     end_ += bytes.size();
-    entries_.push_back(entry);
+    Take(entries_, entry);
     return true;
 }
 

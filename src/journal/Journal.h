@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 struct SharedSchoolData;
@@ -29,8 +30,21 @@ public:
     QString takeNotice();
 
     // Writes the entry to the end of the file and syncs it to the disk; on failure nothing earlier is
-    // touched, the entry is not in entries() and `error` says why.
+    // touched, the entry is not in entries() and `error` says why (in Ukrainian). A Settle entry is
+    // folded into the print it names.
     bool append(const JournalEntry& entry, QString* error);
+    // Several entries in one write and one sync: all of them or none.
+    bool append(std::span<const JournalEntry> entries, QString* error);
+    // A Pending print gets its end: a Settle record naming it, folded into entries().
+    bool settle(const QString& printId, JournalEntry::Result result, const QString& reason, QString* error,
+                const QString& by = {});
+
+    // Before any blank is printed: the journal can be written now (taken in what others wrote, locked,
+    // created with its header when missing, and the disk takes a write). False with the reason in
+    // Ukrainian; then nothing may be sent.
+    bool readyToWrite(QString* error);
+    // Opened only to be read (written by a newer version, or unreadable and not kept aside).
+    bool readOnly() const { return !writable_; }
 
 private:
     void load(const QByteArray& bytes);

@@ -2,9 +2,11 @@
 
 #include "print/PartialPrint.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 namespace {
 
@@ -15,7 +17,20 @@ struct Named {
 constexpr Named kResults[] = {{JournalEntry::Result::Printed, "printed"},
                               {JournalEntry::Result::Failed, "failed"},
                               {JournalEntry::Result::Stopped, "stopped"},
-                              {JournalEntry::Result::Handed, "handed"}};
+                              {JournalEntry::Result::Handed, "handed"},
+                              {JournalEntry::Result::Pending, "pending"}};
+
+QString KindKey(JournalEntry::Kind kind) {
+    switch (kind) {
+    case JournalEntry::Kind::Print:
+        return QStringLiteral("print");
+    case JournalEntry::Kind::Spoiled:
+        return QStringLiteral("spoiled");
+    case JournalEntry::Kind::Settle:
+        return QStringLiteral("settle");
+    }
+    return {};
+}
 
 QString ResultKey(JournalEntry::Result result) {
     for (const Named& n : kResults)
@@ -81,8 +96,16 @@ QString EncodeEntry(const JournalEntry& e) {
     QString text;
     text.reserve(512);
     const bool print = e.kind == JournalEntry::Kind::Print;
-    Field(text, QLatin1StringView("kind"), print ? QStringLiteral("print") : QStringLiteral("spoiled"));
+    Field(text, QLatin1StringView("kind"), KindKey(e.kind));
     Field(text, QLatin1StringView("id"), e.id);
+    if (e.kind == JournalEntry::Kind::Settle) {
+        Field(text, QLatin1StringView("when"), QString::number(e.when.toMSecsSinceEpoch()));
+        Field(text, QLatin1StringView("settles"), e.spoils);
+        Field(text, QLatin1StringView("result"), ResultKey(e.result));
+        Field(text, QLatin1StringView("reason"), e.reason);
+        Field(text, QLatin1StringView("note"), e.note);
+        return text;
+    }
     Field(text, QLatin1StringView("when"), QString::number(e.when.toMSecsSinceEpoch()));
     Field(text, QLatin1StringView("fio"), e.FIO);
     Field(text, QLatin1StringView("reg"), e.RegNum);
@@ -97,6 +120,7 @@ QString EncodeEntry(const JournalEntry& e) {
         Field(text, QLatin1StringView("issued"), e.issueDate.toString(Qt::ISODate));
         Field(text, QLatin1StringView("result"), ResultKey(e.result));
         Field(text, QLatin1StringView("reason"), e.reason);
+        Field(text, QLatin1StringView("writer"), e.writer);
     } else {
         Field(text, QLatin1StringView("spoils"), e.spoils);
         Field(text, QLatin1StringView("note"), e.note);
@@ -121,8 +145,10 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
         const QStringView key = line.left(tab);
         const QStringView value = line.mid(tab + 1);
         if (key == u"kind") {
-            kindKnown = value == u"print" || value == u"spoiled";
-            e.kind = value == u"spoiled" ? JournalEntry::Kind::Spoiled : JournalEntry::Kind::Print;
+            kindKnown = value == u"print" || value == u"spoiled" || value == u"settle";
+            e.kind = value == u"spoiled"  ? JournalEntry::Kind::Spoiled
+                     : value == u"settle" ? JournalEntry::Kind::Settle
+                                          : JournalEntry::Kind::Print;
         } else if (key == u"id") {
             e.id = value.toString();
         } else if (key == u"when") {
@@ -156,8 +182,10 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
                 }
         } else if (key == u"reason") {
             e.reason = Unescaped(value);
-        } else if (key == u"spoils") {
+        } else if (key == u"spoils" || key == u"settles") {
             e.spoils = value.toString();
+        } else if (key == u"writer") {
+            e.writer = Unescaped(value);
         } else if (key == u"note") {
             e.note = Unescaped(value);
         }
@@ -168,13 +196,16 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
     // An outcome a later version added is no print this one may count.
     if (e.kind == JournalEntry::Kind::Print && !resultKnown)
         e.result = JournalEntry::Result::Failed;
+    // A settlement this version cannot read leaves its print unknown, never printed.
+    if (e.kind == JournalEntry::Kind::Settle && (!resultKnown || e.spoils.isEmpty()))
+        e.result = JournalEntry::Result::Pending;
     return e;
 }
 
 QJsonObject EntryJson(const JournalEntry& e) {
     QJsonObject o;
     const bool print = e.kind == JournalEntry::Kind::Print;
-    o.insert(QStringLiteral("kind"), print ? QStringLiteral("print") : QStringLiteral("spoiled"));
+    o.insert(QStringLiteral("kind"), KindKey(e.kind));
     o.insert(QStringLiteral("id"), e.id);
     o.insert(QStringLiteral("when"), e.when.toUTC().toString(Qt::ISODateWithMs));
     o.insert(QStringLiteral("fio"), e.FIO);
@@ -187,7 +218,8 @@ QJsonObject EntryJson(const JournalEntry& e) {
         o.insert(QStringLiteral("printer"), e.printer);
         o.insert(QStringLiteral("layout"), e.layoutFile);
         o.insert(QStringLiteral("issued"), e.issueDate.toString(Qt::ISODate));
-        o.insert(QStringLiteral("result"), ResultKey(e.result));
+        // A print never settled is what the user is asked about: "unknown", not the intent's name.
+        o.insert(QStringLiteral("result"), e.unsettled() ? QStringLiteral("unknown") : ResultKey(e.result));
         if (!e.reason.isEmpty())
             o.insert(QStringLiteral("reason"), e.reason);
     } else {
@@ -195,6 +227,12 @@ QJsonObject EntryJson(const JournalEntry& e) {
         o.insert(QStringLiteral("note"), e.note);
     }
     return o;
+}
+
+QString WriterTag() {
+    static const QString tag =
+        QSysInfo::machineHostName() + QLatin1Char(':') + QString::number(QCoreApplication::applicationPid());
+    return tag;
 }
 
 QString NewEntryId() {
@@ -225,6 +263,8 @@ QString Result(JournalEntry::Result result) {
         return QStringLiteral("зупинено");
     case JournalEntry::Result::Handed:
         return QStringLiteral("передано системі друку");
+    case JournalEntry::Result::Pending:
+        return QStringLiteral("невідомо");
     }
     return {};
 }

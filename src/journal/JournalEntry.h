@@ -13,11 +13,18 @@
 
 // One line of the print journal: a face sent to a printer with what became of it, or a blank
 // written off as spoiled.
+//
+// A face is recorded twice: as Pending before it is handed to the spooler, and settled after by a
+// Settle record naming it. The journal folds the settlement into the print entry it names, so
+// entries() holds one Print entry per face sent; one left Pending was cut off by a crash (or is still
+// being printed by its writer) and is shown as "невідомо" until the user says what became of it.
 struct JournalEntry {
-    enum class Kind { Print, Spoiled };
+    // Settle: only in the file, never in Journal::entries().
+    enum class Kind { Print, Spoiled, Settle };
     // Handed: given to a system whose spooler cannot be followed, or left in a queue the user stopped
     // waiting for; the blank most likely comes out, so the face counts as printed.
-    enum class Result { Printed, Failed, Stopped, Handed };
+    // Pending: written before the hand-over and not settled since.
+    enum class Result { Printed, Failed, Stopped, Handed, Pending };
 
     Kind kind = Kind::Print;
     QString id; // unique within the journal; a spoiled mark names the print it writes off
@@ -33,13 +40,19 @@ struct JournalEntry {
     QDate issueDate;
     Result result = Result::Printed;
     QString reason; // a failure's reason in the user's words
-    QString spoils; // Spoiled: the id of the print entry written off
-    QString note;   // Spoiled: the user's note
+    QString spoils; // Spoiled: the id of the print entry written off; Settle: the print it settles
+    QString note;   // Spoiled: the user's note; Settle: who settled it when a person did ("user")
+    QString writer; // Print: the program that sent it (WriterTag), to tell a crash from a live batch
 
     bool countsAsPrinted() const {
         return kind == Kind::Print && (result == Result::Printed || result == Result::Handed);
     }
+    // Sent and never settled: what became of the blank is unknown.
+    bool unsettled() const { return kind == Kind::Print && result == Result::Pending; }
 };
+
+// This running program as a print entry's writer: host and process.
+QString WriterTag();
 
 // A record's text. Fields are keyed, so a later version can add some that this one skips.
 QString EncodeEntry(const JournalEntry& entry);

@@ -3,7 +3,16 @@
 #include "data/GradeSheet.h"
 #include "print/PrintJob.h"
 
+#include <QDateTime>
 #include <QSet>
+#include <QSysInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -69,7 +78,47 @@ void Merge(FaceMark& into, const FaceMark& from) {
     into.countingPrint = std::max(into.countingPrint, from.countingPrint);
 }
 
+bool ProcessAlive(qint64 pid) {
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return false;
+    DWORD code = 0;
+    const bool alive = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return alive;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Whether the writer of an unsettled print may still be at it. A live process of the same number may
+// be another program by now, so only a recent entry is believed to be in progress.
+bool MayStillBePrinting(const JournalEntry& e) {
+    if (e.writer == WriterTag())
+        return true;
+    constexpr qint64 kBatchSeconds = 3600;
+    if (!e.when.isValid() || e.when.secsTo(QDateTime::currentDateTimeUtc()) > kBatchSeconds)
+        return false;
+    const qsizetype colon = e.writer.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    if (e.writer.left(colon) != QSysInfo::machineHostName())
+        return true;
+    return ProcessAlive(e.writer.mid(colon + 1).toLongLong());
+}
+
 } // namespace
+
+std::vector<int> OrphanedPrints(const std::vector<JournalEntry>& entries) {
+    std::vector<int> orphans;
+    for (int i = 0; i < int(entries.size()); ++i)
+        if (entries[size_t(i)].unsettled() && !MayStillBePrinting(entries[size_t(i)]))
+            orphans.push_back(i);
+    return orphans;
+}
 
 PrintedState::PrintedState(const std::vector<JournalEntry>& entries) {
     QSet<QString> spoiled;
@@ -124,7 +173,8 @@ bool EntryMatches(const JournalEntry& entry, const TPupil& pupil) {
 std::vector<PrintPage> UnprintedPages(const GradeSheet& sheet, const PrintedState& state, TBlankSide face) {
     std::vector<PrintPage> pages;
     for (int i = 0; i < int(sheet.Pupils.size()); ++i)
-        if (!state.marksFor(sheet.Pupils[size_t(i)]).face(face).printed)
+        if (const FaceMark mark = state.marksFor(sheet.Pupils[size_t(i)]).face(face);
+            !mark.printed && !mark.unknown())
             pages.push_back({i, face});
     return pages;
 }

@@ -16,11 +16,13 @@ struct FaceMark {
     int countingPrint = -1; // the latest print that counts, the one a spoiled mark writes off
     JournalEntry::Result lastResult = JournalEntry::Result::Printed;
     QString lastReason;
+    // The face's latest print was sent and never settled: whether a blank came out is unknown.
+    bool unknown() const { return !printed && lastPrint >= 0 && lastResult == JournalEntry::Result::Pending; }
 
     // The face's last attempt failed and nothing since made it printed.
     bool failed() const {
         return !printed && lastPrint >= 0 && lastResult != JournalEntry::Result::Printed &&
-               lastResult != JournalEntry::Result::Handed;
+               lastResult != JournalEntry::Result::Handed && lastResult != JournalEntry::Result::Pending;
     }
 };
 
@@ -53,5 +55,11 @@ bool EntryMatches(const JournalEntry& entry, const TPupil& pupil);
 
 struct GradeSheet;
 struct PrintPage;
+// The print entries left unsettled by a writer that is gone (a crash, a kill, a lost power): what
+// became of each blank is for the user to say. A batch still running in another copy of the program
+// on this computer is not among them; one on another computer is, once it is older than an hour.
+std::vector<int> OrphanedPrints(const std::vector<JournalEntry>& entries);
+
 // "Друкувати ненадруковані": the face of every graduate, in list order, whose face is not printed.
+// A face whose last print is unknown is not sent again: the user must first say what became of it.
 std::vector<PrintPage> UnprintedPages(const GradeSheet& sheet, const PrintedState& state, TBlankSide face);
