@@ -1,6 +1,8 @@
 #include "journal/Journal.h"
+#include "data/GradeSheet.h"
 #include "data/Pupil.h"
 #include "journal/PrintedState.h"
+#include "print/PrintJob.h"
 #include "store/SettingsStore.h"
 
 #include "support/FullDisk.h"
@@ -11,8 +13,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -108,14 +112,14 @@ TEST(Journal, EntriesComeBackAsWrittenAndTheFileShowsNoNameInClear) {
 }
 
 // A crash leaves the record being written cut anywhere, or (on file systems that grow the file
-// first) filled with zeros: the earlier records stay, nothing is called damage, and the next record
-// follows the last whole one.
-TEST(Journal, ATornLastRecordLosesOnlyItself) {
+// first) filled with zeros: the earlier records stay, the torn record is dropped and said once, never
+// called damage, and the next record follows the last whole one.
+TEST(Journal, ATornLastRecordLosesOnlyItselfAndIsSaidOnce) {
     QTemporaryDir probe;
     const std::vector<qint64> sizes = WriteJournal(Path(probe), 3);
     const QByteArray whole = ReadAll(Path(probe));
     std::vector<QByteArray> tails;
-    for (qint64 cut = sizes[1]; cut < sizes[2]; ++cut)
+    for (qint64 cut = sizes[1] + 1; cut < sizes[2]; ++cut)
         tails.push_back(whole.left(cut));
     tails.push_back(whole.left(sizes[1]) + QByteArray(sizes[2] - sizes[1], '\0'));
     QByteArray lengthKept = whole;
@@ -126,9 +130,11 @@ TEST(Journal, ATornLastRecordLosesOnlyItself) {
         QTemporaryDir dir;
         ASSERT_TRUE(WriteAll(Path(dir), bytes));
         Journal journal(Path(dir));
-        EXPECT_TRUE(journal.takeNotice().isEmpty());
+        EXPECT_TRUE(journal.takeNotice().contains(QStringLiteral("обірвано")));
         ASSERT_EQ(journal.entries().size(), 2u);
         ExpectSame(journal.entries()[1], Printed(2));
+        EXPECT_EQ(QFileInfo(Path(dir)).size(), sizes[1]);
+        EXPECT_TRUE(Journal(Path(dir)).takeNotice().isEmpty());
         QString error;
         ASSERT_TRUE(journal.append(Printed(7), &error)) << error.toStdString();
         Journal again(Path(dir));
@@ -140,26 +146,32 @@ TEST(Journal, ATornLastRecordLosesOnlyItself) {
 }
 
 // Damage that is not a torn tail is kept aside whole and said once; the journal goes on with every
-// record it could read.
+// record it could read. A flipped bit anywhere in the last record is damage too, not a torn tail.
 TEST(Journal, ADamagedJournalIsKeptAsideAndSaidOnce) {
     QTemporaryDir probe;
     const std::vector<qint64> sizes = WriteJournal(Path(probe), 3);
     const QByteArray whole = ReadAll(Path(probe));
     struct Case {
-        const char* name;
+        std::string name;
         QByteArray bytes;
         size_t kept;
-        const char* says;
     };
-    QByteArray flipped = whole;
-    flipped[sizes[0] + 30] = char(flipped[sizes[0] + 30] ^ 0x01);
-    QByteArray newer = whole;
-    newer[4] = 9;
-    const Case cases[] = {
-        {"a flipped byte in the second record", flipped, 2, "пошкоджений"},
-        {"no journal at all", QByteArray("PK\x03\x04 something else entirely"), 0, "пошкоджений"},
-        {"a newer version's journal", newer, 0, "новішою версією"},
+    const auto flip = [&](qint64 at, char bit) {
+        QByteArray bytes = whole;
+        bytes[at] = char(bytes[at] ^ bit);
+        return bytes;
     };
+    QByteArray zeroVersion = whole;
+    zeroVersion[4] = 0;
+    std::vector<Case> cases = {
+        {"a flipped byte in the second record", flip(sizes[0] + 30, 0x01), 2},
+        {"no journal at all", QByteArray("PK\x03\x04 something else entirely"), 0},
+        {"format version 0", zeroVersion, 0},
+    };
+    // The last record's marker, length, check, sealed text and its very last byte.
+    for (const qint64 at : {sizes[1], sizes[1] + 5, sizes[1] + 9, sizes[1] + 40, sizes[2] - 1})
+        for (const char bit : {char(0x01), char(0x80)})
+            cases.push_back({"the last record's byte " + std::to_string(at - sizes[1]), flip(at, bit), 2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
@@ -168,7 +180,7 @@ TEST(Journal, ADamagedJournalIsKeptAsideAndSaidOnce) {
         const QString notice = journal.takeNotice();
         const QStringList aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.says)) && notice.contains(aside.first()))
+        EXPECT_TRUE(notice.contains(QStringLiteral("пошкоджений")) && notice.contains(aside.first()))
             << notice.toStdString();
         EXPECT_TRUE(journal.takeNotice().isEmpty());
         EXPECT_EQ(ReadAll(dir.filePath(aside.first())), c.bytes);
@@ -180,6 +192,54 @@ TEST(Journal, ADamagedJournalIsKeptAsideAndSaidOnce) {
         EXPECT_EQ(again.entries().size(), c.kept + 1);
         EXPECT_EQ(AsideFiles(dir).size(), 1);
     }
+}
+
+// A journal a newer version wrote (its version byte read unsigned) is only read: never kept aside as
+// damage, never replaced, nothing appended; `journal show` says so and fails.
+TEST(Journal, ANewerVersionsJournalIsOpenedReadOnly) {
+    QTemporaryDir dir;
+    WriteJournal(Path(dir), 2);
+    for (const char version : {char(3), char(0x81)}) {
+        SCOPED_TRACE(int(quint8(version)));
+        QByteArray newer = ReadAll(Path(dir));
+        newer[4] = version;
+        ASSERT_TRUE(WriteAll(Path(dir), newer));
+        Journal journal(Path(dir));
+        EXPECT_TRUE(journal.readOnly());
+        EXPECT_TRUE(journal.takeNotice().contains(QStringLiteral("новішою версією")));
+        QString error;
+        EXPECT_FALSE(journal.readyToWrite(&error));
+        EXPECT_FALSE(journal.append(Printed(5), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("новішою версією"))) << error.toStdString();
+        EXPECT_EQ(ReadAll(Path(dir)), newer);
+        EXPECT_TRUE(AsideFiles(dir).isEmpty());
+    }
+}
+
+// A journal of the first format (frames without a check) is read, and written anew in the current
+// format, whole, at its first append.
+TEST(Journal, AFirstFormatJournalIsReadAndCarriedOver) {
+    QTemporaryDir dir;
+    QByteArray v1 = QByteArrayLiteral("MRVJ\x01\0\0\0");
+    for (int n = 1; n <= 2; ++n) {
+        const QByteArray sealed = SealStoreText(EncodeEntry(Printed(n)), StoreKey());
+        QByteArray frame = QByteArrayLiteral("MRJR");
+        frame.resize(8);
+        qToLittleEndian(quint32(sealed.size()), frame.data() + 4);
+        v1 += frame + sealed;
+    }
+    ASSERT_TRUE(WriteAll(Path(dir), v1));
+    Journal journal(Path(dir));
+    EXPECT_TRUE(journal.takeNotice().isEmpty());
+    ASSERT_EQ(journal.entries().size(), 2u);
+    QString error;
+    ASSERT_TRUE(journal.append(Printed(3), &error)) << error.toStdString();
+    Journal again(Path(dir));
+    EXPECT_TRUE(again.takeNotice().isEmpty());
+    ASSERT_EQ(again.entries().size(), 3u);
+    ExpectSame(again.entries()[0], Printed(1));
+    ExpectSame(again.entries()[2], Printed(3));
+    EXPECT_EQ(ReadAll(Path(dir)).at(4), char(2));
 }
 
 // Damage found twice within a second keeps both copies.
@@ -232,18 +292,77 @@ TEST(Journal, AnotherWritersRecordsAreKept) {
     ExpectSame(again.entries()[1], Printed(2));
 }
 
-// The child of the test below: appends until it is killed, saying each record it has synced.
+namespace {
+
+// The records a child said it synced: its lines that are numbers (the test runner says more).
+std::vector<int> Confirmed(const QByteArray& said) {
+    std::vector<int> numbers;
+    for (const QByteArray& line : said.split('\n')) {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok)
+            numbers.push_back(n);
+    }
+    return numbers;
+}
+
+} // namespace
+
+// The child of the tests below: appends until it is killed, or `MARVUTA_JOURNAL_CHILD_COUNT` records
+// of its own tag, saying each record it has synced.
 TEST(JournalChild, AppendsUntilKilled) {
     const QString path = qEnvironmentVariable("MARVUTA_JOURNAL_CHILD");
     if (path.isEmpty())
-        GTEST_SKIP() << "run by JournalCrash";
+        GTEST_SKIP() << "run by JournalCrash and JournalCopies";
+    const QString tag = qEnvironmentVariable("MARVUTA_JOURNAL_CHILD_TAG");
+    const int count = qEnvironmentVariableIntValue("MARVUTA_JOURNAL_CHILD_COUNT");
     Journal journal(path);
-    for (int n = int(journal.entries().size()) + 1;; ++n) {
+    for (int n = tag.isEmpty() ? int(journal.entries().size()) + 1 : 1; count == 0 || n <= count; ++n) {
+        JournalEntry e = Printed(n);
+        if (!tag.isEmpty())
+            e.id = tag + QString::number(n);
         QString error;
-        if (!journal.append(Printed(n), &error))
+        if (!journal.append(e, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             std::abort();
+        }
         std::printf("%d\n", n);
         std::fflush(stdout);
+    }
+}
+
+// Copies of the program on one journal at once (two secretaries, a shared folder): every record
+// each copy was told is on the disk is there, once, in its copy's order.
+TEST(JournalCopies, AppendingAtOnceLosesNoRecordAndDoublesNone) {
+    QTemporaryDir dir;
+    constexpr int kCopies = 4;
+    constexpr int kEach = 120;
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int c = 0; c < kCopies; ++c) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVUTA_JOURNAL_CHILD"), Path(dir));
+        env.insert(QStringLiteral("MARVUTA_JOURNAL_CHILD_TAG"), QStringLiteral("c%1-").arg(c));
+        env.insert(QStringLiteral("MARVUTA_JOURNAL_CHILD_COUNT"), QString::number(kEach));
+        child->setProcessEnvironment(env);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=JournalChild.AppendsUntilKilled")});
+        children.push_back(std::move(child));
+    }
+    for (auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+        EXPECT_EQ(Confirmed(child->readAllStandardOutput()).size(), size_t(kEach));
+    }
+    Journal journal(Path(dir));
+    EXPECT_TRUE(journal.takeNotice().isEmpty());
+    ASSERT_EQ(journal.entries().size(), size_t(kCopies * kEach));
+    std::vector<int> next(kCopies, 1);
+    for (const JournalEntry& e : journal.entries()) {
+        const QStringList parts = e.id.mid(1).split(QLatin1Char('-'));
+        ASSERT_EQ(parts.size(), 2) << e.id.toStdString();
+        const int copy = parts[0].toInt();
+        EXPECT_EQ(parts[1].toInt(), next[size_t(copy)]++) << e.id.toStdString();
     }
 }
 
@@ -262,7 +381,7 @@ TEST(JournalCrash, KillNineWhileWritingLosesNothingEarlier) {
         ASSERT_TRUE(child.waitForStarted());
         // Wait for a few records, then kill at a random moment of the writing.
         QByteArray said;
-        while (child.state() == QProcess::Running && !said.contains('\n')) {
+        while (child.state() == QProcess::Running && Confirmed(said).empty()) {
             child.waitForReadyRead(50);
             said += child.readAllStandardOutput();
         }
@@ -270,8 +389,8 @@ TEST(JournalCrash, KillNineWhileWritingLosesNothingEarlier) {
         child.kill(); // SIGKILL, or TerminateProcess on Windows: no chance to finish the write
         child.waitForFinished();
         said += child.readAllStandardOutput();
-        for (const QByteArray& line : said.trimmed().split('\n'))
-            confirmed = std::max(confirmed, line.toInt());
+        for (const int n : Confirmed(said))
+            confirmed = std::max(confirmed, n);
 
         Journal journal(Path(dir));
         EXPECT_TRUE(journal.takeNotice().isEmpty());
@@ -283,6 +402,122 @@ TEST(JournalCrash, KillNineWhileWritingLosesNothingEarlier) {
         confirmed = kept;
     }
     EXPECT_GT(confirmed, 12);
+}
+
+// A face is recorded before it is handed over and settled after; one never settled is unknown, and
+// only when its writer is gone is it the user's to answer.
+TEST(Journal, APrintIsSettledAfterItsIntentAndAnOrphanIsKnownByItsGoneWriter) {
+    QTemporaryDir dir;
+    JournalEntry mine = Printed(1, bsSpread, JournalEntry::Result::Pending);
+    mine.writer = WriterTag();
+    JournalEntry gone = Printed(2, bsSpread, JournalEntry::Result::Pending);
+    gone.writer = QSysInfo::machineHostName() + QStringLiteral(":999999999");
+    gone.when = QDateTime::currentDateTimeUtc();
+    JournalEntry settledLater = Printed(3, bsSpread, JournalEntry::Result::Pending);
+    {
+        Journal journal(Path(dir));
+        QString error;
+        ASSERT_TRUE(journal.append(std::vector{mine, gone, settledLater}, &error)) << error.toStdString();
+        ASSERT_TRUE(
+            journal.settle(settledLater.id, JournalEntry::Result::Failed, QStringLiteral("зім'ято"), &error))
+            << error.toStdString();
+        EXPECT_EQ(journal.entries().size(), 3u);
+        EXPECT_EQ(journal.entries()[2].result, JournalEntry::Result::Failed);
+    }
+    Journal again(Path(dir));
+    ASSERT_EQ(again.entries().size(), 3u);
+    EXPECT_TRUE(again.entries()[0].unsettled());
+    EXPECT_EQ(again.entries()[2].result, JournalEntry::Result::Failed);
+    EXPECT_EQ(again.entries()[2].reason, QStringLiteral("зім'ято"));
+    EXPECT_EQ(OrphanedPrints(again.entries()), std::vector<int>{1});
+    EXPECT_EQ(EntryJson(again.entries()[1]).value(QStringLiteral("result")).toString(),
+              QStringLiteral("unknown"));
+
+    // An unknown face is neither printed nor sent again by "Друкувати ненадруковані".
+    const TPupil pupil = [&] {
+        TPupil p;
+        p.FIO = gone.FIO;
+        p.RegNum = gone.RegNum;
+        p.Seria = gone.Seria;
+        p.Number = gone.Number;
+        return p;
+    }();
+    const FaceMark mark = PrintedState(again.entries()).marksFor(pupil).spread;
+    EXPECT_TRUE(mark.unknown());
+    EXPECT_FALSE(mark.printed || mark.failed());
+    GradeSheet sheet;
+    sheet.Pupils.push_back(pupil);
+    EXPECT_TRUE(UnprintedPages(sheet, PrintedState(again.entries()), bsSpread).empty());
+}
+
+// Whatever changes the journal under a running program but another copy of it is noticed before the
+// next append, said, and that append refused; the file is read again as it now is.
+TEST(Journal, AJournalChangedUnderTheProgramIsSaidBeforeTheNextAppend) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.resize(f.size() - 30);
+         }},
+        {"deleted", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
+        {"bytes inserted",
+         [](const QString& p) {
+             QByteArray b = ReadAll(p);
+             b.insert(20, "xxxx");
+             ASSERT_TRUE(WriteAll(p, b));
+         }},
+        {"another journal put in its place",
+         [](const QString& p) {
+             QTemporaryDir other;
+             WriteJournal(Path(other), 4);
+             ASSERT_TRUE(WriteAll(p, ReadAll(Path(other))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Journal journal(Path(dir));
+        QString error;
+        for (int n = 1; n <= 3; ++n)
+            ASSERT_TRUE(journal.append(Printed(n), &error));
+        c.change(Path(dir));
+        EXPECT_FALSE(journal.append(Printed(4), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("змінено"))) << error.toStdString();
+        EXPECT_TRUE(journal.takeNotice().contains(QStringLiteral("змінено")));
+        // Said once: the journal goes on from the file as it now is.
+        ASSERT_TRUE(journal.append(Printed(5), &error)) << error.toStdString();
+        Journal again(Path(dir));
+        EXPECT_EQ(again.entries().size(), journal.entries().size());
+        ExpectSame(again.entries().back(), Printed(5));
+    }
+}
+
+// Before the first blank: a journal that cannot be written is refused with the reason in Ukrainian.
+TEST(Journal, AJournalThatCannotBeWrittenIsRefusedBeforeAnyBlank) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("journal-2024.dat")));
+    Journal folder(Path(dir));
+    EXPECT_FALSE(folder.takeNotice().isEmpty());
+    QString error;
+    EXPECT_FALSE(folder.readyToWrite(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("папка"))) << error.toStdString();
+
+    Journal noFolder(dir.filePath(QStringLiteral("немає/journal-2024.dat")));
+    error.clear();
+    EXPECT_FALSE(noFolder.readyToWrite(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Журнал друку")) &&
+                error.contains(QStringLiteral("такої папки")))
+        << error.toStdString();
+
+    QTemporaryDir fine;
+    Journal fresh(Path(fine));
+    ASSERT_TRUE(fresh.readyToWrite(&error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(Path(fine)).left(4), QByteArray("MRVJ"));
 }
 
 namespace {
@@ -395,4 +630,20 @@ TEST(JournalCommand, ShowsExportsAndSaysADamagedJournalOnce) {
         const CliRun run = RunMarvuta(QStringList{QStringLiteral("journal")} + wrong);
         EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
     }
+
+    // A journal that cannot be read is a failure, not an empty journal; a newer one stays as it is.
+    const QString newerPath = JournalPath(QStringLiteral("2025"));
+    WriteJournal(newerPath, 1);
+    QByteArray newer = ReadAll(newerPath);
+    newer[4] = char(0x81);
+    ASSERT_TRUE(WriteAll(newerPath, newer));
+    ASSERT_TRUE(QDir().mkpath(JournalPath(QStringLiteral("2026"))));
+    for (const char* y : {"2025", "2026"}) {
+        const CliRun run =
+            RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"), year, QLatin1String(y)});
+        EXPECT_EQ(run.exitCode, 1) << y;
+        EXPECT_FALSE(run.out.contains(QStringLiteral("записів: 0"))) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Журнал друку"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(ReadAll(newerPath), newer);
 }

@@ -113,6 +113,8 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
     const StoredSettings& stored = run->settings;
     const QString year = o.year.isEmpty() ? JournalYear(stored.Shared) : o.year;
     Journal journal(JournalPath(year));
+    if (journal.unreadable())
+        return ReportError(err, journal.takeNotice());
     if (const QString notice = journal.takeNotice(); !notice.isEmpty())
         err << "Увага: " << TerminalText(notice) << "\n";
 
