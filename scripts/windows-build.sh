@@ -29,10 +29,15 @@ log() { echo "windows-build: $*" >&2; }
 # Only the cache's libraries may answer pkg-config, never the Linux ones.
 export PKG_CONFIG_LIBDIR=$deps/lib/pkgconfig:$deps/share/pkgconfig
 export PKG_CONFIG_PATH=
+# The compiler cache speeds a second build; a machine without it builds all the same.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$build/build.ninja" ]; then
     "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-        -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+        "${launcher[@]}" \
         -DGTest_DIR="$deps/lib/cmake/GTest" -DMARVUTA_BENCH=OFF -DMARVUTA_TESTS=ON
 fi
 cmake --build "$build" -j "$jobs" --target marvuta marvuta_tests

@@ -31,7 +31,7 @@ fi
 
 install_packages() {
     local packages=(
-        g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build cmake dpkg-dev xz-utils
+        g++-mingw-w64-x86-64-posix wine wine64 nsis ninja-build cmake ccache dpkg-dev xz-utils
         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
         autoconf automake libtool pkg-config
         xvfb xauth poppler-utils zip unzip fontconfig fonts-liberation2 python3-fonttools
