@@ -27,6 +27,10 @@ QString SpoilQuestion(const JournalEntry& print) {
              Result(print.result));
 }
 
+QString NotWritten(const QString& reason) {
+    return QStringLiteral("До журналу друку не записано: %1").arg(reason);
+}
+
 QString AlreadySpoiled() {
     return QStringLiteral("Цей запис не є друком бланка або бланк уже списано як зіпсований.");
 }
@@ -119,8 +123,7 @@ bool JournalController::askAboutOrphans(QWidget* parent) {
             *answer == 2 ? JournalEntry::Result::Stopped : JournalEntry::Result::Printed;
         QString error;
         if (!journal_->settle(print.id, result, QString(), &error, QStringLiteral("user"))) {
-            prompts_.message(parent, Prompts::Icon::Error,
-                             QStringLiteral("До журналу друку не записано: %1").arg(error));
+            prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
             reindex();
             return false;
         }
@@ -236,8 +239,7 @@ std::vector<PrintPage> JournalController::unprintedPages(const GradeSheet& sheet
 bool JournalController::record(QWidget* parent, std::span<const JournalEntry> added) {
     QString error;
     if (!journal_ || !journal_->append(added, &error)) {
-        prompts_.message(parent, Prompts::Icon::Error,
-                         QStringLiteral("До журналу друку не записано: %1").arg(error));
+        prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
         return false;
     }
     reindex();
@@ -267,8 +269,7 @@ bool JournalController::markSpoiledEntry(QWidget* parent, int entryIndex) {
     // A blank spoiled came out of the printer: the unknown face it was is settled so first.
     if (print.unsettled() && !journal_->settle(print.id, JournalEntry::Result::Printed, QString(), &error,
                                                QStringLiteral("user"))) {
-        prompts_.message(parent, Prompts::Icon::Error,
-                         QStringLiteral("До журналу друку не записано: %1").arg(error));
+        prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
         return false;
     }
     const JournalEntry mark = SpoiledMark(print, *note);

@@ -114,4 +114,5 @@ QString ReprintQuestion(const QStringList& faces);
 QStringList ReprintChoices();
 QString NothingLeftToPrint();
 QString StillPrinting();
+QString NotWritten(const QString& reason);
 } // namespace JournalTexts
