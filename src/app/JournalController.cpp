@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QTimer>
 
 namespace JournalTexts {
 
@@ -91,7 +92,11 @@ QString JournalController::useYearOf(const SharedSchoolData& shared) {
     journal_ = std::make_unique<Journal>(JournalPath(year));
     reindex();
     const QString notice = journal_->takeNotice();
-    askAboutOrphans(dialogParent());
+    // At start the window is not shown yet: the question waits for it, as the notices do.
+    if (QWidget* window = dialogParent(); window && !window->isVisible())
+        QTimer::singleShot(0, this, [this] { askAboutOrphans(dialogParent()); });
+    else
+        askAboutOrphans(window);
     return notice;
 }
 

@@ -74,6 +74,8 @@ std::optional<int> QtPrompts::choose(QWidget* parent, Icon icon, const QString& 
                                      const QStringList& choices) {
     QMessageBox box(ToQt(icon), Caption(), ToDisplayLines(text), QMessageBox::Cancel, parent);
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Скасувати"));
+    // Enter decides nothing: each choice is a word about a numbered blank.
+    box.setDefaultButton(QMessageBox::Cancel);
     std::vector<QAbstractButton*> buttons;
     for (const QString& choice : choices)
         buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
