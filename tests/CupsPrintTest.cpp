@@ -312,8 +312,10 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     EXPECT_TRUE(window.command("acPrint")->isEnabled());
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
 
-    // The queue stops while the next job waits in it.
+    // The queue stops while the next job waits in it. The face left in the queue counts as printed, so
+    // printing it again is asked first: again, the blank kept.
     prompts.asked.clear();
+    prompts.choices = {2};
     QTimer::singleShot(300, &window, [&] { cups.disable(QStringLiteral("out of paper")); });
     window.command("acPrint")->trigger();
     ASSERT_FALSE(prompts.messages().empty());

@@ -647,3 +647,41 @@ TEST(JournalCommand, ShowsExportsAndSaysADamagedJournalOnce) {
     }
     EXPECT_EQ(ReadAll(newerPath), newer);
 }
+
+// The blank a face went onto is recorded; a record written before it was has none, and says none.
+TEST(Journal, TheBlanksClassComesBackAndAnOlderRecordHasNone) {
+    JournalEntry old = Printed(1);
+    EXPECT_FALSE(EncodeEntry(old).contains(QStringLiteral("class")));
+    for (const TClassMode mode : {cm9, cm11, cm11_Old}) {
+        JournalEntry e = Printed(1);
+        e.mode = mode;
+        const std::optional<JournalEntry> back = DecodeEntry(EncodeEntry(e));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->mode, mode);
+    }
+    EXPECT_FALSE(DecodeEntry(EncodeEntry(old))->mode.has_value());
+    EXPECT_EQ(JournalTexts::ClassNumber(cm11_Old), QStringLiteral("11"));
+}
+
+// `journal show` names a face whose end is unknown, and a spoiled mark as a sheet written off.
+TEST(JournalCommand, ShowsAFaceLeftUnknownAndASheetWrittenOff) {
+    Journal journal(JournalPath(QStringLiteral("2024")));
+    QString error;
+    const JournalEntry pending = Printed(1, bsSpread, JournalEntry::Result::Pending);
+    ASSERT_TRUE(journal.append(pending, &error)) << error.toStdString();
+    ASSERT_TRUE(journal.append(SpoiledMark(Printed(2), QStringLiteral("перекіс")), &error));
+    const CliRun run = RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"),
+                                   QStringLiteral("--year"), QStringLiteral("2024")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("невідомо")) && lines[1].contains(pending.FIO))
+        << run.out.toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("бланк списано як зіпсований")) &&
+                lines[2].contains(QStringLiteral("перекіс")))
+        << run.out.toStdString();
+    const CliRun json =
+        RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("--json"),
+                    QStringLiteral("--year"), QStringLiteral("2024")});
+    EXPECT_TRUE(json.out.contains(QStringLiteral("\"result\": \"unknown\""))) << json.out.toStdString();
+}

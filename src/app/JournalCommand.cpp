@@ -60,7 +60,7 @@ QString When(const JournalEntry& e) {
 QString Describe(const JournalEntry& e) {
     QStringList parts{When(e)};
     if (e.kind == JournalEntry::Kind::Spoiled) {
-        parts << QStringLiteral("зіпсовано") << JournalTexts::Face(e.face) << e.RegNum << e.FIO
+        parts << QStringLiteral("бланк списано як зіпсований") << e.RegNum << e.FIO
               << JournalTexts::SeriaNumber(e.Seria, e.Number);
         if (!e.note.isEmpty())
             parts << QStringLiteral("«%1»").arg(e.note);
@@ -136,14 +136,21 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
             out << Describe(e) << "\n";
         return 0;
     }
-    const QString school = SchoolNameForDocuments(stored.Shared);
+    const DocumentHeading heading = HeadingOf(stored.Shared, year);
     bool written = false;
-    if (o.what == QLatin1String("spoiled"))
-        written = WriteSpoiledActPdf(o.file, SpoiledRows(journal.entries()), school, year, &error);
-    else if (QFileInfo(o.file).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
-        written = WriteRegisterWorkbook(o.file, RegisterRows(journal.entries()), school, &error);
-    else
-        written = WriteRegisterPdf(o.file, RegisterRows(journal.entries()), school, year, &error);
+    if (o.what == QLatin1String("spoiled")) {
+        // The commission the window remembered; the number and the date are left to be written in.
+        const ActDetails act{{},
+                             {},
+                             stored.Commission.Chair,
+                             SplitNames(stored.Commission.Members),
+                             stored.Commission.Destruction};
+        written = WriteSpoiledActPdf(o.file, SpoiledRows(journal.entries()), heading, act, &error);
+    } else if (QFileInfo(o.file).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) {
+        written = WriteRegisterWorkbook(o.file, RegisterOf(journal.entries()), heading, &error);
+    } else {
+        written = WriteRegisterPdf(o.file, RegisterOf(journal.entries()), heading, &error);
+    }
     if (!written)
         return ReportError(err, QStringLiteral("не вдалося записати «%1»: %2").arg(o.file, error));
     out << "Записано: " << o.file << "\n";

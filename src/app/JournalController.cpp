@@ -2,6 +2,7 @@
 
 #include "journal/JournalDocuments.h"
 #include "journal/JournaledPrint.h"
+#include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QTimer>
 
 namespace JournalTexts {
 
@@ -18,15 +20,56 @@ QString NothingToSpoil(const QString& fio) {
 }
 
 QString SpoilQuestion(const JournalEntry& print) {
-    return QStringLiteral(
-               "Позначити бланк як зіпсований?\r\r%1, %2, %3,\rнадруковано %4 на принтері «%5».\r\r"
-               "Ця сторона знову вважатиметься ненадрукованою.\r\rПримітка (необов'язково):")
+    return QStringLiteral("Позначити бланк як зіпсований?\r\r%1, бланк %2:\r%3 %4 на принтер «%5» — %6.\r\r"
+                          "Бланк буде списано разом з обома сторонами, і обидві сторони знову "
+                          "вважатимуться ненадрукованими.\r\rПримітка (необов'язково):")
+        .arg(print.FIO, SeriaNumber(print.Seria, print.Number), Face(print.face),
+             print.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")), print.printer,
+             Result(print.result));
+}
+
+QString NotWritten(const QString& reason) {
+    return QStringLiteral("До журналу друку не записано: %1").arg(reason);
+}
+
+QString AlreadySpoiled() {
+    return QStringLiteral("Цей запис не є друком бланка або бланк уже списано як зіпсований.");
+}
+
+QString OrphanQuestion(const JournalEntry& print) {
+    return QStringLiteral("Друк перервався, і невідомо, чи вийшов бланк:\r\r%1, %2, бланк %3,\r"
+                          "надіслано %4 на принтер «%5».\r\rЩо сталося з цим бланком?")
         .arg(print.FIO, Face(print.face), SeriaNumber(print.Seria, print.Number),
              print.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")), print.printer);
 }
 
-QString AlreadySpoiled() {
-    return QStringLiteral("Цей запис не є надрукованим бланком або бланк уже позначено як зіпсований.");
+QStringList OrphanChoices() {
+    return {QStringLiteral("Надруковано"), QStringLiteral("Зіпсовано"), QStringLiteral("Не надруковано")};
+}
+
+QString ReprintQuestion(const QStringList& faces) {
+    constexpr int kShown = 10;
+    QString list = faces.mid(0, kShown).join(QLatin1Char('\r'));
+    if (faces.size() > kShown)
+        list += QStringLiteral("\r…і ще %1").arg(faces.size() - kShown);
+    return QStringLiteral("За журналом друку ці сторони вже надруковано:\r\r%1\r\r"
+                          "Надрукувати їх знову? Тоді скажіть, що буде з попередніми бланками: списати їх як "
+                          "зіпсовані (друк на нові бланки) чи лишити виданими (друк на ті самі бланки).")
+        .arg(list);
+}
+
+QStringList ReprintChoices() {
+    return {QStringLiteral("Пропустити надруковані"), QStringLiteral("Друкувати знову, попередні списати"),
+            QStringLiteral("Друкувати знову, попередні лишити виданими")};
+}
+
+QString NothingLeftToPrint() {
+    return QStringLiteral("Усі ці сторони вже надруковано, на принтер нічого не надіслано.");
+}
+
+QString StillPrinting() {
+    return QStringLiteral(
+        "Цей бланк ще друкується: його результат з'явиться в журналі, коли друк закінчиться.");
 }
 
 QString NoUnprinted(TBlankSide face) {
@@ -48,7 +91,113 @@ QString JournalController::useYearOf(const SharedSchoolData& shared) {
     year_ = year;
     journal_ = std::make_unique<Journal>(JournalPath(year));
     reindex();
-    return journal_->takeNotice();
+    const QString notice = journal_->takeNotice();
+    // At start the window is not shown yet: the question waits for it, as the notices do.
+    if (QWidget* window = dialogParent(); window && !window->isVisible())
+        QTimer::singleShot(0, this, [this] { askAboutOrphans(dialogParent()); });
+    else
+        askAboutOrphans(window);
+    return notice;
+}
+
+QWidget* JournalController::dialogParent() const {
+    return qobject_cast<QWidget*>(parent());
+}
+
+bool JournalController::askAboutOrphans(QWidget* parent) {
+    if (!journal_ || journal_->readOnly())
+        return true;
+    const std::vector<int> orphans = OrphanedPrints(entries());
+    std::vector<QString> ids;
+    for (const int i : orphans)
+        ids.push_back(entries()[size_t(i)].id);
+    for (const QString& id : ids) {
+        // Entries move as answers are written: look the print up by its id each time.
+        const auto it = std::find_if(entries().begin(), entries().end(), [&](const JournalEntry& e) {
+            return e.kind == JournalEntry::Kind::Print && e.id == id;
+        });
+        if (it == entries().end() || !it->unsettled())
+            continue;
+        const JournalEntry print = *it;
+        const std::optional<int> answer =
+            prompts_.choose(parent, Prompts::Icon::Question, JournalTexts::OrphanQuestion(print),
+                            JournalTexts::OrphanChoices());
+        if (!answer)
+            return false;
+        const JournalEntry::Result result =
+            *answer == 2 ? JournalEntry::Result::Stopped : JournalEntry::Result::Printed;
+        QString error;
+        if (!journal_->settle(print.id, result, QString(), &error, QStringLiteral("user"))) {
+            prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
+            reindex();
+            return false;
+        }
+        reindex();
+        if (*answer == 1) {
+            const JournalEntry mark = SpoiledMark(print, QStringLiteral("зіпсовано під час друку"));
+            if (!record(parent, {&mark, 1}))
+                return false;
+        }
+    }
+    return true;
+}
+
+JournalEntry JournalController::SpoiledMark(const JournalEntry& print, const QString& note) {
+    JournalEntry spoiled = print;
+    spoiled.kind = JournalEntry::Kind::Spoiled;
+    spoiled.id = NewEntryId();
+    spoiled.when = QDateTime::currentDateTimeUtc();
+    spoiled.spoils = print.id;
+    spoiled.note = note.simplified();
+    spoiled.writer.clear();
+    return spoiled;
+}
+
+std::optional<std::vector<PrintPage>> JournalController::pagesToSend(QWidget* parent, const GradeSheet& sheet,
+                                                                     std::span<const PrintPage> pages) {
+    std::vector<PrintPage> fresh;
+    std::vector<int> again; // the graduates whose sheets were printed, each once
+    QStringList named;
+    for (const PrintPage& page : pages) {
+        if (page.pupilIndex < 0 || size_t(page.pupilIndex) >= sheet.Pupils.size()) {
+            fresh.push_back(page); // the job itself refuses it, in its own words
+            continue;
+        }
+        const TPupil& pupil = sheet.Pupils[size_t(page.pupilIndex)];
+        const FaceMark mark = marksFor(pupil).face(page.side);
+        if (!mark.printed && !mark.unknown()) {
+            fresh.push_back(page);
+            continue;
+        }
+        if (std::find(again.begin(), again.end(), page.pupilIndex) == again.end())
+            again.push_back(page.pupilIndex);
+        named << QStringLiteral("%1 — %2 (%3)")
+                     .arg(pupil.FIO.simplified(), JournalTexts::Face(page.side),
+                          mark.printed ? JournalTexts::Result(JournalEntry::Result::Printed)
+                                       : JournalTexts::Result(JournalEntry::Result::Pending));
+    }
+    if (again.empty())
+        return std::vector<PrintPage>(pages.begin(), pages.end());
+    const std::optional<int> answer =
+        prompts_.choose(parent, Prompts::Icon::Question, JournalTexts::ReprintQuestion(named),
+                        JournalTexts::ReprintChoices());
+    if (!answer)
+        return std::nullopt;
+    if (*answer == 0) {
+        if (fresh.empty())
+            prompts_.message(parent, Prompts::Icon::Information, JournalTexts::NothingLeftToPrint());
+        return fresh;
+    }
+    if (*answer == 1) {
+        std::vector<JournalEntry> marks;
+        for (const int pupil : again)
+            if (const int print = marksFor(sheet.Pupils[size_t(pupil)]).latestOnSheet(); print >= 0)
+                marks.push_back(
+                    SpoiledMark(entries()[size_t(print)], QStringLiteral("надруковано повторно")));
+        if (!record(parent, marks))
+            return std::nullopt;
+    }
+    return std::vector<PrintPage>(pages.begin(), pages.end());
 }
 
 void JournalController::openYear(const SharedSchoolData& shared, QWidget* parent) {
@@ -75,24 +224,27 @@ PrinterJob JournalController::recordingJob(const QString& layoutFile) {
                               const PrintProgress& progress) {
         if (!journal_)
             openYear(ctx.shared, nullptr);
+        const std::optional<std::vector<PrintPage>> send = pagesToSend(dialogParent(), ctx.sheet, pages);
+        if (!send || send->empty())
+            return DeclinedJob();
         const PrintOutcome outcome =
-            PrintRecorded(printer, ctx, pages, progress, *journal_, {printer.printerName(), layoutFile});
+            PrintRecorded(printer, ctx, *send, progress, *journal_, {printer.printerName(), layoutFile});
         reindex();
         return outcome;
     };
 }
 
-std::vector<PrintPage> JournalController::unprintedPages(const GradeSheet& sheet, TBlankSide face) const {
+std::vector<PrintPage> JournalController::unprintedPages(const GradeSheet& sheet, TBlankSide face) {
+    askAboutOrphans(dialogParent());
     if (!state_)
         return UnprintedPages(sheet, PrintedState({}), face);
     return UnprintedPages(sheet, *state_, face);
 }
 
-bool JournalController::record(QWidget* parent, const JournalEntry& entry) {
+bool JournalController::record(QWidget* parent, std::span<const JournalEntry> added) {
     QString error;
-    if (!journal_ || !journal_->append(entry, &error)) {
-        prompts_.message(parent, Prompts::Icon::Error,
-                         QStringLiteral("До журналу друку не записано: %1").arg(error));
+    if (!journal_ || !journal_->append(added, &error)) {
+        prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
         return false;
     }
     reindex();
@@ -103,29 +255,34 @@ bool JournalController::markSpoiledEntry(QWidget* parent, int entryIndex) {
     if (entryIndex < 0 || size_t(entryIndex) >= entries().size())
         return false;
     const JournalEntry print = entries()[size_t(entryIndex)];
-    const bool alreadySpoiled = std::any_of(entries().begin(), entries().end(), [&](const JournalEntry& e) {
-        return e.kind == JournalEntry::Kind::Spoiled && e.spoils == print.id;
-    });
-    if (!print.countsAsPrinted() || alreadySpoiled) {
+    // Any print may have used up its blank: printed, handed over, failed in a jam, stopped or unknown.
+    if (print.kind != JournalEntry::Kind::Print || WriteOffs(entries())[size_t(entryIndex)] >= 0) {
         prompts_.message(parent, Prompts::Icon::Information, JournalTexts::AlreadySpoiled());
+        return false;
+    }
+    const std::vector<int> orphans = OrphanedPrints(entries());
+    const bool orphan = std::find(orphans.begin(), orphans.end(), entryIndex) != orphans.end();
+    if (print.unsettled() && !orphan) {
+        prompts_.message(parent, Prompts::Icon::Information, JournalTexts::StillPrinting());
         return false;
     }
     const std::optional<QString> note =
         prompts_.askText(parent, JournalTexts::SpoilQuestion(print), QString());
     if (!note)
         return false;
-    JournalEntry spoiled = print;
-    spoiled.kind = JournalEntry::Kind::Spoiled;
-    spoiled.id = NewEntryId();
-    spoiled.when = QDateTime::currentDateTimeUtc();
-    spoiled.spoils = print.id;
-    spoiled.note = note->simplified();
-    return record(parent, spoiled);
+    QString error;
+    // A blank spoiled came out of the printer: the unknown face it was is settled so first.
+    if (print.unsettled() && !journal_->settle(print.id, JournalEntry::Result::Printed, QString(), &error,
+                                               QStringLiteral("user"))) {
+        prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
+        return false;
+    }
+    const JournalEntry mark = SpoiledMark(print, *note);
+    return record(parent, {&mark, 1});
 }
 
 bool JournalController::markSpoiled(QWidget* parent, const TPupil& pupil) {
-    const PupilMarks marks = marksFor(pupil);
-    const int last = std::max(marks.spread.countingPrint, marks.back.countingPrint);
+    const int last = marksFor(pupil).latestOnSheet();
     if (last < 0) {
         prompts_.message(parent, Prompts::Icon::Information, JournalTexts::NothingToSpoil(pupil.FIO));
         return false;
@@ -153,18 +310,55 @@ bool JournalController::exportRegister(QWidget* parent, const SharedSchoolData& 
     if (path.isEmpty())
         return false;
     QString error;
-    const std::vector<RegisterRow> rows = RegisterRows(entries());
+    const RegisterBook book = RegisterOf(entries());
     const bool xlsx = QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
-    const bool written = xlsx ? WriteRegisterWorkbook(path, rows, SchoolNameForDocuments(shared), &error)
-                              : WriteRegisterPdf(path, rows, SchoolNameForDocuments(shared), year_, &error);
+    const DocumentHeading heading = HeadingOf(shared, year_);
+    const bool written = xlsx ? WriteRegisterWorkbook(path, book, heading, &error)
+                              : WriteRegisterPdf(path, book, heading, &error);
     if (!written)
         prompts_.message(parent, Prompts::Icon::Error,
                          QStringLiteral("Не вдалося записати «%1»: %2").arg(path, error));
     return written;
 }
 
+std::optional<ActDetails> JournalController::askActDetails(QWidget* parent) {
+    ActCommission remembered = session_ ? session_->commission() : commission_;
+    bool numbered = false;
+    const int last = remembered.LastNumber.trimmed().toInt(&numbered);
+    const auto ask = [&](const QString& label, const QString& offered) {
+        const std::optional<QString> typed = prompts_.askText(parent, label, offered);
+        return typed ? std::optional<QString>(typed->simplified()) : std::nullopt;
+    };
+    const std::optional<QString> number =
+        ask(QStringLiteral("Номер акта:"), numbered ? QString::number(last + 1) : QStringLiteral("1"));
+    if (!number)
+        return std::nullopt;
+    const std::optional<QString> chair =
+        ask(QStringLiteral("Голова комісії (прізвище, ініціали):"), remembered.Chair);
+    if (!chair)
+        return std::nullopt;
+    const std::optional<QString> members =
+        ask(QStringLiteral("Члени комісії (прізвища та ініціали через кому):"), remembered.Members);
+    if (!members)
+        return std::nullopt;
+    const std::optional<QString> destruction =
+        ask(QStringLiteral("Спосіб знищення бланків (наприклад, «спалення» або «подрібнення»):"),
+            remembered.Destruction.isEmpty() ? QStringLiteral("спалення") : remembered.Destruction);
+    if (!destruction)
+        return std::nullopt;
+    remembered = {*chair, *members, *destruction, *number};
+    if (session_)
+        session_->setCommission(remembered);
+    else
+        commission_ = remembered;
+    return ActDetails{*number, QDate::currentDate(), *chair, SplitNames(*members), *destruction};
+}
+
 bool JournalController::exportSpoiledAct(QWidget* parent, const SharedSchoolData& shared) {
     openYear(shared, parent);
+    const std::optional<ActDetails> act = askActDetails(parent);
+    if (!act)
+        return false;
     const QString path = WithSuffixOf(
         prompts_.saveFileName(parent, JournalTexts::SpoiledActTitle(), QStringLiteral("Файли PDF (*.pdf)"),
                               QStringLiteral("Акт списання зіпсованих бланків %1.pdf").arg(year_)),
@@ -173,7 +367,7 @@ bool JournalController::exportSpoiledAct(QWidget* parent, const SharedSchoolData
         return false;
     QString error;
     const bool written =
-        WriteSpoiledActPdf(path, SpoiledRows(entries()), SchoolNameForDocuments(shared), year_, &error);
+        WriteSpoiledActPdf(path, SpoiledRows(entries()), HeadingOf(shared, year_), *act, &error);
     if (!written)
         prompts_.message(parent, Prompts::Icon::Error,
                          QStringLiteral("Не вдалося записати «%1»: %2").arg(path, error));
@@ -190,6 +384,8 @@ QIcon JournalController::MarkIcon(const PupilMarks& marks) {
             painter.fillRect(box, QColor(0x2E, 0x9E, 0x44));
         else if (mark.failed())
             painter.fillRect(box, QColor(0xD0, 0x30, 0x30));
+        else if (mark.unknown())
+            painter.fillRect(box, QColor(0xE8, 0xC0, 0x20));
         painter.setPen(QColor(0x80, 0x80, 0x80));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     };
@@ -210,6 +406,10 @@ QString JournalController::markHint(const PupilMarks& marks) const {
         if (mark.failed())
             return text + JournalTexts::Result(mark.lastResult) + QStringLiteral(" — ") +
                    QString(mark.lastReason).replace(QLatin1Char('\r'), QLatin1Char(' ')).simplified();
+        if (mark.unknown())
+            return text + JournalTexts::Result(JournalEntry::Result::Pending);
+        if (mark.writtenOff)
+            return text + QStringLiteral("бланк списано як зіпсований, ще не надруковано");
         return text + QStringLiteral("ще не надруковано");
     };
     QString spread = describe(marks.spread, bsSpread);
@@ -239,8 +439,8 @@ QList<QAction*> CreateJournalActions(QObject* parent) {
          QStringLiteral("<qt><b>Друкувати ненадруковані</b><p><p>Показану сторону всім випускникам,<br>"
                         "у кого вона за журналом друку ще не надрукована</qt>")},
         {"acMarkSpoiled", QStringLiteral("Позначити бланк як зіпсований"),
-         QStringLiteral("<qt><b>Позначити бланк як зіпсований</b><p><p>Останній надрукований бланк<br>"
-                        "виділеного випускника</qt>")},
+         QStringLiteral("<qt><b>Позначити бланк як зіпсований</b><p><p>Бланк виділеного випускника,<br>"
+                        "обидві його сторони</qt>")},
         {"acPrintJournal", QStringLiteral("Журнал друку..."),
          QStringLiteral("<qt><b>Журнал друку</b><p><p>Усе, що надіслано на принтер цього року випуску</qt>")},
         {"acIssuedRegister", QStringLiteral("Реєстр виданих додатків..."),

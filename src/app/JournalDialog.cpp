@@ -71,8 +71,8 @@ void JournalDialog::refresh() {
         const JournalEntry& e = entries[size_t(index)];
         const bool spoiled = e.kind == JournalEntry::Kind::Spoiled;
         const QStringList cells{e.when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                                spoiled ? QStringLiteral("зіпсовано") : JournalTexts::Result(e.result),
-                                JournalTexts::Face(e.face),
+                                spoiled ? QStringLiteral("бланк списано") : JournalTexts::Result(e.result),
+                                spoiled ? QStringLiteral("обидві") : JournalTexts::Face(e.face),
                                 e.RegNum,
                                 e.FIO,
                                 JournalTexts::SeriaNumber(e.Seria, e.Number),
@@ -82,6 +82,9 @@ void JournalDialog::refresh() {
         for (int c = 0; c < int(cells.size()); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             item->setData(Qt::UserRole, index);
+            // A face whose end is unknown stands out until the user says what became of it.
+            if (e.unsettled())
+                item->setBackground(QColor(0xFF, 0xF0, 0xB0));
             table_->setItem(row, c, item);
         }
     }

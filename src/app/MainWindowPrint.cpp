@@ -114,6 +114,7 @@ void TMainF::PrintAll(bool toPdf) {
 // school data.
 void TMainF::wireJournal() {
     journal_ = new JournalController(prompts_, this);
+    journal_->useSession(session_);
     // Every face sent to a printer is recorded, with the layout file in use at the time.
     print_->setPrinterJob([this](QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                                  const PrintProgress& progress) {

@@ -3,6 +3,7 @@
 #include "data/TextUtils.h"
 #include "gui/FontChooser.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace {
@@ -66,6 +68,22 @@ Prompts::Answer QtPrompts::ask(QWidget* parent, Icon icon, const QString& text, 
     default:
         return Answer::Cancel;
     }
+}
+
+std::optional<int> QtPrompts::choose(QWidget* parent, Icon icon, const QString& text,
+                                     const QStringList& choices) {
+    QMessageBox box(ToQt(icon), Caption(), ToDisplayLines(text), QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Скасувати"));
+    // Enter decides nothing: each choice is a word about a numbered blank.
+    box.setDefaultButton(QMessageBox::Cancel);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return int(i);
+    return std::nullopt;
 }
 
 QString QtPrompts::openFileName(QWidget* parent, const QString& caption, const QString& filter) {

@@ -15,6 +15,8 @@ public:
     QString saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
                                    const QString& suggested, const QString& option, bool& checked) override;
     std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) override;
+    std::optional<int> choose(QWidget* parent, Icon icon, const QString& text,
+                              const QStringList& choices) override;
     std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
                                     const std::function<void(const QFont&)>& applied) override;
 };

@@ -39,6 +39,25 @@ QString ResultKey(JournalEntry::Result result) {
     return {};
 }
 
+QString ModeKey(TClassMode mode) {
+    switch (mode) {
+    case cm9:
+        return QStringLiteral("9");
+    case cm11:
+        return QStringLiteral("11");
+    case cm11_Old:
+        return QStringLiteral("11old");
+    }
+    return {};
+}
+
+std::optional<TClassMode> ModeOfKey(QStringView key) {
+    for (const TClassMode mode : {cm9, cm11, cm11_Old})
+        if (key == ModeKey(mode))
+            return mode;
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace {
@@ -121,6 +140,8 @@ QString EncodeEntry(const JournalEntry& e) {
         Field(text, QLatin1StringView("result"), ResultKey(e.result));
         Field(text, QLatin1StringView("reason"), e.reason);
         Field(text, QLatin1StringView("writer"), e.writer);
+        if (e.mode)
+            Field(text, QLatin1StringView("class"), ModeKey(*e.mode));
     } else {
         Field(text, QLatin1StringView("spoils"), e.spoils);
         Field(text, QLatin1StringView("note"), e.note);
@@ -186,6 +207,8 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
             e.spoils = value.toString();
         } else if (key == u"writer") {
             e.writer = Unescaped(value);
+        } else if (key == u"class") {
+            e.mode = ModeOfKey(value);
         } else if (key == u"note") {
             e.note = Unescaped(value);
         }
@@ -222,6 +245,8 @@ QJsonObject EntryJson(const JournalEntry& e) {
         o.insert(QStringLiteral("result"), e.unsettled() ? QStringLiteral("unknown") : ResultKey(e.result));
         if (!e.reason.isEmpty())
             o.insert(QStringLiteral("reason"), e.reason);
+        if (e.mode)
+            o.insert(QStringLiteral("class"), ModeKey(*e.mode));
     } else {
         o.insert(QStringLiteral("spoils"), e.spoils);
         o.insert(QStringLiteral("note"), e.note);
@@ -282,6 +307,12 @@ QString Groups(const QStringList& names, TBlankSide face) {
     if (names == all)
         return QStringLiteral("усі");
     return shown.isEmpty() ? QStringLiteral("жодної") : shown.join(QStringLiteral(", "));
+}
+
+QString ClassNumber(const std::optional<TClassMode>& mode) {
+    if (!mode)
+        return {};
+    return *mode == cm9 ? QStringLiteral("9") : QStringLiteral("11");
 }
 
 QString SeriaNumber(const QString& seria, const QString& number) {

@@ -43,6 +43,9 @@ struct JournalEntry {
     QString spoils; // Spoiled: the id of the print entry written off; Settle: the print it settles
     QString note;   // Spoiled: the user's note; Settle: who settled it when a person did ("user")
     QString writer; // Print: the program that sent it (WriterTag), to tell a crash from a live batch
+    // Print: the blank it went onto (9th class, 11th, 11th on the pre-2013 blank); none in journals
+    // written before it was recorded.
+    std::optional<TClassMode> mode;
 
     bool countsAsPrinted() const {
         return kind == Kind::Print && (result == Result::Printed || result == Result::Handed);
@@ -74,5 +77,7 @@ QString Result(JournalEntry::Result result);
 // The groups as the partial-print panel names them, or "усі" when the face printed whole.
 QString Groups(const QStringList& names, TBlankSide face);
 QString SeriaNumber(const QString& seria, const QString& number);
+// "9", "11", or "" for none.
+QString ClassNumber(const std::optional<TClassMode>& mode);
 
 } // namespace JournalTexts

@@ -61,6 +61,7 @@ void Add(FaceMark& mark, const JournalEntry& e, int index, bool spoiled) {
         mark.lastPrint = index;
         mark.lastResult = e.result;
         mark.lastReason = e.reason;
+        mark.writtenOff = spoiled;
     }
     if (e.countsAsPrinted() && !spoiled) {
         mark.printed = true;
@@ -73,6 +74,7 @@ void Merge(FaceMark& into, const FaceMark& from) {
         into.lastPrint = from.lastPrint;
         into.lastResult = from.lastResult;
         into.lastReason = from.lastReason;
+        into.writtenOff = from.writtenOff;
     }
     into.printed = into.printed || from.printed;
     into.countingPrint = std::max(into.countingPrint, from.countingPrint);
@@ -112,24 +114,49 @@ bool MayStillBePrinting(const JournalEntry& e) {
 
 } // namespace
 
+std::vector<int> WriteOffs(const std::vector<JournalEntry>& entries) {
+    std::vector<int> by(entries.size(), -1);
+    QHash<QString, std::vector<int>> onSheet; // prints not yet written off, by graduate
+    QHash<QString, int> printById;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const JournalEntry& e = entries[size_t(i)];
+        if (e.kind == JournalEntry::Kind::Print) {
+            onSheet[GraduateKey(e)].push_back(i);
+            printById.insert(e.id, i);
+        } else if (e.kind == JournalEntry::Kind::Spoiled) {
+            for (const int print : onSheet.take(GraduateKey(e)))
+                by[size_t(print)] = i;
+            // The print it names is its own even where the graduate's data were edited since.
+            if (const auto it = printById.constFind(e.spoils);
+                it != printById.constEnd() && by[size_t(*it)] < 0)
+                by[size_t(*it)] = i;
+        }
+    }
+    return by;
+}
+
+int PupilMarks::latestOnSheet() const {
+    // A mark writes off every earlier print of the sheet, so a face whose latest print is off has none.
+    const auto open = [](const FaceMark& m) { return m.writtenOff ? -1 : m.lastPrint; };
+    return std::max(open(spread), open(back));
+}
+
 std::vector<int> OrphanedPrints(const std::vector<JournalEntry>& entries) {
+    const std::vector<int> off = WriteOffs(entries);
     std::vector<int> orphans;
     for (int i = 0; i < int(entries.size()); ++i)
-        if (entries[size_t(i)].unsettled() && !MayStillBePrinting(entries[size_t(i)]))
+        if (entries[size_t(i)].unsettled() && off[size_t(i)] < 0 && !MayStillBePrinting(entries[size_t(i)]))
             orphans.push_back(i);
     return orphans;
 }
 
 PrintedState::PrintedState(const std::vector<JournalEntry>& entries) {
-    QSet<QString> spoiled;
-    for (const JournalEntry& e : entries)
-        if (e.kind == JournalEntry::Kind::Spoiled)
-            spoiled.insert(e.spoils);
+    const std::vector<int> writeOffs = WriteOffs(entries);
     for (int i = 0; i < int(entries.size()); ++i) {
         const JournalEntry& e = entries[size_t(i)];
         if (e.kind != JournalEntry::Kind::Print)
             continue;
-        const bool off = spoiled.contains(e.id);
+        const bool off = writeOffs[size_t(i)] >= 0;
         const QString sn = SeriaNumberKey(e.Seria, e.Number);
         const QString name = NameKey(e.RegNum, e.FIO);
         const auto add = [&](QHash<QString, PupilMarks>& map, const QString& key) {

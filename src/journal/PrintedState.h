@@ -16,12 +16,15 @@ struct FaceMark {
     int countingPrint = -1; // the latest print that counts, the one a spoiled mark writes off
     JournalEntry::Result lastResult = JournalEntry::Result::Printed;
     QString lastReason;
+    bool writtenOff = false; // the face's latest print went with a blank written off as spoiled
     // The face's latest print was sent and never settled: whether a blank came out is unknown.
-    bool unknown() const { return !printed && lastPrint >= 0 && lastResult == JournalEntry::Result::Pending; }
+    bool unknown() const {
+        return !printed && !writtenOff && lastPrint >= 0 && lastResult == JournalEntry::Result::Pending;
+    }
 
     // The face's last attempt failed and nothing since made it printed.
     bool failed() const {
-        return !printed && lastPrint >= 0 && lastResult != JournalEntry::Result::Printed &&
+        return !printed && !writtenOff && lastPrint >= 0 && lastResult != JournalEntry::Result::Printed &&
                lastResult != JournalEntry::Result::Handed && lastResult != JournalEntry::Result::Pending;
     }
 };
@@ -30,6 +33,10 @@ struct PupilMarks {
     FaceMark spread;
     FaceMark back;
     const FaceMark& face(TBlankSide side) const { return side == bsBack ? back : spread; }
+    // The graduate's sheet carries both faces: the supplement is whole and can be issued.
+    bool whole() const { return spread.printed && back.printed; }
+    // The latest print of either face, any outcome, that no spoiled mark wrote off; -1 for none.
+    int latestOnSheet() const;
 };
 
 // The journal's entries indexed by graduate, so marking a whole list costs a few hash look-ups per
@@ -46,6 +53,13 @@ private:
     QHash<QString, PupilMarks> byName_;        // every entry
 };
 
+// A sheet, not a face, is the unit of account: a spoiled mark writes off the graduate's whole blank,
+// every print of either face made on it before the mark, whatever became of it (a jammed or stopped
+// face has used up its blank as surely as a printed one). For each entry, the index of the spoiled
+// mark that wrote it off, else -1. A mark that finds nothing left to write off (a second mark of an
+// older journal, one per face) writes off nothing.
+std::vector<int> WriteOffs(const std::vector<JournalEntry>& entries);
+
 // One graduate's identity in a journal: the series and number when both are there, else the
 // registration number and the name; blanks and the case of letters do not count.
 QString GraduateKey(const JournalEntry& entry);
@@ -58,6 +72,7 @@ struct PrintPage;
 // The print entries left unsettled by a writer that is gone (a crash, a kill, a lost power): what
 // became of each blank is for the user to say. A batch still running in another copy of the program
 // on this computer is not among them; one on another computer is, once it is older than an hour.
+// A print whose blank was written off since is no longer in question.
 std::vector<int> OrphanedPrints(const std::vector<JournalEntry>& entries);
 
 // "Друкувати ненадруковані": the face of every graduate, in list order, whose face is not printed.

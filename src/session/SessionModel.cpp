@@ -81,6 +81,7 @@ StoredSettings SessionModel::stored(const QString& layoutPath) const {
     s.Fonts = fonts_;
     s.AutoCheckUpdate = autoCheckUpdate_;
     s.AutoNext = autoNext_;
+    s.Commission = commission_;
     s.Options = options_;
     return s;
 }
@@ -91,6 +92,7 @@ void SessionModel::applyStored(const StoredSettings& s) {
     fonts_ = s.Fonts;
     autoCheckUpdate_ = s.AutoCheckUpdate;
     autoNext_ = s.AutoNext;
+    commission_ = s.Commission;
     RenderOptions options = options_;
     options.ShowAvg9 = s.Options.ShowAvg9;
     options.ShowAvg12 = s.Options.ShowAvg12;

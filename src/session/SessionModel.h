@@ -62,6 +62,8 @@ public:
 
     bool autoNext() const { return autoNext_; }
     void setAutoNext(bool on) { autoNext_ = on; }
+    const ActCommission& commission() const { return commission_; }
+    void setCommission(const ActCommission& c) { commission_ = c; }
     bool autoCheckUpdate() const { return autoCheckUpdate_; }
     void setAutoCheckUpdate(bool on) { autoCheckUpdate_ = on; }
 
@@ -88,5 +90,6 @@ private:
     FieldFonts fonts_;
     PrinterCorrection correction_;
     bool autoNext_ = true;
+    ActCommission commission_;
     bool autoCheckUpdate_ = true;
 };

@@ -155,6 +155,13 @@ std::vector<StoreEntry> BuildEntries() {
     e.push_back(Option("ac2RowsAvg", &RenderOptions::TwoRowsAvg));
     e.push_back(Option("acShowDpaFreeGenderEnding", &RenderOptions::ShowDpaFreeGenderEnding));
     e.push_back(Option("acShowMedalGenderEnding", &RenderOptions::ShowMedalGenderEnding));
+    for (const auto& [key, member] :
+         {std::pair("Chair", &ActCommission::Chair), std::pair("Members", &ActCommission::Members),
+          std::pair("Destruction", &ActCommission::Destruction),
+          std::pair("LastNumber", &ActCommission::LastNumber)})
+        e.push_back({QStringLiteral("SpoiledAct"), QString::fromLatin1(key), K::Text, false,
+                     [m = member](const StoredSettings& s) { return QVariant(s.Commission.*m); },
+                     [m = member](StoredSettings& s, const QVariant& v) { s.Commission.*m = v.toString(); }});
     return e;
 }
 

@@ -18,6 +18,15 @@
 class IniFile;
 class Layout;
 
+// The commission that writes off spoiled blanks, typed once and offered again in every act.
+struct ActCommission {
+    QString Chair;
+    QString Members; // names separated by commas
+    QString Destruction;
+    QString LastNumber; // of the last act made, so the next one is offered the number after it
+    bool operator==(const ActCommission&) const = default;
+};
+
 // Everything the settings store remembers, as the model objects the window and the command line
 // work with. A default-constructed value holds every key's default.
 struct StoredSettings {
@@ -30,6 +39,7 @@ struct StoredSettings {
     bool AutoNext = true;
     // ShowAvg200, ShowAvg12, ShowAvg9, TwoRowsAvg and both gender-ending switches are stored.
     RenderOptions Options;
+    ActCommission Commission;
 };
 
 // One key of the store: where it stands, its kind, and where its value lives. The one table that

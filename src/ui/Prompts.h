@@ -41,5 +41,16 @@ public:
     // A line the user types under `label`, offered with `text`; nullopt when cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) = 0;
 
+    // One of `choices`, each a button captioned with its text, for `text`; nullopt when the user closed
+    // the box instead. A prompt that cannot show one closes it.
+    virtual std::optional<int> choose(QWidget* parent, Icon icon, const QString& text,
+                                      const QStringList& choices) {
+        Q_UNUSED(parent);
+        Q_UNUSED(icon);
+        Q_UNUSED(text);
+        Q_UNUSED(choices);
+        return std::nullopt;
+    }
+
     static QString Caption() { return QStringLiteral("Марвута 2023"); }
 };

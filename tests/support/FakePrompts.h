@@ -12,7 +12,7 @@
 class FakePrompts : public Prompts {
 public:
     struct Asked {
-        enum class Kind { Message, Question, OpenFile, SaveFile, Text, Font } kind;
+        enum class Kind { Message, Question, OpenFile, SaveFile, Text, Font, Choice } kind;
         Icon icon = Icon::Information;
         QString text;
         QString filter;
@@ -50,13 +50,25 @@ public:
         return saveFileName(parent, caption, filter, suggested);
     }
 
-    std::optional<QString> askText(QWidget*, const QString& label, const QString&) override {
-        asked.push_back({Asked::Kind::Text, Icon::Question, label, {}});
+    // A text question keeps the text it offered in `filter`.
+    std::optional<QString> askText(QWidget*, const QString& label, const QString& offered) override {
+        asked.push_back({Asked::Kind::Text, Icon::Question, label, offered});
         if (texts.empty())
             return std::nullopt;
         const std::optional<QString> typed = texts.front();
         texts.pop_front();
         return typed;
+    }
+
+    // The button pressed in a box of choices, by its place; nullopt or none left: the box is closed.
+    std::deque<std::optional<int>> choices;
+    std::optional<int> choose(QWidget*, Icon icon, const QString& text, const QStringList& buttons) override {
+        asked.push_back({Asked::Kind::Choice, icon, text, buttons.join(QLatin1Char('|'))});
+        if (choices.empty())
+            return std::nullopt;
+        const std::optional<int> pressed = choices.front();
+        choices.pop_front();
+        return pressed;
     }
 
     // The font a chooser returns, as the user leaves it; none: cancelled.
