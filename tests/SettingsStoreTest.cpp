@@ -66,6 +66,7 @@ StoredSettings Unusual() {
     s.Options.TwoRowsAvg = true;
     s.Options.ShowDpaFreeGenderEnding = false;
     s.Options.ShowMedalGenderEnding = false;
+    s.PupilListWidth = 340;
     return s;
 }
 
@@ -162,7 +163,7 @@ TEST(SettingsStore, KeysAreWrittenInTheirOrder) {
             order << line;
     EXPECT_EQ(order.join(' '), "[CommonData] [SchoolName] [BlankSettings] [FontSeriaNumb] [FontFIO] "
                                "[FontSchool] [FontSubjMark] [FontBackSide] [FontFacults] [FontAwardSubj] "
-                               "[Settings]");
+                               "[Settings] [Window]");
     const IniFile ini = IniFile::Parse(text);
     EXPECT_EQ(ini.keys("CommonData").join(' '), "IsEmergencyDate IssueDate God Director");
     EXPECT_EQ(ini.keys("BlankSettings").join(' '),

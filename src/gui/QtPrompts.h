@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Prompts.h"
+#include "ui/SaveTarget.h"
 
 class QApplication;
 
@@ -17,6 +18,10 @@ public:
     std::optional<QString> askText(QWidget* parent, const QString& label, const QString& text) override;
     std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
                                     const std::function<void(const QFont&)>& applied) override;
+
+private:
+    // Every save dialog of the run opens where the last one saved.
+    SaveFolder saveFolder_;
 };
 
 // Loads Qt's own Ukrainian translation so that standard buttons read "Так", "Ні", "Скасувати".

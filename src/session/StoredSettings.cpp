@@ -1,5 +1,7 @@
 #include "session/StoredSettings.h"
 
+#include <cmath>
+
 #include "data/BoundedNotes.h"
 #include "data/IniFile.h"
 #include "layout/Layout.h"
@@ -155,6 +157,11 @@ std::vector<StoreEntry> BuildEntries() {
     e.push_back(Option("ac2RowsAvg", &RenderOptions::TwoRowsAvg));
     e.push_back(Option("acShowDpaFreeGenderEnding", &RenderOptions::ShowDpaFreeGenderEnding));
     e.push_back(Option("acShowMedalGenderEnding", &RenderOptions::ShowMedalGenderEnding));
+    e.push_back(
+        {QStringLiteral("Window"), QStringLiteral("PupilListWidth"), K::Decimal, false,
+         [](const StoredSettings& s) { return QVariant(s.PupilListWidth); },
+         [](StoredSettings& s, const QVariant& v) { s.PupilListWidth = int(std::lround(v.toDouble())); },
+         std::pair(double(PupilListWidths::Min), double(PupilListWidths::Max))});
     return e;
 }
 

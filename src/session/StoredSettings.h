@@ -18,6 +18,12 @@
 class IniFile;
 class Layout;
 
+// The graduate list's width the window keeps, in pixels.
+namespace PupilListWidths {
+constexpr int Min = 120;
+constexpr int Max = 2000;
+} // namespace PupilListWidths
+
 // Everything the settings store remembers, as the model objects the window and the command line
 // work with. A default-constructed value holds every key's default.
 struct StoredSettings {
@@ -30,6 +36,7 @@ struct StoredSettings {
     bool AutoNext = true;
     // ShowAvg200, ShowAvg12, ShowAvg9, TwoRowsAvg and both gender-ending switches are stored.
     RenderOptions Options;
+    int PupilListWidth = 201; // the graduate list's width in the window, in pixels
 };
 
 // One key of the store: where it stands, its kind, and where its value lives. The one table that
