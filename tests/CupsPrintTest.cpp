@@ -297,7 +297,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     TMainF window(prompts);
     window.show();
     window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
-    window.Printer().setPrinterName(cups.queue());
+    window.UsePrinter(cups.queue());
     ASSERT_EQ(window.Printer().printerName(), cups.queue());
     window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     auto* panelText = window.findChild<QLabel*>(QStringLiteral("lblWaitStatus"));
@@ -505,7 +505,7 @@ TEST(CupsPrint, WithNoDefaultQueueThePrinterIsChosenFirst) {
     ASSERT_EQ(window.Printer().printerName(), cups.queue()) << "the toolkit's guess";
     auto* shown = window.findChild<QLabel*>(QStringLiteral("lblPrinter"));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), QStringLiteral("Принтер не вибрано"));
+    EXPECT_EQ(shown->text(), QStringLiteral("Принтер\nне вибрано"));
     window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     prompts.asked.clear();
 
@@ -521,7 +521,7 @@ TEST(CupsPrint, WithNoDefaultQueueThePrinterIsChosenFirst) {
     chooser->answer = true;
     window.command("acPrint")->trigger();
     EXPECT_EQ(cups.delivered(1, 30).size(), 1);
-    EXPECT_EQ(shown->text(), QStringLiteral("Принтер: «%1»").arg(cups.queue()));
+    EXPECT_EQ(shown->text(), QStringLiteral("Принтер:\n«%1»").arg(cups.queue()));
     const int asked = chooser->asked;
     window.command("acPrint")->trigger();
     EXPECT_EQ(chooser->asked, asked) << "chosen once, the printer stays";

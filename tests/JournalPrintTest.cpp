@@ -203,7 +203,7 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
     w.window.ImportGradeSheetFile(kNinthSample);
     const int count = int(w.window.Session().sheet().Pupils.size());
     ASSERT_GE(count, 2);
-    w.window.Printer().setPrinterName(cups.queue());
+    w.window.UsePrinter(cups.queue());
     w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     w.window.Session().select(1);
     w.prompts.texts = {QString()};

@@ -31,9 +31,9 @@ TEST(PrinterChoice, AGuessedQueueIsChosenFirst) {
 TEST(PrinterChoice, TheCurrentPrinterIsShown) {
     PrinterChoice choice;
     choice.made(QStringLiteral("first"), true, {});
-    EXPECT_EQ(choice.shown(QStringLiteral("first"), {}), QStringLiteral("Принтер не вибрано"));
-    EXPECT_EQ(choice.shown(QStringLiteral("a5ok"), {}), QStringLiteral("Принтер: «a5ok»"));
-    EXPECT_EQ(choice.shown({}, {}), QStringLiteral("Принтер не вибрано"));
+    EXPECT_EQ(choice.shown(QStringLiteral("first"), {}), QStringLiteral("Принтер\nне вибрано"));
+    EXPECT_EQ(choice.shown(QStringLiteral("a5ok"), {}), QStringLiteral("Принтер:\n«a5ok»"));
+    EXPECT_EQ(choice.shown({}, {}), QStringLiteral("Принтер\nне вибрано"));
     EXPECT_EQ(choice.shown({}, QStringLiteral("/tmp/x/page.pdf")),
-              QStringLiteral("Принтер: файл «page.pdf»"));
+              QStringLiteral("Принтер:\nфайл «page.pdf»"));
 }

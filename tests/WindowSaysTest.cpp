@@ -84,9 +84,6 @@ TEST(WindowSays, ThePrintTabHoldsTheJournalAndThePrinter) {
     ShownWindow w;
     QWidget* tab = w.window.findChild<QWidget*>(QStringLiteral("tshPrint"));
     ASSERT_NE(tab, nullptr);
-    auto* unprinted = tab->findChild<QToolButton*>(QStringLiteral("btnPrintUnprinted"));
-    ASSERT_NE(unprinted, nullptr);
-    EXPECT_EQ(unprinted->defaultAction(), w.window.command("acPrintUnprinted"));
     auto* journal = tab->findChild<QToolButton*>(QStringLiteral("btnJournal"));
     ASSERT_NE(journal, nullptr);
     ASSERT_NE(journal->menu(), nullptr);

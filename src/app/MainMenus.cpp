@@ -205,16 +205,14 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     for (const char* name : {"acPrintAll", "acPrintAllToPdf", "acPrintToPdf"})
         m.ribbon->addButton(print, c(name))->setMinimumHeight(56);
     m.ribbon->addDivider(print);
-    // The journal's commands beside the printing they account for: the one used in a batch as a
-    // button, all of them under one more.
-    m.ribbon->addButton(print, c("acPrintUnprinted"))->setObjectName(QStringLiteral("btnPrintUnprinted"));
+    // The journal's commands beside the printing they account for, under one button.
     m.journal = new QMenu(&window);
     m.journal->setObjectName(QStringLiteral("JournalMenu"));
     m.journal->setToolTipsVisible(true);
     m.journal->addActions(journal);
     auto* journalButton = new QToolButton;
     journalButton->setObjectName(QStringLiteral("btnJournal"));
-    journalButton->setText(QStringLiteral("Журнал друку"));
+    journalButton->setText(QStringLiteral("Журнал\nдруку"));
     journalButton->setMenu(m.journal);
     journalButton->setPopupMode(QToolButton::InstantPopup);
     journalButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -224,6 +222,8 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     m.ribbon->addDivider(print);
     m.printer = new QLabel;
     m.printer->setObjectName(QStringLiteral("lblPrinter"));
+    m.printer->setWordWrap(true);
+    m.printer->setMaximumWidth(170);
     m.printer->setToolTip(HintToToolTip(QStringLiteral(
         "<b>Поточний принтер</b><p><p>Куди друкує «Друк на поточний принтер»<br>і «Друкувати всіх...»")));
     m.ribbon->addWidget(print, m.printer);

@@ -95,6 +95,8 @@ public:
     // Tests put a scripted printer dialog in.
     void SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser);
     QPrinter& Printer();
+    // A printer chosen by name, as the printer dialog chooses one: jobs then go there unasked.
+    void UsePrinter(const QString& name);
 
     // The settings store: read in full at start-up, written on OK of the shared data, after an
     // import of settings and at shut-down; a failure is said once per write.

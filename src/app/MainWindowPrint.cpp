@@ -72,6 +72,12 @@ QPrinter& TMainF::Printer() {
     return *printer_;
 }
 
+void TMainF::UsePrinter(const QString& name) {
+    Printer().setPrinterName(name);
+    printerChoice_.chosen();
+    showPrinter();
+}
+
 bool TMainF::printerReady() {
     QPrinter& printer = Printer();
     if (printerChoice_.mustChoose(printer.printerName())) {

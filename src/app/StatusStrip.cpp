@@ -29,8 +29,11 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
     }
     // A line's position is read from its end: cut short, the millimetres stay.
     panels_[ActiveLine]->setElideMode(Qt::ElideLeft);
-    // The last job's word is what the user waits for: the other panels give way to it.
+    // The last job's word is what the user waits for, and the class and the zoom are short: on a
+    // narrow screen the line panels, mostly empty, give way first.
     panels_[Job]->setMinimumWidth(JobPanelMinWidth);
+    panels_[Class]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("11-й клас")) + 12);
+    panels_[Zoom]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Масштаб 150%")) + 12);
 
     // The side switch lies over the first panel.
     toggleSwitch_ = new QCheckBox(QStringLiteral("с. 2-3"), panels_[Side]);

@@ -12,8 +12,8 @@ bool PrinterChoice::mustChoose(const QString& printerName) const {
 
 QString PrinterChoice::shown(const QString& printerName, const QString& outputFile) const {
     if (!outputFile.isEmpty())
-        return QStringLiteral("Принтер: файл «%1»").arg(QFileInfo(outputFile).fileName());
+        return QStringLiteral("Принтер:\nфайл «%1»").arg(QFileInfo(outputFile).fileName());
     if (printerName.isEmpty() || mustChoose(printerName))
-        return QStringLiteral("Принтер не вибрано");
-    return QStringLiteral("Принтер: «%1»").arg(printerName);
+        return QStringLiteral("Принтер\nне вибрано");
+    return QStringLiteral("Принтер:\n«%1»").arg(printerName);
 }
