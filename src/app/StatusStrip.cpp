@@ -81,6 +81,7 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
 
 void StatusStrip::setText(Panel panel, const QString& text) {
     panels_[panel]->setText(text);
+    panels_[panel]->setToolTip(text); // whole, where the panel cuts it short
 }
 
 QString StatusStrip::text(int panel) const {
