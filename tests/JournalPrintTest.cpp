@@ -213,6 +213,11 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
 
     w.window.command("acPrintUnprinted")->trigger();
     EXPECT_EQ(cups.delivered(count, 60).size(), count) << cups.log().toStdString();
+    // The run ends with its count and the printer it went to.
+    EXPECT_EQ(w.prompts.lastMessage(),
+              QStringLiteral("Друк завершено.\r\rНадруковано: %1 з %1 стор.\rПринтер: «%2».")
+                  .arg(count)
+                  .arg(cups.queue()));
     const auto* list = w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < count; ++i)
