@@ -39,12 +39,9 @@ public:
         asked.push_back({Asked::Kind::OpenFile, Icon::Information, caption, filter, parent});
         return pop(fileNames, QString());
     }
-    // The folder each save dialog opened in, as the suggested name gave it.
-    std::vector<QString> suggested;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                         const QString& suggestedName) override {
+                         const QString&) override {
         asked.push_back({Asked::Kind::SaveFile, Icon::Information, caption, filter, parent});
-        suggested.push_back(suggestedName);
         return pop(fileNames, QString());
     }
 
