@@ -430,15 +430,21 @@ TEST(BlankImitation, AProofRulesTheLinesThePreviewMarks) {
         TClassMode mode;
         TBlankSide side;
         std::vector<const char*> ruled, notRuled;
+        const char* topLine = ""; // the school name's extra top line, of both classes
     } cases[] = {
         {cm9, bsSpread, {"Fio1Line", "School1Line", "SeriaLine", "GodLine9"}, {"GodLine11", "Director9Line"}},
-        {cm11, bsSpread, {"Fio1Line", "GodLine11"}, {"GodLine9"}},
+        // The extra school lines only where the name has them, as the preview marks them: an
+        // unused one would cross the blank's own words.
+        {cm11, bsSpread, {"Fio1Line", "GodLine11"}, {"GodLine9", "SchoolTopDopLine", "SchoolLowDopLine"}},
+        {cm11, bsSpread, {"SchoolTopDopLine"}, {"SchoolLowDopLine"}, "Державного"},
         {cm11_Old, bsBack, {"Director11Line", "YearLine"}, {"Fio1Line", "DopAward11Line"}},
     };
     for (const auto& c : cases) {
         BlankScene scene;
         scene.options.ClassMode = c.mode;
         scene.options.Side = c.side;
+        scene.shared.FSchoolName_9.FLineTop = scene.shared.FSchoolName_11.FLineTop =
+            QString::fromUtf8(c.topLine);
         RecordingCanvas imitation(CanvasMapping::ForPrinter(PrinterMapping{}));
         DrawFaceBlank(imitation, scene.input(), scene.effects);
         RecordingCanvas proof(CanvasMapping::ForPrinter(PrinterMapping{}));

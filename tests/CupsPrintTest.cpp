@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "print/PaperCheck.h"
+#include "print/PrintController.h"
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
@@ -11,6 +12,7 @@
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
+#include "support/ScriptedChooser.h"
 #include "support/ShownWindow.h"
 
 #include <QCoreApplication>
@@ -164,6 +166,13 @@ TEST(CupsPrint, AQueueWithoutTheBlanksPaperGetsNoJob) {
     ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
     EXPECT_EQ(prompts.lastMessage(), PaperTexts::NotTaken(cups.queue(), 210, 148));
 
+    // "Друкувати всіх" refuses it before asking which faces to print.
+    prompts.asked.clear();
+    PrintController controller(prompts);
+    EXPECT_EQ(controller.printAll(&printer, ctx, bsSpread).ending, PrintOutcome::Ending::Failed);
+    ASSERT_EQ(prompts.asked.size(), 1u) << prompts.asked.front().text.toStdString();
+    EXPECT_EQ(prompts.lastMessage(), PaperTexts::NotTaken(cups.queue(), 210, 148));
+
     const auto [exitCode, stderrText] = PrintFromCommandLine(cups);
     EXPECT_EQ(exitCode, 1);
     EXPECT_FALSE(stderrText.contains(QStringLiteral("навчального закладу"))) << stderrText.toStdString();
@@ -288,7 +297,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     TMainF window(prompts);
     window.show();
     window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
-    window.Printer().setPrinterName(cups.queue());
+    window.UsePrinter(cups.queue());
     ASSERT_EQ(window.Printer().printerName(), cups.queue());
     window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     auto* panelText = window.findChild<QLabel*>(QStringLiteral("lblWaitStatus"));
@@ -477,4 +486,45 @@ TEST(JobOutput, AFullDiskUnderTheSpoolFileSendsNoJob) {
     EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Failed);
     EXPECT_TRUE(outcome.error.contains(QStringLiteral("файл завеликий"))) << outcome.error.toStdString();
     EXPECT_TRUE(cups.jobs().trimmed().isEmpty()) << cups.jobs().toStdString();
+}
+
+// With no default queue the toolkit takes the first queue it lists: the window has the user choose
+// instead of printing there unasked, and shows the printer chosen.
+TEST(CupsPrint, WithNoDefaultQueueThePrinterIsChosenFirst) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QueueName("Guess"));
+    QString error;
+    ASSERT_TRUE(cups.start(TestPpd(), &error)) << error.toStdString();
+    auto owned = std::make_unique<ScriptedChooser>();
+    ScriptedChooser* chooser = owned.get();
+    FakePrompts prompts;
+    TMainF window(prompts);
+    window.SystemDefaultPrinter = [] { return QString(); };
+    window.SetPrinterChooser(std::move(owned));
+    window.show();
+    QCoreApplication::processEvents();
+    window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
+    ASSERT_EQ(window.Printer().printerName(), cups.queue()) << "the toolkit's guess";
+    auto* shown = window.findChild<QLabel*>(QStringLiteral("lblPrinter"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("Принтер\nне вибрано"));
+    window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    prompts.asked.clear();
+
+    for (const char* command : {"acPrint", "acPrintAll", "acPrintUnprinted"}) {
+        SCOPED_TRACE(command);
+        const int before = chooser->asked;
+        window.command(QString::fromLatin1(command))->trigger();
+        EXPECT_EQ(chooser->asked, before + 1);
+        EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.front().text.toStdString();
+    }
+    EXPECT_TRUE(cups.jobs().trimmed().isEmpty()) << cups.jobs().toStdString();
+
+    chooser->answer = true;
+    window.command("acPrint")->trigger();
+    EXPECT_EQ(cups.delivered(1, 30).size(), 1);
+    EXPECT_EQ(shown->text(), QStringLiteral("Принтер:\n«%1»").arg(cups.queue()));
+    const int asked = chooser->asked;
+    window.command("acPrint")->trigger();
+    EXPECT_EQ(chooser->asked, asked) << "chosen once, the printer stays";
 }

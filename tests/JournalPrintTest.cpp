@@ -203,7 +203,7 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
     w.window.ImportGradeSheetFile(kNinthSample);
     const int count = int(w.window.Session().sheet().Pupils.size());
     ASSERT_GE(count, 2);
-    w.window.Printer().setPrinterName(cups.queue());
+    w.window.UsePrinter(cups.queue());
     w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     w.window.Session().select(1);
     w.prompts.texts = {QString()};
@@ -213,6 +213,11 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
 
     w.window.command("acPrintUnprinted")->trigger();
     EXPECT_EQ(cups.delivered(count, 60).size(), count) << cups.log().toStdString();
+    // The run ends with its count and the printer it went to.
+    EXPECT_EQ(w.prompts.lastMessage(),
+              QStringLiteral("Друк завершено.\r\rНадруковано: %1 з %1 стор.\rПринтер: «%2».")
+                  .arg(count)
+                  .arg(cups.queue()));
     const auto* list = w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < count; ++i)

@@ -73,17 +73,30 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     // A layout file holding `text`, read into a layout that was far from the defaults.
-    Layout Load(const QByteArray& text, bool* ok = nullptr) {
+    Layout Load(const QByteArray& text, bool* ok = nullptr, QStringList* bad = nullptr) {
         WriteBytes(path("edited.blf"), text);
         Layout layout = Scrambled();
         QString error;
-        const bool read = LoadSettings(path("edited.blf"), layout, &error);
+        const bool read = LoadSettings(path("edited.blf"), layout, &error, bad);
         if (ok)
             *ok = read;
         return layout;
     }
 
+    // A saved default layout with one value edited.
+    QByteArray DefaultsWith(const char* section, const char* key, const char* value) {
+        if (base_.isEmpty()) {
+            Layout defaults;
+            EXPECT_TRUE(SaveSettings(path("base.blf"), defaults));
+            base_ = QString::fromUtf8(ReadBytes(path("base.blf")));
+        }
+        IniFile ini = IniFile::Parse(base_);
+        ini.setValue(section, key, value);
+        return ini.toText().toUtf8();
+    }
+
     QTemporaryDir dir_;
+    QString base_;
 };
 
 TEST_F(LayoutFileTest, DefaultLayoutSavesAs42SectionsInOrder) {
@@ -255,10 +268,35 @@ TEST_F(LayoutFileTest, UnparsableValuesTakeTheCatalogueDefaults) {
         IniFile ini = IniFile::Parse(base);
         ini.setValue(c.section, c.key, c.value);
         bool ok = false;
+        QStringList bad;
         // SchoolTopDopLine's X and DayLine's Y default to the catalogue, not to the field fallbacks.
-        ExpectSameLayout(Load(ini.toText().toUtf8(), &ok), defaults);
+        ExpectSameLayout(Load(ini.toText().toUtf8(), &ok, &bad), defaults);
         EXPECT_TRUE(ok);
+        // Named, so the user hears which line of the file did not count.
+        EXPECT_EQ(bad, QStringList{QStringLiteral("[%1] %2=%3").arg(c.section, c.key, c.value)});
     }
+}
+
+// A good value is not named, nor a missing key: a file that lacks keys is an older file.
+TEST_F(LayoutFileTest, OnlyValuesThatAreNoValuesAreNamed) {
+    LocaleGuard locale("en_US");
+    const char* const good[][3] = {{"SeriaLine", "Y", "22,5"},
+                                   {"SeriaLine", "X", "0x10"},
+                                   {"SeriaLine", "Y", "-1000"},
+                                   {"NonLinesData", "PageHeight", "148"}};
+    for (const auto& c : good) {
+        SCOPED_TRACE(std::string(c[0]) + " " + c[1] + "=" + c[2]);
+        QStringList bad{QStringLiteral("left from before")};
+        Load(DefaultsWith(c[0], c[1], c[2]), nullptr, &bad);
+        EXPECT_TRUE(bad.isEmpty()) << bad.join(' ').toStdString();
+    }
+    QStringList bad;
+    Load("[SeriaLine]\r\nX=40\r\n[Fio1Line]\r\nY=9999\r\n", nullptr, &bad);
+    EXPECT_EQ(bad, QStringList{QStringLiteral("[Fio1Line] Y=9999")});
+    const QString notice = LayoutFile::BadValuesNotice(path("edited.blf"), bad);
+    EXPECT_TRUE(notice.contains(QStringLiteral("edited.blf")) &&
+                notice.contains(QStringLiteral("[Fio1Line] Y=9999")))
+        << notice.toStdString();
 }
 
 TEST_F(LayoutFileTest, MissingSectionsAndKeysTakeTheDefaults) {

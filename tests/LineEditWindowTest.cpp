@@ -228,7 +228,8 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     TBlankSettingsF* d = w.dialog();
     ASSERT_TRUE(d->isVisible());
     EXPECT_TRUE(d->isModal());
-    EXPECT_TRUE(d->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(d->windowFlags() & Qt::WindowStaysOnTopHint)
+        << "above the main window only, below its own boxes";
     EXPECT_EQ(d->windowTitle(), "Налаштування макету бланка Додатку: \"школа\"");
     auto* pages = d->findChild<QTabWidget*>("pcPages");
     EXPECT_EQ(pages->tabText(pages->currentIndex()), "Задня частина");

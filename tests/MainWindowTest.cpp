@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -283,7 +283,8 @@ TEST(MainWindow, TemplateOpensOnlyWhenPresent) {
 
     shellSucceeds = false;
     w.window.command("acOpenTemplate")->trigger();
-    EXPECT_EQ(w.prompts.lastMessage(), "Не вдалося відкрити шаблон!");
+    EXPECT_EQ(w.prompts.lastMessage(), "Не вдалося відкрити шаблон!\r\r" + QDir::toNativeSeparators(path))
+        << "the file is named, to be opened by hand";
 }
 
 TEST(Drops, DecisionByTypeThenExactExtension) {

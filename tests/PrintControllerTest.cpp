@@ -3,6 +3,7 @@
 #include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(PrintController, AllGraduatesIntoOnePdfAfterTheFacesQuestion) {
     s.prompts.fileNames = {s.dir.filePath(QStringLiteral("всі"))};
     const PrintOutcome outcome = s.controller.printAll(nullptr, s.context(), bsBack);
     ASSERT_TRUE(outcome.printed()) << outcome.error.toStdString() << s.prompts.lastMessage().toStdString();
-    EXPECT_EQ(s.prompts.asked.front().text, PrintControllerTexts::BothFacesQuestion(2));
+    EXPECT_EQ(s.prompts.asked.front().text, PrintControllerTexts::BothFacesQuestion(2, {}));
     EXPECT_EQ(s.prompts.asked.at(1).kind, FakePrompts::Asked::Kind::SaveFile);
     EXPECT_EQ(s.prompts.lastOption, PrintControllerTexts::ProofOption());
     EXPECT_EQ(s.controller.lastPdfPath(), s.dir.filePath(QStringLiteral("всі.pdf")));
@@ -118,4 +119,94 @@ TEST(PrintController, AStoppedBatchIsSaid) {
               PrintOutcome::Ending::Stopped);
     EXPECT_EQ(s.prompts.lastMessage(), PrintControllerTexts::Stopped());
     EXPECT_FALSE(QFileInfo::exists(s.dir.filePath(QStringLiteral("stopped.pdf"))));
+}
+
+// A batch names the page on its way, "N з M — graduate, face", and ends with its counts and where
+// the pages went; the status bar keeps the end in one line.
+TEST(PrintController, ABatchShowsEachPageAndEndsWithItsCounts) {
+    Scene s(2);
+    QStringList shown;
+    s.controller.setPageShown([&](const QString& line) { shown << line; });
+    s.prompts.answers = {Prompts::Answer::Yes};
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("всі.pdf"))};
+    ASSERT_TRUE(s.controller.printAll(nullptr, s.context(), bsSpread).printed());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("1 з 4 — Випускник 1, розворот"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("3 з 4 — Випускник 1, задня частина")))
+        << shown.join('|').toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("4 з 4 — Випускник 2, задня частина"));
+    EXPECT_EQ(s.prompts.lastMessage(),
+              QStringLiteral("Друк завершено.\r\rНадруковано: 4 з 4 стор.\rФайл: «всі.pdf»."));
+    EXPECT_EQ(s.controller.lastJobLine(), QStringLiteral("Друк завершено: 4 стор. у файл «всі.pdf»"));
+}
+
+// A batch onto a printer that ends early says how many pages came out, which one failed and how
+// many were left, in one box with the failure, and the status line says the same.
+TEST(PrintController, ABatchThatEndsEarlyCountsWhatCameOut) {
+    struct Case {
+        PrintOutcome::Ending ending;
+        QString error;
+        QString message;
+        QString line;
+    };
+    const Case cases[] = {
+        {PrintOutcome::Ending::Failed, QStringLiteral("Папір застряг."),
+         QStringLiteral("Папір застряг.\r\rДрук перервано помилкою.\r\rНадруковано: 1 з 4 стор.\r"
+                        "Не вдалося: Випускник 2, розворот.\rНе надруковано: 2 стор.\rПринтер: «черга.pdf»."),
+         QStringLiteral("Друк перервано: надруковано 1 з 4 стор. Принтер: «черга.pdf».")},
+        {PrintOutcome::Ending::Stopped,
+         {},
+         QStringLiteral(
+             "Друк зупинено.\r\rНадруковано: 1 з 4 стор.\rНе надруковано: 3 стор.\rПринтер: «черга.pdf»."),
+         QStringLiteral("Друк зупинено: надруковано 1 з 4 стор. Принтер: «черга.pdf».")},
+    };
+    for (const Case& c : cases) {
+        Scene s(2);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(s.dir.filePath(QStringLiteral("черга.pdf")));
+        s.controller.setPrinterJob(
+            [&](QPrinter&, const PrintContext&, std::span<const PrintPage>, const PrintProgress&) {
+                PrintOutcome outcome;
+                outcome.ending = c.ending;
+                outcome.pagesDrawn = 1;
+                outcome.error = c.error;
+                return outcome;
+            });
+        s.prompts.answers = {Prompts::Answer::Yes};
+        EXPECT_EQ(s.controller.printAll(&printer, s.context(), bsSpread).ending, c.ending);
+        EXPECT_EQ(s.prompts.lastMessage(), c.message);
+        EXPECT_EQ(s.controller.lastJobLine(), c.line);
+    }
+}
+
+// Every question before a job says where its pages go: the printer by name, and a PDF is saved,
+// not printed.
+TEST(PrintController, QuestionsNameThePrinterAndAPdfIsNotPrinted) {
+    Scene s(1);
+    s.shared = SharedSchoolData{}; // the school name is asked about
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(s.dir.filePath(QStringLiteral("a5ok.pdf")));
+    s.prompts.answers = {Prompts::Answer::No};
+    s.controller.printFace(printer, s.context(), 0, bsSpread);
+    ASSERT_EQ(s.prompts.asked.size(), 1u);
+    EXPECT_TRUE(s.prompts.asked[0].text.startsWith(PrintTexts::SchoolNameQuestion()));
+    EXPECT_TRUE(s.prompts.asked[0].text.endsWith(QStringLiteral("Принтер: «a5ok.pdf».")))
+        << s.prompts.asked[0].text.toStdString();
+
+    s.prompts.asked.clear();
+    s.prompts.answers = {Prompts::Answer::Yes};
+    s.controller.printAll(&printer, s.context(), bsSpread);
+    EXPECT_TRUE(s.prompts.asked.at(0).text.endsWith(QStringLiteral("Принтер: «a5ok.pdf».")))
+        << "the faces question";
+
+    s.prompts.asked.clear();
+    s.prompts.answers = {Prompts::Answer::No};
+    s.prompts.fileNames = {s.dir.filePath(QStringLiteral("one.pdf"))};
+    s.controller.printFaceToPdf(s.context(), 0, bsSpread);
+    ASSERT_EQ(s.prompts.asked.size(), 2u);
+    EXPECT_FALSE(s.prompts.asked[1].text.contains(QStringLiteral("роздрукувати")))
+        << s.prompts.asked[1].text.toStdString();
+    EXPECT_TRUE(s.prompts.asked[1].text.contains(QStringLiteral("Все одно зберегти у PDF?")));
 }

@@ -3,6 +3,7 @@
 #include "print/PrinterChooser.h"
 #include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
+#include "support/ScriptedChooser.h"
 #include "support/SheetHelpers.h"
 #include "support/ShownWindow.h"
 
@@ -34,15 +35,6 @@ struct Window : ShownWindow {
     void sayYes(int times = 4) {
         for (int i = 0; i < times; ++i)
             prompts.answers.push_back(Prompts::Answer::Yes);
-    }
-};
-
-struct ScriptedChooser : PrinterChooser {
-    bool answer = false;
-    int asked = 0;
-    bool choose(QWidget*, QPrinter&) override {
-        ++asked;
-        return answer;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "support/FakePrompts.h"
 #include "support/NoSpooler.h"
 #include "support/PdfProbe.h"
+#include "ui/SaveTarget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -357,8 +358,10 @@ TEST(TestSheetJob, TheTestSheetGoesToAPdfWithTheCorrection) {
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
     ASSERT_TRUE(RunTestSheetPdfJob(prompts, nullptr, 210, 148, subj, correction).printed());
-    ASSERT_EQ(prompts.asked.size(), 1u);
+    ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0].text, TestSheetTexts::PdfCaption());
+    EXPECT_EQ(prompts.asked[1].text, SaveTexts::Saved(dir.filePath(QStringLiteral("розмітка.pdf"))))
+        << "the saved file is said, with where it is";
     const auto pages = PdfProbe::WordsByPage(dir.filePath(QStringLiteral("розмітка.pdf")));
     ASSERT_EQ(pages.size(), 1u);
     const auto two = std::find_if(pages[0].begin(), pages[0].end(),
@@ -370,6 +373,7 @@ TEST(TestSheetJob, TheTestSheetGoesToAPdfWithTheCorrection) {
     EXPECT_FLOAT_EQ(correction.Base()->first, -1.5f);
 
     // Cancelled, nothing is made and nothing is said.
+    prompts.asked.clear();
     EXPECT_EQ(RunTestSheetPdfJob(prompts, nullptr, 210, 148, subj, correction).ending,
               PrintOutcome::Ending::Declined);
     EXPECT_EQ(prompts.messages().size(), 0u);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,6 +215,12 @@ TEST(RunSettings, EachInputSettlesTheRun) {
         EXPECT_EQ(kinds, e.notices) << in.name;
         if (in.storedLayout && !in.damagedStore) {
             EXPECT_EQ(run->settings.LastFileName, f.Path(in.storedLayout)) << "a stale path stays named";
+            // A gone file is made again by the next save; one that is there and does not read is
+            // neither named in the caption nor replaced by a save of the default layout.
+            const bool unreadable = std::find(kinds.begin(), kinds.end(), K::LayoutUnreadable) != kinds.end();
+            if (!in.layout) {
+                EXPECT_EQ(run->layoutPath(), unreadable ? QString() : f.Path(in.storedLayout)) << in.name;
+            }
         }
     }
 }

@@ -67,6 +67,7 @@ StoredSettings Unusual() {
     s.Options.ShowDpaFreeGenderEnding = false;
     s.Options.ShowMedalGenderEnding = false;
     s.Commission = {"Петренко І. В.", "Сидоренко О. М., Ткач Л. С.", "подрібнення", "3"};
+    s.PupilListWidth = 340;
     return s;
 }
 
@@ -163,7 +164,7 @@ TEST(SettingsStore, KeysAreWrittenInTheirOrder) {
             order << line;
     EXPECT_EQ(order.join(' '), "[CommonData] [SchoolName] [BlankSettings] [FontSeriaNumb] [FontFIO] "
                                "[FontSchool] [FontSubjMark] [FontBackSide] [FontFacults] [FontAwardSubj] "
-                               "[Settings] [SpoiledAct]");
+                               "[Settings] [SpoiledAct] [Window]");
     const IniFile ini = IniFile::Parse(text);
     EXPECT_EQ(ini.keys("CommonData").join(' '), "IsEmergencyDate IssueDate God Director");
     EXPECT_EQ(ini.keys("BlankSettings").join(' '),

@@ -181,6 +181,28 @@ TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {
     EXPECT_EQ(ReadStoredSettings().LastFileName, stale);
 }
 
+// A stored layout that is there and does not read is said once; the default layout in use is then
+// named as such, and a save asks for a file rather than write the defaults over the damaged one.
+TEST(SettingsWindow, AnUnreadableLayoutFileIsNotNamedAsTheLayoutInUse) {
+    const QString broken = QDir(DataFolder()).filePath("зламаний.blf");
+    ASSERT_TRUE(WriteAll(broken, QByteArray("[SeriaLine]\r\n\0\0\0", 16)));
+    StoredSettings s;
+    s.LastFileName = broken;
+    QString error;
+    ASSERT_TRUE(WriteStoredSettings(s, &error));
+    Window w;
+    ASSERT_EQ(w.prompts.messages().size(), 1u);
+    EXPECT_TRUE(w.prompts.lastMessage().contains("зламаний.blf")) << w.prompts.lastMessage().toStdString();
+    EXPECT_FALSE(w.window->windowTitle().contains("зламаний")) << w.window->windowTitle().toStdString();
+    EXPECT_TRUE(w.window->Document().path().isEmpty());
+    w.prompts.asked.clear();
+    w.window->SaveLayout(false);
+    ASSERT_FALSE(w.prompts.asked.empty());
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::SaveFile);
+    EXPECT_EQ(ReadAll(broken), QByteArray("[SeriaLine]\r\n\0\0\0", 16));
+    w.close();
+}
+
 TEST(SettingsWindow, ADamagedStoreIsKeptAsideAndSaidOnce) {
     const QString store = QDir(DataFolder()).filePath("common.dat");
     ASSERT_TRUE(WriteAll(store, QByteArray(200, 'x')));

@@ -11,11 +11,18 @@ JobWatch::JobWatch(WaitPanel& panel, BusyGuard& busy, bool& stopRequested, bool 
         if (!held_)
             busy_.begin();
         held_ = true;
-        panel_.showStatus(true, state);
+        // A batch keeps its line of which page is on its way; the queue's state goes under it.
+        if (batch_) {
+            panel_.showDetails(true);
+            panel_.setDetails(state);
+        } else {
+            panel_.showStatus(true, state);
+        }
         QCoreApplication::processEvents();
         return !stopRequested_;
     };
     progress_.onFinish = [this] {
+        panel_.showDetails(false);
         if (held_)
             panel_.showStatus(false, {});
     };

@@ -57,8 +57,8 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
                                  "у файл PDF, з корекцією принтера, як на папір;<br>"
                                  "з імітацією бланка — пробний, без корекції</qt>")),
         NewAction(window, "acPrintAll", QStringLiteral("Друкувати всіх..."),
-                  QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>одним "
-                                 "завданням на поточний принтер</qt>")),
+                  QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>"
+                                 "на поточний принтер, кожна сторінка окремим завданням</qt>")),
         NewAction(window, "acPrintAllToPdf", QStringLiteral("Друкувати всіх у PDF..."),
                   QStringLiteral("<qt><b>Друкувати всіх у PDF...</b><p><p>Додатки всіх випускників списку<br>"
                                  "в один файл PDF</qt>")),
@@ -204,6 +204,29 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     partial->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
     for (const char* name : {"acPrintAll", "acPrintAllToPdf", "acPrintToPdf"})
         m.ribbon->addButton(print, c(name))->setMinimumHeight(56);
+    m.ribbon->addDivider(print);
+    // The journal's commands beside the printing they account for, under one button.
+    m.journal = new QMenu(&window);
+    m.journal->setObjectName(QStringLiteral("JournalMenu"));
+    m.journal->setToolTipsVisible(true);
+    m.journal->addActions(journal);
+    auto* journalButton = new QToolButton;
+    journalButton->setObjectName(QStringLiteral("btnJournal"));
+    journalButton->setText(QStringLiteral("Журнал\nдруку"));
+    journalButton->setMenu(m.journal);
+    journalButton->setPopupMode(QToolButton::InstantPopup);
+    journalButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    journalButton->setAutoRaise(true);
+    journalButton->setMinimumHeight(56);
+    m.ribbon->addWidget(print, journalButton);
+    m.ribbon->addDivider(print);
+    m.printer = new QLabel;
+    m.printer->setObjectName(QStringLiteral("lblPrinter"));
+    m.printer->setWordWrap(true);
+    m.printer->setMaximumWidth(170);
+    m.printer->setToolTip(HintToToolTip(QStringLiteral(
+        "<b>Поточний принтер</b><p><p>Куди друкує «Друк на поточний принтер»<br>і «Друкувати всіх...»")));
+    m.ribbon->addWidget(print, m.printer);
     m.ribbon->finishPage(print);
 
     QWidget* help = m.ribbon->addTab(QStringLiteral("tshHelp"), QStringLiteral("Допомога"));

@@ -24,6 +24,8 @@ struct MainMenus {
     QCheckBox* autoNext = nullptr;
     QCheckBox* autoCheckUpdate = nullptr;
     QLabel* modified = nullptr;
+    QLabel* printer = nullptr; // the current printer, on the print tab
+    QMenu* journal = nullptr;  // the print journal's commands, on the print tab
     QAction* exportSettings = nullptr;
     QAction* importSettings = nullptr;
     QAction* exit = nullptr;

@@ -39,7 +39,14 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
+
+QString ImportFilter() {
+    // Every kind the import reads first; the plain Excel entry as the dialog always offered it.
+    return QStringLiteral("Оціночні відомості (*.xls *.xlsx *.xlsm *.xlt *.xltx *.ods);;"
+                          "Файли MS Excel (*.xls *.xlsx);;Електронні таблиці OpenDocument (*.ods)");
+}
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     : QMainWindow(parent), prompts_(prompts), session_(new SessionModel(this)),
@@ -82,17 +89,35 @@ void TMainF::createCentre() {
     auto* row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    lbPupils_ = new QListWidget(centre);
+    // The list is as wide as the user drags it, so that long names show whole; the width is the
+    // session's.
+    auto* split = new QSplitter(Qt::Horizontal, centre);
+    split->setObjectName(QStringLiteral("PupilsSplitter"));
+    split->setChildrenCollapsible(false);
+    lbPupils_ = new QListWidget(split);
     lbPupils_->setObjectName(QStringLiteral("lbPupils"));
-    lbPupils_->setFixedWidth(201);
+    lbPupils_->setMinimumWidth(120);
     lbPupils_->setToolTip(HintToToolTip(
         QStringLiteral("<b>Список випускників</b>,<br>що імпортовано з оціночної відомості MS Excel")));
     connect(lbPupils_, &QListWidget::currentRowChanged, session_, &SessionModel::select);
-    row->addWidget(lbPupils_);
-    preview_ = new PreviewView(*session_, *document_, centre);
+    preview_ = new PreviewView(*session_, *document_, split);
     preview_->spreadMenu = menus_.spreadPopup;
     preview_->backMenu = menus_.backPopup;
-    row->addWidget(preview_->scrollBox(), 1);
+    split->addWidget(lbPupils_);
+    split->addWidget(preview_->scrollBox());
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    const auto showListWidth = [this, split] {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int list = session_->pupilListWidth();
+        split->setSizes({list, std::max(total - list, 1)});
+    };
+    showListWidth();
+    connect(split, &QSplitter::splitterMoved, session_,
+            [this](int position) { session_->setPupilListWidth(position); });
+    connect(session_, &SessionModel::storedApplied, split, showListWidth);
+    row->addWidget(split, 1);
     help_ = new HelpColumn(*command("acHelp"), centre);
     row->addWidget(help_);
     setCentralWidget(centre);
@@ -119,13 +144,18 @@ void TMainF::wireSession() {
     connect(command("acOpenTemplate"), &QAction::triggered, this, &TMainF::OpenTemplate);
     connect(command("acImportFromExcel"), &QAction::triggered, this, [this] {
         const QString path =
-            prompts_.openFileName(this, command("acImportFromExcel")->text(),
-                                  QStringLiteral("Файли MS Excel (*.xls *.xlsx);;Електронні таблиці (*.xls "
-                                                 "*.xlsx *.xlsm *.xlt *.xltx *.ods)"));
+            prompts_.openFileName(this, command("acImportFromExcel")->text(), ImportFilter());
         if (!path.isEmpty())
             importGradeSheet(path);
     });
-    connect(command("acSetClass"), &QAction::triggered, session_, &SessionModel::switchClass);
+    connect(command("acSetClass"), &QAction::triggered, this, [this] {
+        // A class other than the sheet's would put its graduates on the other class's blank.
+        if (const QString warning = session_->classSwitchWarning();
+            !warning.isEmpty() && prompts_.ask(this, Prompts::Icon::Warning, warning,
+                                               Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
+            return;
+        session_->switchClass();
+    });
     connect(menus_.oldBlank, &QCheckBox::toggled, session_, &SessionModel::setOldBlank);
     connect(session_, &SessionModel::classModeChanged, this, [this] {
         showClass();
@@ -331,6 +361,7 @@ void TMainF::showEvent(QShowEvent* event) {
 
 void TMainF::deferredStartup() {
     preview_->fit();
+    showPrinter();
     ShowHelp(HelpTexts::NoPupils());
     status_->showAvg9()->setVisible(ClassModes::ClassNumberOf(session_->classMode()) == 9);
     if (!fontWarning_.isEmpty())
@@ -343,7 +374,7 @@ void TMainF::deferredStartup() {
 bool TMainF::layoutMayBeReplaced() {
     if (!document_->isModified())
         return true;
-    switch (prompts_.ask(this, Prompts::Icon::Question,
+    switch (prompts_.ask(layoutPromptParent(), Prompts::Icon::Question,
                          QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
                          Prompts::Buttons::YesNoCancel)) {
     case Prompts::Answer::Yes:

@@ -2,6 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "gui/LayoutDialog.h"
+#include "print/PrinterChoice.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -27,8 +28,12 @@ class HelpColumn;
 class UpdateDialogue;
 class WaitPanel;
 struct PrintContext;
+struct PrintOutcome;
 class PrintController;
 struct RunSettings;
+
+// The import's open dialog: every kind of workbook the import reads.
+QString ImportFilter();
 
 // What a caller may set before the window is built.
 struct MainWindowSetup {
@@ -55,6 +60,8 @@ public:
     QString ProgramFolder;
     // Hands a file or an address to the desktop; tests replace it.
     std::function<bool(const QUrl&)> OpenUrl;
+    // The system's default print queue, empty when there is none; tests replace it.
+    std::function<QString()> SystemDefaultPrinter;
 
     void UpdateCaption();
     void ShowHelp(const QStringList& texts);
@@ -88,6 +95,8 @@ public:
     // Tests put a scripted printer dialog in.
     void SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser);
     QPrinter& Printer();
+    // A printer chosen by name, as the printer dialog chooses one: jobs then go there unasked.
+    void UsePrinter(const QString& name);
 
     // The settings store: read in full at start-up, written on OK of the shared data, after an
     // import of settings and at shut-down; a failure is said once per write.
@@ -135,11 +144,18 @@ private:
     void afterLayoutChanged(bool pageMayChange);
     // True when the layout may be replaced: not modified, saved, or the user said "Ні".
     bool layoutMayBeReplaced();
+    // The window the layout's file dialogs and messages open over.
+    QWidget* layoutPromptParent();
     QString LayoutSavePath(bool askName) override;
     void LayoutSaveFailed(const QString& error) override;
     bool OpenLayoutFileAsked() override;
     // The context of a job from the session as it stands, typed DPA lines included.
     PrintContext printContext();
+    // Whether a job may go to the current printer: one the toolkit only guessed is chosen first.
+    bool printerReady();
+    void showPrinter();
+    // The status bar's word on the last job, which replaces the one before.
+    void showJobEnd(const PrintOutcome& outcome);
 
     Prompts& prompts_;
     SessionModel* session_;
@@ -160,6 +176,7 @@ private:
     QStringList notices_;
     bool shownOnce_ = false;
     std::unique_ptr<QPrinter> printer_;
+    PrinterChoice printerChoice_;
     JournalController* journal_ = nullptr;
     std::unique_ptr<PrinterChooser> chooser_;
     std::unique_ptr<PrintController> print_;

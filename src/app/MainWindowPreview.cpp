@@ -73,10 +73,15 @@ void TMainF::afterLayoutChanged(bool pageMayChange) {
     }
 }
 
+QWidget* TMainF::layoutPromptParent() {
+    // Over the layout dialog while it is open: a box beneath it would leave the program looking
+    // frozen.
+    return blankSettings_ && blankSettings_->isVisible() ? static_cast<QWidget*>(blankSettings_) : this;
+}
+
 bool TMainF::OpenLayoutFileAsked() {
-    const QString path =
-        prompts_.openFileName(blankSettings_->isVisible() ? static_cast<QWidget*>(blankSettings_) : this,
-                              command("acOpenBlank")->text(), QString::fromUtf8(kLayoutFilter));
+    const QString path = prompts_.openFileName(layoutPromptParent(), command("acOpenBlank")->text(),
+                                               QString::fromUtf8(kLayoutFilter));
     return !path.isEmpty() && OpenLayoutFile(path);
 }
 
@@ -85,20 +90,23 @@ bool TMainF::OpenLayoutFile(const QString& path) {
         return false;
     const LayoutFileResult result = document_->open(path);
     if (!result.ok)
-        prompts_.message(this, Prompts::Icon::Error, result.error);
+        prompts_.message(layoutPromptParent(), Prompts::Icon::Error, result.error);
+    else if (!result.notice.isEmpty())
+        prompts_.message(layoutPromptParent(), Prompts::Icon::Warning, result.notice);
     return result.ok;
 }
 
 QString TMainF::LayoutSavePath(bool askName) {
     if (!askName && !document_->path().isEmpty())
         return document_->path();
-    const QString path = prompts_.saveFileName(this, command("acSaveBlankAs")->text(),
+    QWidget* parent = layoutPromptParent();
+    const QString path = prompts_.saveFileName(parent, command("acSaveBlankAs")->text(),
                                                QString::fromUtf8(kLayoutFilter), document_->path());
-    return WithSuffixAsked(prompts_, this, path, QStringLiteral(".blf"));
+    return WithSuffixAsked(prompts_, parent, path, QStringLiteral(".blf"));
 }
 
 void TMainF::LayoutSaveFailed(const QString& error) {
-    prompts_.message(this, Prompts::Icon::Error, error);
+    prompts_.message(layoutPromptParent(), Prompts::Icon::Error, error);
 }
 
 bool TMainF::SaveLayout(bool askName) {

@@ -23,17 +23,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 void TMainF::createPrinting() {
     chooser_ = std::make_unique<QtPrinterChooser>();
+    SystemDefaultPrinter = [] { return QPrinterInfo::defaultPrinterName(); };
     print_ = std::make_unique<PrintController>(prompts_, this);
+    print_->setPageShown([this](const QString& line) { waitPanel_->setStatusText(line); });
     wireJournal();
 
     connect(command("acPrint"), &QAction::triggered, this, &TMainF::PrintSelected);
     connect(command("acSelectPrinter"), &QAction::triggered, this, [this] {
-        if (chooser_->choose(this, Printer()))
+        const bool chosen = chooser_->choose(this, Printer());
+        if (chosen)
+            printerChoice_.chosen();
+        showPrinter();
+        if (chosen)
             PrintSelected();
     });
 
@@ -56,9 +64,43 @@ void TMainF::createPrinting() {
 
 QPrinter& TMainF::Printer() {
     // Made on first use: asking the system for its default printer can take a moment.
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printerChoice_.made(printer_->printerName(), printer_->outputFormat() == QPrinter::NativeFormat,
+                            SystemDefaultPrinter());
+    }
     return *printer_;
+}
+
+void TMainF::UsePrinter(const QString& name) {
+    Printer().setPrinterName(name);
+    printerChoice_.chosen();
+    showPrinter();
+}
+
+bool TMainF::printerReady() {
+    QPrinter& printer = Printer();
+    if (printerChoice_.mustChoose(printer.printerName())) {
+        if (!chooser_->choose(this, printer)) {
+            showPrinter();
+            return false;
+        }
+        printerChoice_.chosen();
+    }
+    showPrinter();
+    return true;
+}
+
+void TMainF::showPrinter() {
+    QPrinter& printer = Printer();
+    menus_.printer->setText(printerChoice_.shown(
+        printer.printerName(),
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString()));
+}
+
+void TMainF::showJobEnd(const PrintOutcome& outcome) {
+    if (outcome.ending != PrintOutcome::Ending::Declined)
+        status_->setText(StatusStrip::Job, print_->lastJobLine());
 }
 
 void TMainF::SetPrinterChooser(std::unique_ptr<PrinterChooser> chooser) {
@@ -76,7 +118,7 @@ PrintContext TMainF::printContext() {
 
 void TMainF::PrintSelected() {
     const int selected = session_->selected();
-    if (selected < 0)
+    if (selected < 0 || !printerReady())
         return;
     PrintOutcome outcome;
     {
@@ -84,6 +126,7 @@ void TMainF::PrintSelected() {
         outcome = print_->printFace(Printer(), printContext(), selected, session_->options().Side,
                                     watch.progress());
     }
+    showJobEnd(outcome);
     const int next =
         PupilAfterJob(outcome, selected, int(session_->sheet().Pupils.size()), session_->autoNext());
     if (next != selected)
@@ -91,12 +134,17 @@ void TMainF::PrintSelected() {
 }
 
 void TMainF::PrintSelectedToPdf() {
-    const JobWatch watch(*waitPanel_, *busy_, StopRequested, false);
-    print_->printFaceToPdf(printContext(), session_->selected(), session_->options().Side, watch.progress());
+    PrintOutcome outcome;
+    {
+        const JobWatch watch(*waitPanel_, *busy_, StopRequested, false);
+        outcome = print_->printFaceToPdf(printContext(), session_->selected(), session_->options().Side,
+                                         watch.progress());
+    }
+    showJobEnd(outcome);
 }
 
 void TMainF::PrintAll(bool toPdf) {
-    if (IsBusy())
+    if (IsBusy() || (!toPdf && session_->hasPupils() && !printerReady()))
         return;
     PrintOutcome outcome;
     {
@@ -104,10 +152,7 @@ void TMainF::PrintAll(bool toPdf) {
         outcome = print_->printAll(toPdf ? nullptr : &Printer(), printContext(), session_->options().Side,
                                    watch.progress());
     }
-    if (outcome.printed())
-        status_->setText(StatusStrip::Job, PrintControllerTexts::BatchEnd(
-                                               outcome.pagesDrawn, toPdf ? print_->lastPdfPath() : QString(),
-                                               Printer().printerName(), outcome.handedOver));
+    showJobEnd(outcome);
 }
 
 // The print journal: the list's marks, the journal's commands and its year, which follows the
@@ -137,9 +182,13 @@ void TMainF::wireJournal() {
         if (session_->hasPupils() && pages.empty())
             prompts_.message(this, Prompts::Icon::Information,
                              JournalTexts::NoUnprinted(session_->options().Side));
-        else if (!IsBusy() && !pages.empty()) {
-            const JobWatch watch(*waitPanel_, *busy_, StopRequested, true);
-            print_->printPages(Printer(), printContext(), pages, watch.progress());
+        else if (!IsBusy() && !pages.empty() && printerReady()) {
+            PrintOutcome outcome;
+            {
+                const JobWatch watch(*waitPanel_, *busy_, StopRequested, true);
+                outcome = print_->printPages(Printer(), printContext(), pages, watch.progress());
+            }
+            showJobEnd(outcome);
         }
     });
     connect(command("acMarkSpoiled"), &QAction::triggered, this, [this] {

@@ -23,8 +23,7 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 
 void TMainF::ApplyRunSettings(const RunSettings& run) {
     session_->applyStored(run.settings);
-    // A stale file name stays: the caption names it and the next save writes there.
-    document_->adopt(run.layout, run.settings.LastFileName, run.layoutFromFile);
+    document_->adopt(run.layout, run.layoutPath(), run.layoutFromFile);
     if (panels_)
         panels_->correctionReplaced();
     for (const RunNotice& notice : run.notices)

@@ -64,6 +64,8 @@ PreviewView::PreviewView(SessionModel& session, LayoutDocument& document, QWidge
 PreviewView::~PreviewView() = default;
 
 void PreviewView::fit() {
+    followsFit_ = true;
+    fitQueued_ = true; // the scroll bars switched off and on below resize the room meanwhile
     // The room is measured without scroll bars: the oversized start-up panel shows them, and the
     // fitted page needs none.
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -78,6 +80,7 @@ void PreviewView::fit() {
     }
     scrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fitQueued_ = false;
 }
 
 void PreviewView::applyScale(const PreviewScale& scale) {
@@ -99,6 +102,7 @@ void PreviewView::setZoomPercent(int percent) {
     percent = zoomRange_.Clamped(percent);
     if (percent == Percent(scale_.Zoom))
         return;
+    followsFit_ = false;
     applyScale(PreviewScale::FromPxPerMm(percent / 100.0f * scale_.ScreenDpi / 25.4f, scale_.ScreenDpi));
 }
 
@@ -247,6 +251,19 @@ void PreviewView::schoolLineEdited(int tag, const QString& text) {
 }
 
 bool PreviewView::eventFilter(QObject* watched, QEvent* event) {
+    // Until the user picks a zoom the page keeps fitting the room, which settles only after the
+    // window, its ribbon, help column and panels have taken their sizes.
+    if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize && followsFit_ && !fitQueued_) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitQueued_ = false;
+                if (followsFit_)
+                    fit();
+            },
+            Qt::QueuedConnection);
+    }
     if (watched == scrollBox_->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

@@ -76,6 +76,8 @@ private:
     SessionModel& session_;
     LayoutDocument& document_;
     QScrollArea* scrollBox_ = nullptr;
+    bool followsFit_ = true; // no zoom of the user's own yet: the page fits whatever the room
+    bool fitQueued_ = false;
     PreviewPanel* panel_ = nullptr;
     std::unique_ptr<MarkerSet> markers_;
     QPlainTextEdit* dpaBox_ = nullptr;

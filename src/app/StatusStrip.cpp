@@ -1,6 +1,7 @@
 #include "app/StatusStrip.h"
 
 #include "app/StatusPanel.h"
+#include "render/FaceNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,16 +29,26 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
     }
     // A line's position is read from its end: cut short, the millimetres stay.
     panels_[ActiveLine]->setElideMode(Qt::ElideLeft);
+    // The last job's word is what the user waits for, and the class and the zoom are short: on a
+    // narrow screen the line panels, mostly empty, give way first.
+    panels_[Job]->setMinimumWidth(JobPanelMinWidth);
+    panels_[Class]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("11-й клас")) + 12);
+    panels_[Zoom]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Масштаб 150%")) + 12);
 
     // The side switch lies over the first panel.
     toggleSwitch_ = new QCheckBox(QStringLiteral("с. 2-3"), panels_[Side]);
     toggleSwitch_->setObjectName(QStringLiteral("ToggleSwitch1"));
     panels_[Side]->setMinimumWidth(toggleSwitch_->sizeHint().width());
     connect(toggleSwitch_, &QCheckBox::clicked, &sideSwitch, [&sideSwitch] { sideSwitch.trigger(); });
-    connect(&sideSwitch, &QAction::toggled, this, [this](bool on) {
-        toggleSwitch_->setChecked(on);
-        toggleSwitch_->setText(on ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3"));
-    });
+    // The pages of the folded supplement name the face; the hint says it in words.
+    const auto showSide = [this](bool back) {
+        toggleSwitch_->setChecked(back);
+        toggleSwitch_->setText(back ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3"));
+        toggleSwitch_->setToolTip(
+            QStringLiteral("Показано: %1").arg(FaceNames::Name(back ? bsBack : bsSpread)));
+    };
+    showSide(false);
+    connect(&sideSwitch, &QAction::toggled, this, showSide);
     connect(&sideSwitch, &QAction::changed, this,
             [this, &sideSwitch] { toggleSwitch_->setEnabled(sideSwitch.isEnabled()); });
 
@@ -70,6 +81,7 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
 
 void StatusStrip::setText(Panel panel, const QString& text) {
     panels_[panel]->setText(text);
+    panels_[panel]->setToolTip(text); // whole, where the panel cuts it short
 }
 
 QString StatusStrip::text(int panel) const {

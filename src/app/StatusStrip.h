@@ -18,6 +18,8 @@ class StatusStrip : public QStatusBar {
 
 public:
     enum Panel { Side, Class, Modified, ActiveLine, Zoom, Job };
+    // The narrowest the last job's panel becomes on a small screen.
+    static constexpr int JobPanelMinWidth = 240;
 
     StatusStrip(QAction& sideSwitch, QWidget* parent);
 

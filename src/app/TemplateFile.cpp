@@ -24,6 +24,7 @@ QString OpenTemplateFile(const QString& programFolder, const std::function<bool(
     if (!QFileInfo::exists(path))
         return QStringLiteral("Файл шаблону не знайдений!");
     if (!open(QUrl::fromLocalFile(path)))
-        return QStringLiteral("Не вдалося відкрити шаблон!");
+        // Said with the file, which the user can then open by hand in a spreadsheet program.
+        return QStringLiteral("Не вдалося відкрити шаблон!\r\r%1").arg(QDir::toNativeSeparators(path));
     return {};
 }

@@ -22,6 +22,7 @@ WaitPanel::WaitPanel(QWidget* parent) : QFrame(parent) {
     lblWaitStatus_ = new QLabel(this);
     lblWaitStatus_->setObjectName(QStringLiteral("lblWaitStatus"));
     lblWaitStatus_->setAlignment(Qt::AlignCenter);
+    lblWaitStatus_->setWordWrap(true); // a batch's line names the graduate in full
     sProgressBar_ = new QProgressBar(this);
     sProgressBar_->setObjectName(QStringLiteral("sProgressBar"));
     details_ = new QLabel(this);
@@ -51,6 +52,10 @@ void WaitPanel::showStatus(bool visible, const QString& status) {
     lblWaitStatus_->setText(status);
     show();
     raise();
+}
+
+void WaitPanel::setStatusText(const QString& status) {
+    lblWaitStatus_->setText(status);
 }
 
 void WaitPanel::setProgress(int done, int total) {

@@ -16,6 +16,8 @@ public:
 
     // Shows the panel centred in the parent with a moving bar and the status text, or hides it.
     void showStatus(bool visible, const QString& status);
+    // The status text alone, the panel and its bar as they are.
+    void setStatusText(const QString& status);
     // A determinate bar for work that knows its length; total 0 keeps the moving bar.
     void setProgress(int done, int total);
     // The same for a count of bytes, which may be more than the bar can hold.

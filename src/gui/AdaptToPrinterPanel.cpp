@@ -2,6 +2,7 @@
 
 #include "gui/QtPrompts.h"
 #include "print/PrinterCorrection.h"
+#include "render/FaceNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,7 +88,7 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     cbSeparateBack_->setObjectName(QStringLiteral("cbSeparateBack"));
     cbCorrectionFace_ = new QComboBox(this);
     cbCorrectionFace_->setObjectName(QStringLiteral("cbCorrectionFace"));
-    cbCorrectionFace_->addItems({QStringLiteral("розворот"), QStringLiteral("задня частина")});
+    cbCorrectionFace_->addItems({FaceNames::Name(bsSpread), FaceNames::Name(bsBack)});
     auto* faceRow = new QHBoxLayout;
     faceRow->addWidget(cbSeparateBack_);
     faceRow->addWidget(cbCorrectionFace_);

@@ -203,7 +203,8 @@ TBlankSettingsF::TBlankSettingsF(LayoutDocument& document, LayoutFileActions& fi
     : QDialog(parent), document_(document), layout_(document.layout()), files_(files) {
     setObjectName(QStringLiteral("BlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Modal over the main window, which it therefore stays above; not above every window, or the
+    // file dialogs and messages it opens would stand beneath it.
     setModal(true);
 
     auto* column = new QVBoxLayout(this);

@@ -92,13 +92,16 @@ QString QtPrompts::openFileName(QWidget* parent, const QString& caption, const Q
 
 QString QtPrompts::saveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                 const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, caption, saveFolder_.suggestedIn(suggested), filter);
+    saveFolder_.remember(chosen);
+    return chosen;
 }
 
 QString QtPrompts::saveFileNameWithOption(QWidget* parent, const QString& caption, const QString& filter,
                                           const QString& suggested, const QString& option, bool& checked) {
     // The system's own dialog takes no widget of ours: Qt's dialog, with the box under its fields.
-    QFileDialog dialog(parent, caption, suggested, filter);
+    QFileDialog dialog(parent, caption, saveFolder_.suggestedIn(suggested), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     auto* box = new QCheckBox(option, &dialog);
@@ -109,6 +112,7 @@ QString QtPrompts::saveFileNameWithOption(QWidget* parent, const QString& captio
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     checked = box->isChecked();
+    saveFolder_.remember(dialog.selectedFiles().constFirst());
     return dialog.selectedFiles().constFirst();
 }
 

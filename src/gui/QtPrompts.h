@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Prompts.h"
+#include "ui/SaveTarget.h"
 
 class QApplication;
 
@@ -19,6 +20,10 @@ public:
                               const QStringList& choices) override;
     std::optional<QFont> chooseFont(QWidget* parent, int number, const QFont& current,
                                     const std::function<void(const QFont&)>& applied) override;
+
+private:
+    // Every save dialog of the run opens where the last one saved.
+    SaveFolder saveFolder_;
 };
 
 // Loads Qt's own Ukrainian translation so that standard buttons read "Так", "Ні", "Скасувати".

@@ -17,8 +17,11 @@ LayoutFileResult LayoutDocument::open(const QString& path) {
     // Read into a copy: a file that cannot be read leaves the current layout as it is.
     Layout read = layout_;
     LayoutFileResult result;
-    if (!LoadSettings(path, read, &result.error))
+    QStringList bad;
+    if (!LoadSettings(path, read, &result.error, &bad))
         return result;
+    if (!bad.isEmpty())
+        result.notice = LayoutFile::BadValuesNotice(path, bad);
     layout_.AssignValues(read);
     settle(QFileInfo(path).absoluteFilePath(), true);
     result.ok = true;

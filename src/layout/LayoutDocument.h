@@ -10,6 +10,7 @@
 struct LayoutFileResult {
     bool ok = false;
     QString error;
+    QString notice; // read, but values of the file were no values and took their defaults
 };
 
 // The layout being worked on: its 41 lines, the line editor with its history, and the file it

@@ -56,21 +56,39 @@ int ReadInt(const IniFile& ini, const QString& section, const QString& key, int 
     return ok && value <= uint(INT_MAX) ? int(value) : fallback;
 }
 
-// A value beyond what a sheet of paper holds is no layout value and reads as the default.
-int ReadBounded(const IniFile& ini, const QString& section, const QString& key, int fallback,
-                bool (*inBounds)(double)) {
-    const int value = ReadInt(ini, section, key, fallback);
-    return inBounds(value) ? value : fallback;
-}
+// The values of one file as they are read; a value that is there and is none takes the default
+// and is named, so that the user hears which line of the file did not count.
+struct Reader {
+    const IniFile& ini;
+    QStringList bad;
 
-// Either separator, so a file keeps its fractions on a machine with the other one; "nan", "inf"
-// and positions off any paper read as the default.
-double ReadDecimal(const IniFile& ini, const QString& section, const QString& key, double fallback) {
-    const double value = TextUtils::StrToFloatAnySep(ini.value(section, key), fallback);
-    return LayoutNumbers::PositionInBounds(value) ? value : fallback;
-}
+    // A value beyond what a sheet of paper holds is no layout value and reads as the default.
+    int bounded(const QString& section, const QString& key, int fallback, bool (*inBounds)(double)) {
+        // INT_MIN stands for no number: it is off every paper anyway.
+        const int value = ReadInt(ini, section, key, INT_MIN);
+        return checked(section, key, value != INT_MIN && inBounds(value)) ? value : fallback;
+    }
 
-void ReadLayout(const IniFile& ini, Layout& layout) {
+    // Either separator, so a file keeps its fractions on a machine with the other one; "nan", "inf"
+    // and positions off any paper read as the default.
+    double decimal(const QString& section, const QString& key, double fallback) {
+        const double value = TextUtils::StrToFloatAnySep(ini.value(section, key), std::nan(""));
+        const bool valid = !std::isnan(value) && LayoutNumbers::PositionInBounds(value);
+        return checked(section, key, valid) ? value : fallback;
+    }
+
+private:
+    // A missing key is no fault: older files lack newer keys.
+    bool checked(const QString& section, const QString& key, bool valid) {
+        if (!ini.hasKey(section, key))
+            return false;
+        if (!valid)
+            bad << QStringLiteral("[%1] %2=%3").arg(section, key, ini.value(section, key));
+        return valid;
+    }
+};
+
+void ReadLayout(Reader& in, Layout& layout) {
     const Layout defaults;
     const auto catalogue = defaults.Lines();
     const auto lines = layout.Lines();
@@ -82,19 +100,19 @@ void ReadLayout(const IniFile& ini, Layout& layout) {
             line.Length = initial.Length;
             continue;
         }
-        line.X = ReadBounded(ini, line.Key, QStringLiteral("X"), initial.X, LayoutNumbers::PositionInBounds);
-        line.Y = ReadDecimal(ini, line.Key, QStringLiteral("Y"), initial.Y);
+        line.X = in.bounded(line.Key, QStringLiteral("X"), initial.X, LayoutNumbers::PositionInBounds);
+        line.Y = in.decimal(line.Key, QStringLiteral("Y"), initial.Y);
         line.Length =
-            ReadBounded(ini, line.Key, QStringLiteral("L"), initial.Length, LayoutNumbers::LengthInBounds);
+            in.bounded(line.Key, QStringLiteral("L"), initial.Length, LayoutNumbers::LengthInBounds);
     }
     for (const LastRow& row : kLastRows) {
         const QString key = QString::fromUtf16(row.key);
-        layout.Line(row.line).Y = ReadDecimal(ini, NonLinesData(), key, defaults.Line(row.line).Y);
+        layout.Line(row.line).Y = in.decimal(NonLinesData(), key, defaults.Line(row.line).Y);
     }
-    layout.PageWidth = ReadBounded(ini, NonLinesData(), QStringLiteral("PageWidth"), defaults.PageWidth,
+    layout.PageWidth = in.bounded(NonLinesData(), QStringLiteral("PageWidth"), defaults.PageWidth,
+                                  LayoutNumbers::PageSizeInBounds);
+    layout.PageHeight = in.bounded(NonLinesData(), QStringLiteral("PageHeight"), defaults.PageHeight,
                                    LayoutNumbers::PageSizeInBounds);
-    layout.PageHeight = ReadBounded(ini, NonLinesData(), QStringLiteral("PageHeight"), defaults.PageHeight,
-                                    LayoutNumbers::PageSizeInBounds);
     // Through the fields, so every linked coordinate becomes its master's.
     layout.DisplaySettings();
     layout.ApplySettings();
@@ -124,7 +142,14 @@ void WriteLayout(const Layout& layout, IniFile& ini) {
 
 } // namespace
 
-bool LoadSettings(const QString& fileName, Layout& layout, QString* error) {
+QString LayoutFile::BadValuesNotice(const QString& fileName, const QStringList& badValues) {
+    return QStringLiteral("У файлі макету «%1» не прочитано значень (%2), замість них узято типові:\r\r%3")
+        .arg(QFileInfo(fileName).fileName())
+        .arg(badValues.size())
+        .arg(TextUtils::FirstItemsAndRest(badValues, 15).join(QStringLiteral("\r")));
+}
+
+bool LoadSettings(const QString& fileName, Layout& layout, QString* error, QStringList* badValues) {
     IniFile ini;
     bool ok = true;
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
@@ -137,7 +162,10 @@ bool LoadSettings(const QString& fileName, Layout& layout, QString* error) {
                 *error = why;
         }
     }
-    ReadLayout(ini, layout);
+    Reader in{ini, {}};
+    ReadLayout(in, layout);
+    if (badValues)
+        *badValues = in.bad;
     return ok;
 }
 

@@ -73,8 +73,11 @@ PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidth
                                          QStringLiteral(".pdf"));
     if (path.isEmpty())
         return DeclinedJob();
-    return Reported(prompts, parent,
-                    PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction));
+    const PrintOutcome outcome = Reported(
+        prompts, parent, PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction));
+    if (outcome.printed())
+        SayFileSaved(prompts, parent, path);
+    return outcome;
 }
 
 PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget* parent, QPrinter& printer,

@@ -189,7 +189,8 @@ void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& ef
     for (const TImgLine& line : back ? in.layout.BackLines() : in.layout.SpreadLines()) {
         const bool shown = back ? MarkerRules::BackMarkerVisible(line, mode, true, true)
                                 : MarkerRules::SpreadMarkerVisible(line, mode, true);
-        if (shown)
+        // As the preview marks them: an extra school line only when the name has it.
+        if (shown && LineInUse(in, line))
             canvas.DrawSegment(LineGeomOf(line));
     }
 }

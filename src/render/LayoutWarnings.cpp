@@ -2,6 +2,7 @@
 
 #include "data/TextUtils.h"
 #include "layout/MarkerRules.h"
+#include "render/FaceNames.h"
 #include "render/RecordingCanvas.h"
 #include "render/TextPlacement.h"
 
@@ -328,8 +329,7 @@ QString DescribeWithPupil(const PupilLayoutWarning& w, const GradeSheet& sheet) 
                              : QString();
     return QStringLiteral("%1. %2, %3: %4")
         .arg(w.pupilIndex + 1)
-        .arg(name, w.side == bsBack ? QStringLiteral("задня частина") : QStringLiteral("розворот"),
-             Describe(w.warning));
+        .arg(name, FaceNames::Name(w.side), Describe(w.warning));
 }
 
 QString Describe(const LayoutWarning& w) {

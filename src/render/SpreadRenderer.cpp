@@ -335,8 +335,18 @@ void DrawSchoolGroup(MmCanvas& canvas, const SupplementInput& in, DrawEffects& e
     const TImgLine& low = layout.Line("SchoolLowDopLine");
     TextLeft(canvas, top.X, name.FLineTop, top.Y);
     TextLeft(canvas, low.X, name.FLineDown, low.Y);
-    effects.MarkerVisible[top.Key] = !name.FLineTop.isEmpty() && in.options.BlankShown;
-    effects.MarkerVisible[low.Key] = !name.FLineDown.isEmpty() && in.options.BlankShown;
+    effects.MarkerVisible[top.Key] = LineInUse(in, top) && in.options.BlankShown;
+    effects.MarkerVisible[low.Key] = LineInUse(in, low) && in.options.BlankShown;
+}
+
+bool LineInUse(const SupplementInput& in, const TImgLine& line) {
+    const TSchoolName& name = UsesNinthClassLines(in.options.ClassMode, bsSpread) ? in.shared.FSchoolName_9
+                                                                                  : in.shared.FSchoolName_11;
+    if (line.Key == u"SchoolTopDopLine")
+        return !name.FLineTop.isEmpty();
+    if (line.Key == u"SchoolLowDopLine")
+        return !name.FLineDown.isEmpty();
+    return true;
 }
 
 void DrawSpreadData(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {

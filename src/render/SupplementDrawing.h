@@ -118,6 +118,10 @@ void DrawFaceBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& eff
 // markers over it (the lines the name, the school, the series and the year stand on), so a proof on
 // paper shows whether each text sits on its line.
 void DrawProofBlank(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects);
+// Whether a line is one the face uses: every line, but the school name's extra top and bottom
+// lines (not on the standard blank) only while the shown class's name has that line. The
+// preview's markers and the proof's rules follow it alike.
+bool LineInUse(const SupplementInput& in, const TImgLine& line);
 
 // The data of the face `in.options.Side`: what the preview's data layer and a printed page show.
 inline void DrawFaceData(MmCanvas& canvas, const SupplementInput& in, DrawEffects& effects) {

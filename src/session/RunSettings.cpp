@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace RunTexts {
 
 QString LayoutMissing(const QString& path) {
@@ -61,9 +63,13 @@ std::optional<RunSettings> LoadRunSettings(const RunOverrides& overrides, QStrin
                 *error = RunTexts::LayoutNotFound(overrides.layoutPath);
             return std::nullopt;
         }
-        if (!LoadSettings(overrides.layoutPath, run.layout, error))
+        QStringList bad;
+        if (!LoadSettings(overrides.layoutPath, run.layout, error, &bad))
             return std::nullopt;
         run.layoutFromFile = true;
+        if (!bad.isEmpty())
+            run.notices.push_back(
+                {RunNotice::Kind::LayoutBadValues, LayoutFile::BadValuesNotice(overrides.layoutPath, bad)});
         return run;
     }
     const QString& stored = run.settings.LastFileName;
@@ -74,8 +80,18 @@ std::optional<RunSettings> LoadRunSettings(const RunOverrides& overrides, QStrin
         return run;
     }
     QString reason;
-    run.layoutFromFile = LoadSettings(stored, run.layout, &reason);
+    QStringList bad;
+    run.layoutFromFile = LoadSettings(stored, run.layout, &reason, &bad);
     if (!run.layoutFromFile)
         run.notices.push_back({RunNotice::Kind::LayoutUnreadable, RunTexts::LayoutUnreadable(reason)});
+    else if (!bad.isEmpty())
+        run.notices.push_back({RunNotice::Kind::LayoutBadValues, LayoutFile::BadValuesNotice(stored, bad)});
     return run;
+}
+
+QString RunSettings::layoutPath() const {
+    const bool unreadable = std::any_of(notices.begin(), notices.end(), [](const RunNotice& n) {
+        return n.kind == RunNotice::Kind::LayoutUnreadable;
+    });
+    return unreadable ? QString() : settings.LastFileName;
 }

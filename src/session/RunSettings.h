@@ -23,6 +23,7 @@ struct RunNotice {
         StoreUnreadable,  // the system refused the store; defaults in use, the file stays
         LayoutMissing,    // the stored layout file is gone; the default layout in use
         LayoutUnreadable, // the stored layout file is there but does not read; the default in use
+        LayoutBadValues,  // the layout file read, some of its values as their defaults
     };
     Kind kind;
     QString text;
@@ -35,6 +36,11 @@ struct RunSettings {
     Layout layout;
     bool layoutFromFile = false; // false: the default layout
     std::vector<RunNotice> notices;
+
+    // The file the layout in use belongs to: the stored one, also when it is gone (the next save
+    // makes it again), but none when it is there and did not read, so that neither the caption
+    // names it nor a save replaces it with the default layout.
+    QString layoutPath() const;
 };
 
 // Settles a run. The window (no overrides), `check` and `print` all come here, so they read the

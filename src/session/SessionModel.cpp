@@ -1,10 +1,14 @@
 #include "session/SessionModel.h"
 
+#include <algorithm>
+
 SessionModel::SessionModel(QObject* parent) : QObject(parent) {}
 
 void SessionModel::setSheet(GradeSheet sheet, const QString& workbookPath) {
     sheet_ = std::move(sheet);
     workbookPath_ = workbookPath;
+    // The import sets the class it read before it hands over the sheet.
+    sheetClass_ = sheet_.Pupils.empty() ? 0 : ClassModes::ClassNumberOf(options_.ClassMode);
     selected_ = -1;
     Q_EMIT sheetChanged();
     select(sheet_.Pupils.empty() ? -1 : 0);
@@ -24,6 +28,20 @@ void SessionModel::select(int index) {
 void SessionModel::setDpaLines(int pupil, const QStringList& lines) {
     if (pupil >= 0 && pupil < static_cast<int>(sheet_.Pupils.size()))
         sheet_.Pupils[static_cast<size_t>(pupil)].DPA = lines;
+}
+
+void SessionModel::setPupilListWidth(int width) {
+    pupilListWidth_ = std::clamp(width, PupilListWidths::Min, PupilListWidths::Max);
+}
+
+QString SessionModel::classSwitchWarning() const {
+    const int next = ClassModes::ClassNumberOf(ClassModes::Switched(options_.ClassMode, oldBlank_));
+    if (sheetClass_ == 0 || next == sheetClass_)
+        return {};
+    return QStringLiteral("Імпортовано оціночну відомість %1-го класу.\r\r"
+                          "Показувати й друкувати додатки її випускників на бланку %2-го класу?")
+        .arg(sheetClass_)
+        .arg(next);
 }
 
 void SessionModel::switchClass() {
@@ -83,6 +101,7 @@ StoredSettings SessionModel::stored(const QString& layoutPath) const {
     s.AutoNext = autoNext_;
     s.Commission = commission_;
     s.Options = options_;
+    s.PupilListWidth = pupilListWidth_;
     return s;
 }
 
@@ -93,6 +112,7 @@ void SessionModel::applyStored(const StoredSettings& s) {
     autoCheckUpdate_ = s.AutoCheckUpdate;
     autoNext_ = s.AutoNext;
     commission_ = s.Commission;
+    setPupilListWidth(s.PupilListWidth);
     RenderOptions options = options_;
     options.ShowAvg9 = s.Options.ShowAvg9;
     options.ShowAvg12 = s.Options.ShowAvg12;

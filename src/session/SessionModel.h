@@ -60,6 +60,13 @@ public:
     const PrinterCorrection& correction() const { return correction_; }
     PrinterCorrection& correction() { return correction_; }
 
+    // The graduate list's width in the window, kept within PupilListWidths.
+    int pupilListWidth() const { return pupilListWidth_; }
+    void setPupilListWidth(int width);
+    // The question before "Поточний клас" puts the imported sheet's graduates on the other class's
+    // blank; empty when the switch brings no such change.
+    QString classSwitchWarning() const;
+
     bool autoNext() const { return autoNext_; }
     void setAutoNext(bool on) { autoNext_ = on; }
     const ActCommission& commission() const { return commission_; }
@@ -92,4 +99,6 @@ private:
     bool autoNext_ = true;
     ActCommission commission_;
     bool autoCheckUpdate_ = true;
+    int pupilListWidth_ = StoredSettings{}.PupilListWidth;
+    int sheetClass_ = 0; // the class the imported sheet was read as; 0 with no sheet
 };

@@ -1,5 +1,7 @@
 #include "session/StoredSettings.h"
 
+#include <cmath>
+
 #include "data/BoundedNotes.h"
 #include "data/IniFile.h"
 #include "layout/Layout.h"
@@ -162,6 +164,11 @@ std::vector<StoreEntry> BuildEntries() {
         e.push_back({QStringLiteral("SpoiledAct"), QString::fromLatin1(key), K::Text, false,
                      [m = member](const StoredSettings& s) { return QVariant(s.Commission.*m); },
                      [m = member](StoredSettings& s, const QVariant& v) { s.Commission.*m = v.toString(); }});
+    e.push_back(
+        {QStringLiteral("Window"), QStringLiteral("PupilListWidth"), K::Decimal, false,
+         [](const StoredSettings& s) { return QVariant(s.PupilListWidth); },
+         [](StoredSettings& s, const QVariant& v) { s.PupilListWidth = int(std::lround(v.toDouble())); },
+         std::pair(double(PupilListWidths::Min), double(PupilListWidths::Max))});
     return e;
 }
 

@@ -26,6 +26,11 @@ struct ActCommission {
     QString LastNumber; // of the last act made, so the next one is offered the number after it
     bool operator==(const ActCommission&) const = default;
 };
+// The graduate list's width the window keeps, in pixels.
+namespace PupilListWidths {
+constexpr int Min = 120;
+constexpr int Max = 2000;
+} // namespace PupilListWidths
 
 // Everything the settings store remembers, as the model objects the window and the command line
 // work with. A default-constructed value holds every key's default.
@@ -40,6 +45,7 @@ struct StoredSettings {
     // ShowAvg200, ShowAvg12, ShowAvg9, TwoRowsAvg and both gender-ending switches are stored.
     RenderOptions Options;
     ActCommission Commission;
+    int PupilListWidth = 201; // the graduate list's width in the window, in pixels
 };
 
 // One key of the store: where it stands, its kind, and where its value lives. The one table that

@@ -2,6 +2,7 @@
 
 #include "ui/Prompts.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString WithSuffixAsked(Prompts& prompts, QWidget* parent, const QString& path, const QString& suffix) {
@@ -14,4 +15,27 @@ QString WithSuffixAsked(Prompts& prompts, QWidget* parent, const QString& path, 
                     Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return {};
     return named;
+}
+
+QString SaveFolder::suggestedIn(const QString& suggested) const {
+    if (folder_.isEmpty() || suggested.contains(QLatin1Char('/')) || suggested.contains(QLatin1Char('\\')))
+        return suggested;
+    return QDir(folder_).filePath(suggested);
+}
+
+void SaveFolder::remember(const QString& chosen) {
+    if (!chosen.isEmpty())
+        folder_ = QFileInfo(chosen).absolutePath();
+}
+
+namespace SaveTexts {
+
+QString Saved(const QString& path) {
+    return QStringLiteral("Файл збережено:\r%1").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace SaveTexts
+
+void SayFileSaved(Prompts& prompts, QWidget* parent, const QString& path) {
+    prompts.message(parent, Prompts::Icon::Information, SaveTexts::Saved(path));
 }

@@ -16,6 +16,7 @@ public:
         Icon icon = Icon::Information;
         QString text;
         QString filter;
+        QWidget* parent = nullptr; // the window it opened over
     };
 
     std::vector<Asked> asked;
@@ -27,19 +28,20 @@ public:
     std::deque<bool> options;
     QString lastOption;
 
-    void message(QWidget*, Icon icon, const QString& text) override {
-        asked.push_back({Asked::Kind::Message, icon, text, {}});
+    void message(QWidget* parent, Icon icon, const QString& text) override {
+        asked.push_back({Asked::Kind::Message, icon, text, {}, parent});
     }
-    Answer ask(QWidget*, Icon icon, const QString& text, Buttons) override {
-        asked.push_back({Asked::Kind::Question, icon, text, {}});
+    Answer ask(QWidget* parent, Icon icon, const QString& text, Buttons) override {
+        asked.push_back({Asked::Kind::Question, icon, text, {}, parent});
         return pop(answers, Answer::Cancel);
     }
-    QString openFileName(QWidget*, const QString& caption, const QString& filter) override {
-        asked.push_back({Asked::Kind::OpenFile, Icon::Information, caption, filter});
+    QString openFileName(QWidget* parent, const QString& caption, const QString& filter) override {
+        asked.push_back({Asked::Kind::OpenFile, Icon::Information, caption, filter, parent});
         return pop(fileNames, QString());
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString& filter, const QString&) override {
-        asked.push_back({Asked::Kind::SaveFile, Icon::Information, caption, filter});
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString&) override {
+        asked.push_back({Asked::Kind::SaveFile, Icon::Information, caption, filter, parent});
         return pop(fileNames, QString());
     }
 
