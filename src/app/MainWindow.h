@@ -159,6 +159,8 @@ private:
     QString pendingFile_;
     QStringList notices_;
     bool shownOnce_ = false;
+    // The settings store was lost and the user has not yet said blanks may take the defaults.
+    bool storeLost_ = false;
     std::unique_ptr<QPrinter> printer_;
     JournalController* journal_ = nullptr;
     std::unique_ptr<PrinterChooser> chooser_;

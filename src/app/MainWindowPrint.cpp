@@ -17,6 +17,7 @@
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
+#include "session/RunSettings.h"
 #include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
@@ -118,6 +119,12 @@ void TMainF::wireJournal() {
     print_->setPrinterJob([this](QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                                  const PrintProgress& progress) {
         return journal_->recordingJob(document_->path())(printer, ctx, pages, progress);
+    });
+    // Blanks wait for the user's word while the settings are defaults nobody chose.
+    print_->setBlankCheck([this] {
+        storeLost_ = storeLost_ && prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(),
+                                                Prompts::Buttons::YesNo) != Prompts::Answer::Yes;
+        return !storeLost_;
     });
     connect(journal_, &JournalController::changed, this,
             [this] { journal_->markList(*lbPupils_, session_->sheet()); });

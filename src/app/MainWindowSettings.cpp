@@ -29,6 +29,7 @@ void TMainF::ApplyRunSettings(const RunSettings& run) {
         panels_->correctionReplaced();
     for (const RunNotice& notice : run.notices)
         notices_ << notice.text;
+    storeLost_ = run.storeLost;
     if (isVisible())
         showNotices();
 }

@@ -60,6 +60,8 @@ PrintOutcome PrintController::printFace(QPrinter& printer, const PrintContext& c
                                         TBlankSide side, const PrintProgress& progress) {
     if (selected < 0)
         return DeclinedJob();
+    if (blankCheck_ && !blankCheck_())
+        return DeclinedJob();
     const PrintPage page{selected, side};
     return RunPrintJob(prompts_, parent_, printer, ctx, {&page, 1}, progress, printerJob_);
 }
@@ -112,6 +114,8 @@ PrintOutcome PrintController::printAll(QPrinter* printer, const PrintContext& ct
 
 PrintOutcome PrintController::printPages(QPrinter& printer, const PrintContext& ctx,
                                          std::span<const PrintPage> pages, const PrintProgress& progress) {
+    if (blankCheck_ && !blankCheck_())
+        return DeclinedJob();
     const PrintOutcome outcome = RunPrintJob(prompts_, parent_, printer, ctx, pages, progress, printerJob_);
     // A job that goes face by face may stop after some faces came out.
     if (outcome.ending == PrintOutcome::Ending::Stopped)

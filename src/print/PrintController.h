@@ -35,6 +35,9 @@ public:
                             const PrintProgress& progress = {});
     // How every job onto a printer sends its pages (one that records them); unset: as one document.
     void setPrinterJob(PrinterJob job) { printerJob_ = std::move(job); }
+    // Asked before every job onto a printer, ahead of its questions: false declines the job (the
+    // window asks whether blanks may take settings the user never chose). Unset: every job may go.
+    void setBlankCheck(std::function<bool()> check) { blankCheck_ = std::move(check); }
 
     // The PDF file of the last job that asked for one.
     QString lastPdfPath() const { return lastPdfPath_; }
@@ -47,6 +50,7 @@ private:
     bool proof_ = false;
     QString lastPdfPath_;
     PrinterJob printerJob_;
+    std::function<bool()> blankCheck_;
 };
 
 namespace PrintControllerTexts {
