@@ -108,16 +108,22 @@ namespace {
 
 // The faces handed to the spooler and not yet settled, at most kInFlight at once.
 //
-// Why a window of jobs and not the batch as one job: a job of many faces would be settled from the
-// spooler's count of pages, and that count is of pages the filters passed on, not of sheets out: a
-// queue that jams at face 13 would leave faces the printer never took marked printed. One job per
-// face keeps each face's end the spooler's own word. The cost of a job is its set-up in the spooler
-// and, on a PDF queue, a ghostscript run; what is ours is the drawing and the submission, and those
-// now happen while the face before is being processed, so the queue never runs empty between
-// blanks (an office printer that sees its queue empty may cool down and warm up again for each
-// blank; that could not be tried here). Two in flight keep the queue fed: the spooler runs one job
-// of a queue at a time, so more would only put faces in the queue that a failure then has to take
-// out again.
+// Why a window of jobs and not the batch as one job: a job of many faces could only be settled from
+// the spooler's count of pages, and that count is of pages its filters passed on, not of sheets out:
+// a queue that jams at face 13 would leave faces the printer never took marked printed. One job per
+// face keeps each face's end the spooler's own word.
+//
+// Measured (bench/QueueBench.cpp, a PDF queue of a private spooler, 36 graduates both faces, on a
+// shared and busy machine): the same 72 pages as one job 1.8-1.9 s; one job per face followed to its
+// end with 100 ms polls, as before, 34 s; this window, 28 s. Our own work is about 9 ms a face; the
+// rest is the spooler's per job (its set-up, and on that queue a ghostscript run per job), which it
+// runs one job of a queue at a time. So per-face jobs cannot come near one job on such a queue, and
+// a deeper window would not help: what the window gives is that the next face is already queued
+// when the spooler finishes one, so the queue never runs empty between blanks. An office printer
+// that sees its queue empty may cool down and warm up for every blank; that could not be tried here.
+// Two in flight are enough to keep the queue fed; more would put faces in the queue that a failure
+// then has to take out again (a backend that cancels its failed job, instead of stopping the queue,
+// lets the spooler begin the next face before the failure is known).
 constexpr size_t kInFlight = 2;
 
 struct InFlight {
@@ -246,8 +252,9 @@ void RecordedBatch::windDown(const WindDown& how) {
                 break;
             }
             if (status.phase == SpoolerStatus::Phase::Failed) {
-                settle(face.page, face.id, JournalEntry::Result::Failed,
-                       SpoolerTexts::Failed(printerName, status.reason, status.jobEnded || face.job->cancel()));
+                settle(
+                    face.page, face.id, JournalEntry::Result::Failed,
+                    SpoolerTexts::Failed(printerName, status.reason, status.jobEnded || face.job->cancel()));
                 break;
             }
             const bool wait = how.follow && !leave &&
