@@ -341,6 +341,32 @@ TEST_F(JournalPrintQueue, EveryFaceIsRecordedBeforeTheSpoolerGetsIt) {
         EXPECT_EQ(e.result, JournalEntry::Result::Printed) << e.FIO.toStdString();
 }
 
+// A face handed over whose end cannot be written stops the batch and says so: it stays unknown in
+// the journal, and no further face reaches the spooler.
+TEST_F(JournalPrintQueue, AFaceWhoseEndCannotBeRecordedStopsTheBatch) {
+    SampleJob job(3);
+    const QString path = JournalPath(QStringLiteral("2024"));
+    Journal journal(path);
+    PrintProgress progress;
+    progress.onPage = [&](int done, int) {
+        // After the first face's intent: the journal's place is taken by a folder.
+        if (done == 1) {
+            ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")) && QDir().mkpath(path));
+        }
+    };
+    const PrintOutcome outcome = PrintRecorded(printer, job.ctx, BatchPages(3, bsSpread, false), progress,
+                                               journal, JournalJobInfo{cups.queue(), QString()});
+    EXPECT_EQ(outcome.ending, PrintOutcome::Ending::Failed);
+    EXPECT_EQ(outcome.pagesDrawn, 0);
+    EXPECT_TRUE(outcome.error.contains(job.sheet.Pupils[0].FIO) &&
+                outcome.error.contains(QStringLiteral("невідомо")))
+        << outcome.error.toStdString();
+    EXPECT_EQ(JobTitles(cups.queue()).size(), 1);
+    const Journal moved(path + QStringLiteral(".moved"));
+    ASSERT_EQ(moved.entries().size(), 1u);
+    EXPECT_TRUE(moved.entries().front().unsettled());
+}
+
 // A journal that cannot be written costs no blank: nothing reaches the spooler and the reason is said.
 TEST_F(JournalPrintQueue, NothingIsSentWhileTheJournalCannotBeWritten) {
     SampleJob job(2);
