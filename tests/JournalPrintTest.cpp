@@ -544,12 +544,14 @@ TEST(JournalPrint, TheJournalYearOfALostStoreFollowsTheSchoolYear) {
     EXPECT_EQ(ChooseJournalYear(SharedSchoolData{}, true, QDate(2026, 12, 13)).year, QStringLiteral("2025"));
 }
 
-// The window asks before blanks take defaults nobody chose, and keeps asking until the user says yes.
+// The window asks before blanks take defaults nobody chose, and keeps asking until the user says yes;
+// its journal is the school year's.
 TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
     QFile store(StoreFilePath());
     ASSERT_TRUE(store.open(QIODevice::WriteOnly));
     store.write(QByteArray(300, 'x'));
     store.close();
+    const JournalYearChoice year = ChooseJournalYear(SharedSchoolData{}, true);
     ShownWindow w;
     w.window.ImportGradeSheetFile(kNinthSample);
     w.window.Printer().setPrinterName(cups.queue());
@@ -569,4 +571,6 @@ TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
     EXPECT_EQ(cups.delivered(2, 30).size(), 2);
     for (const auto& a : w.prompts.asked)
         EXPECT_NE(a.text, RunTexts::StoreLostQuestion());
+    // The school year's journal, as the command line chooses it.
+    EXPECT_EQ(Journal(JournalPath(year.year)).entries().size(), 2u);
 }

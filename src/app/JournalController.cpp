@@ -41,14 +41,16 @@ JournalController::JournalController(Prompts& prompts, QObject* parent)
 
 JournalController::~JournalController() = default;
 
-QString JournalController::useYearOf(const SharedSchoolData& shared) {
-    const QString year = JournalYear(shared);
-    if (journal_ && year == year_)
+QString JournalController::useYearOf(const SharedSchoolData& shared, bool storeLost) {
+    const JournalYearChoice year = ChooseJournalYear(shared, storeLost);
+    if (journal_ && year.year == year_)
         return {};
-    year_ = year;
-    journal_ = std::make_unique<Journal>(JournalPath(year));
+    year_ = year.year;
+    journal_ = std::make_unique<Journal>(JournalPath(year_));
     reindex();
-    return journal_->takeNotice();
+    const QString notice = journal_->takeNotice();
+    return year.notice.isEmpty() || notice.isEmpty() ? year.notice + notice
+                                                     : year.notice + QStringLiteral("\r\r") + notice;
 }
 
 void JournalController::openYear(const SharedSchoolData& shared, QWidget* parent) {

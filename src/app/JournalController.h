@@ -23,9 +23,10 @@ public:
     explicit JournalController(Prompts& prompts, QObject* parent = nullptr);
     ~JournalController() override;
 
-    // The journal of the school year of `shared`, opened again only when the year changed. Returns
-    // what the user must be told about it (kept aside as damaged), once; else an empty text.
-    QString useYearOf(const SharedSchoolData& shared);
+    // The journal of the school year of `shared` (ChooseJournalYear, with `storeLost`), opened again
+    // only when the year changed. Returns what the user must be told about it (kept aside as
+    // damaged, the year chosen for a lost store), once; else an empty text.
+    QString useYearOf(const SharedSchoolData& shared, bool storeLost = false);
     QString year() const { return year_; }
     const std::vector<JournalEntry>& entries() const;
     PupilMarks marksFor(const TPupil& pupil) const;

@@ -122,14 +122,15 @@ void TMainF::wireJournal() {
     });
     // Blanks wait for the user's word while the settings are defaults nobody chose.
     print_->setBlankCheck([this] {
-        storeLost_ = storeLost_ && prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(),
-                                                Prompts::Buttons::YesNo) != Prompts::Answer::Yes;
-        return !storeLost_;
+        defaultsConfirmed_ = !storeLost_ || defaultsConfirmed_ ||
+                             prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(),
+                                          Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
+        return defaultsConfirmed_;
     });
     connect(journal_, &JournalController::changed, this,
             [this] { journal_->markList(*lbPupils_, session_->sheet()); });
     const auto openYear = [this] {
-        if (const QString notice = journal_->useYearOf(session_->shared()); !notice.isEmpty()) {
+        if (const QString notice = journal_->useYearOf(session_->shared(), storeLost_); !notice.isEmpty()) {
             notices_ << notice;
             if (isVisible())
                 showNotices();

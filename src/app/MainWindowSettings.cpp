@@ -22,6 +22,9 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 } // namespace
 
 void TMainF::ApplyRunSettings(const RunSettings& run) {
+    // Before the settings are applied: the journal's year is chosen as they are.
+    storeLost_ = run.storeLost;
+    defaultsConfirmed_ = false;
     session_->applyStored(run.settings);
     // A stale file name stays: the caption names it and the next save writes there.
     document_->adopt(run.layout, run.settings.LastFileName, run.layoutFromFile);
@@ -29,7 +32,6 @@ void TMainF::ApplyRunSettings(const RunSettings& run) {
         panels_->correctionReplaced();
     for (const RunNotice& notice : run.notices)
         notices_ << notice.text;
-    storeLost_ = run.storeLost;
     if (isVisible())
         showNotices();
 }
