@@ -3,6 +3,7 @@
 #include "support/FakePrompts.h"
 #include "support/PdfProbe.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,4 +119,32 @@ TEST(PrintController, AStoppedBatchIsSaid) {
               PrintOutcome::Ending::Stopped);
     EXPECT_EQ(s.prompts.lastMessage(), PrintControllerTexts::Stopped());
     EXPECT_FALSE(QFileInfo::exists(s.dir.filePath(QStringLiteral("stopped.pdf"))));
+}
+
+// A batch stopped with a face still waiting in the queue does not count that face as printed, and
+// says it may still come out; a check that declines keeps every face back.
+TEST(PrintController, AStoppedBatchSaysWhatOnlyWaitsInTheQueue) {
+    Scene s(3);
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, s.dir.filePath(QStringLiteral("unused.pdf")));
+    int jobs = 0;
+    s.controller.setPrinterJob(
+        [&](QPrinter&, const PrintContext&, std::span<const PrintPage>, const PrintProgress&) {
+            ++jobs;
+            PrintOutcome outcome;
+            outcome.ending = PrintOutcome::Ending::Stopped;
+            outcome.pagesDrawn = 2;
+            outcome.pagesQueued = 1;
+            return outcome;
+        });
+    const std::vector<PrintPage> pages = BatchPages(3, bsBack, false);
+    s.controller.printPages(printer, s.context(), pages);
+    EXPECT_EQ(s.prompts.lastMessage(),
+              QStringLiteral("Друк зупинено. Надруковано сторінок: 1 з 3. Ще 1 лишилися в "
+                             "черзі принтера і можуть надрукуватися."));
+    EXPECT_EQ(jobs, 1);
+
+    s.controller.setBlankCheck([] { return false; });
+    EXPECT_EQ(s.controller.printPages(printer, s.context(), pages).ending, PrintOutcome::Ending::Declined);
+    EXPECT_EQ(jobs, 1);
 }

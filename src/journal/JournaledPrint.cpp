@@ -35,10 +35,8 @@ QString NotWritable(const QString& reason) {
 }
 
 QString BatchEndedAfter(int printed, int total, int queued) {
-    QString text = QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total);
-    if (queued > 0)
-        text += QStringLiteral(" Ще %1 лишилися в черзі принтера і можуть надрукуватися.").arg(queued);
-    return text;
+    return QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total) +
+           PrintTexts::StillQueued(queued);
 }
 
 } // namespace JournalTexts

@@ -20,8 +20,9 @@ QString BothFacesQuestion(int pupilCount) {
         .arg(pupilCount);
 }
 
-QString StoppedAfter(int printed, int total) {
-    return QStringLiteral("Друк зупинено. Надруковано сторінок: %1 з %2.").arg(printed).arg(total);
+QString StoppedAfter(int printed, int total, int queued) {
+    return QStringLiteral("Друк зупинено. Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total) +
+           PrintTexts::StillQueued(queued);
 }
 
 QString Stopped() {
@@ -122,6 +123,7 @@ PrintOutcome PrintController::printPages(QPrinter& printer, const PrintContext& 
         prompts_.message(parent_, Prompts::Icon::Information,
                          outcome.pagesDrawn == 0
                              ? PrintControllerTexts::Stopped()
-                             : PrintControllerTexts::StoppedAfter(outcome.pagesDrawn, int(pages.size())));
+                             : PrintControllerTexts::StoppedAfter(outcome.pagesDrawn, int(pages.size()),
+                                                                  outcome.pagesQueued));
     return outcome;
 }

@@ -57,7 +57,8 @@ namespace PrintControllerTexts {
 QString ImportFirst();
 QString BothFacesQuestion(int pupilCount);
 QString Stopped();
-QString StoppedAfter(int printed, int total);
+// `printed` counts the pages that count as printed, `queued` of them only wait in the queue.
+QString StoppedAfter(int printed, int total, int queued = 0);
 QString ProofOption();
 // A batch ends with a word on how many pages went where; where the spooler cannot be followed, only
 // the hand-over is known.

@@ -52,6 +52,12 @@ QString DpaQuestionFor(const QStringList& numberedNames) {
         .arg(lines.join(QStringLiteral("\r\n")));
 }
 
+QString StillQueued(int queued) {
+    if (queued <= 0)
+        return {};
+    return QStringLiteral(" Ще %1 лишилися в черзі принтера і можуть надрукуватися.").arg(queued);
+}
+
 QString NoPages() {
     return QStringLiteral("Немає сторінок для друку.");
 }

@@ -77,6 +77,8 @@ QString DpaQuestion();
 // The DPA question of a batch, naming each graduate concerned with the number the list shows.
 QString DpaQuestionFor(const QStringList& numberedNames);
 QString NoPages();
+// After the count of pages printed when some of them only wait in the queue; empty for none.
+QString StillQueued(int queued);
 QString NoSuchPupil(int pupilIndex);
 QString NewPageFailed();
 QString DrawingFailed(const QString& reason);
