@@ -564,13 +564,13 @@ TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
     w.prompts.answers = {Prompts::Answer::Yes};
     w.window.command("acPrint")->trigger();
     ASSERT_FALSE(w.prompts.asked.empty());
-    EXPECT_EQ(w.prompts.asked.front().text, RunTexts::StoreLostQuestion());
+    EXPECT_EQ(w.prompts.asked.front().text, RunTexts::StoreLostQuestion(year.notice));
     EXPECT_EQ(cups.delivered(1, 30).size(), 1);
     w.prompts.asked.clear();
     w.window.command("acPrint")->trigger(); // said once is enough
     EXPECT_EQ(cups.delivered(2, 30).size(), 2);
     for (const auto& a : w.prompts.asked)
-        EXPECT_NE(a.text, RunTexts::StoreLostQuestion());
+        EXPECT_NE(a.text, RunTexts::StoreLostQuestion(year.notice));
     // The school year's journal, as the command line chooses it.
     EXPECT_EQ(Journal(JournalPath(year.year)).entries().size(), 2u);
 }

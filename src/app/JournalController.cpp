@@ -46,11 +46,10 @@ QString JournalController::useYearOf(const SharedSchoolData& shared, bool storeL
     if (journal_ && year.year == year_)
         return {};
     year_ = year.year;
+    yearNotice_ = year.notice;
     journal_ = std::make_unique<Journal>(JournalPath(year_));
     reindex();
-    const QString notice = journal_->takeNotice();
-    return year.notice.isEmpty() || notice.isEmpty() ? year.notice + notice
-                                                     : year.notice + QStringLiteral("\r\r") + notice;
+    return journal_->takeNotice();
 }
 
 void JournalController::openYear(const SharedSchoolData& shared, QWidget* parent) {

@@ -25,9 +25,11 @@ public:
 
     // The journal of the school year of `shared` (ChooseJournalYear, with `storeLost`), opened again
     // only when the year changed. Returns what the user must be told about it (kept aside as
-    // damaged, the year chosen for a lost store), once; else an empty text.
+    // damaged), once; else an empty text.
     QString useYearOf(const SharedSchoolData& shared, bool storeLost = false);
     QString year() const { return year_; }
+    // Which year's journal a lost store left in use, in words; empty when the year is the settings'.
+    QString yearNotice() const { return yearNotice_; }
     const std::vector<JournalEntry>& entries() const;
     PupilMarks marksFor(const TPupil& pupil) const;
 
@@ -66,6 +68,7 @@ private:
 
     Prompts& prompts_;
     QString year_;
+    QString yearNotice_;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<PrintedState> state_;
 };

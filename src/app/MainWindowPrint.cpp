@@ -122,9 +122,10 @@ void TMainF::wireJournal() {
     });
     // Blanks wait for the user's word while the settings are defaults nobody chose.
     print_->setBlankCheck([this] {
-        defaultsConfirmed_ = !storeLost_ || defaultsConfirmed_ ||
-                             prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(),
-                                          Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
+        defaultsConfirmed_ =
+            !storeLost_ || defaultsConfirmed_ ||
+            prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(journal_->yearNotice()),
+                         Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
         return defaultsConfirmed_;
     });
     connect(journal_, &JournalController::changed, this,

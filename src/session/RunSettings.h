@@ -52,7 +52,8 @@ namespace RunTexts {
 QString StoreLostRefusal();
 // The same as a warning, for a PDF, and the window's question before the first blank.
 QString StoreLostWarning();
-QString StoreLostQuestion();
+// `journalYear` says which journal the faces go to.
+QString StoreLostQuestion(const QString& journalYear);
 QString LayoutMissing(const QString& path);
 QString LayoutUnreadable(const QString& reason);
 QString LayoutNotFound(const QString& path);
