@@ -111,13 +111,15 @@ namespace {
 // a queue that jams at face 13 would leave faces the printer never took marked printed. One job per
 // face keeps each face's end the spooler's own word.
 //
-// Measured (bench/QueueBench.cpp, a PDF queue of a private spooler, 36 graduates both faces, on a
-// shared and busy machine): the same 72 pages as one job 1.8-1.9 s; one job per face followed to its
-// end with 100 ms polls, as before, 34 s; this window, 28 s. Our own work is about 9 ms a face; the
-// rest is the spooler's per job (its set-up, and on that queue a ghostscript run per job), which it
-// runs one job of a queue at a time. So per-face jobs cannot come near one job on such a queue, and
-// a deeper window would not help: what the window gives is that the next face is already queued
-// when the spooler finishes one, so the queue never runs empty between blanks. An office printer
+// Measured (bench/QueueBench.cpp, a PDF queue of a private spooler, on a shared and busy machine):
+// 36 graduates both faces, the same 72 pages as one job 1.8-1.9 s; one job per face followed to its
+// end with 100 ms polls, as before, 34 s; this window, 28 s. Our own work is about 10 ms a face; the
+// rest is the spooler's, per job (its set-up, and on that queue a ghostscript run per job), and it
+// runs one job of a queue at a time. So per-face jobs cannot come near one job on such a queue for a
+// class, and a deeper window would not help: what the window gives is that the next face is already
+// queued when the spooler finishes one, so the queue never runs empty between blanks. For 1,500
+// graduates (3,000 faces) the one job took 727 s, a quarter of a second a page, and this window
+// 1,322 s: there the ratio owes as much to the one big job's slowness as to ours. An office printer
 // that sees its queue empty may cool down and warm up for every blank; that could not be tried here.
 // Two in flight are enough to keep the queue fed; more would put faces in the queue that a failure
 // then has to take out again (a backend that cancels its failed job, instead of stopping the queue,
