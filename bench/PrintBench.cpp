@@ -1,5 +1,4 @@
-#include "data/GradeSheetImport.h"
-#include "data/WorkbookReader.h"
+#include "BenchSheets.h"
 #include "print/PrintJob.h"
 
 #include <QFile>
@@ -51,20 +50,9 @@ long StatusKb(const char*) {
 void ResetPeak() {}
 #endif
 
-GradeSheet SheetOf(int graduates) {
-    QString error;
-    const auto grid = ReadActiveSheet(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"), &error);
-    const ImportOutcome outcome = ImportGradeSheet(*grid, false, cm9);
-    GradeSheet sheet = outcome.sheet;
-    sheet.Pupils.clear();
-    for (int i = 0; i < graduates; ++i)
-        sheet.Pupils.push_back(outcome.sheet.Pupils[size_t(i) % outcome.sheet.Pupils.size()]);
-    return sheet;
-}
-
 void PrintBatch(benchmark::State& state) {
     const int pages = int(state.range(0));
-    const GradeSheet sheet = SheetOf(pages / 2);
+    const GradeSheet sheet = EleventhClassOf(pages / 2);
     const Layout layout;
     const FieldFonts fonts;
     SharedSchoolData shared;

@@ -1,9 +1,12 @@
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "print/PrintJob.h"
+#include "store/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,4 +99,26 @@ TEST(JobOutput, PrintOutOnAFullDiskFails) {
     EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("файл завеликий"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Pages a cut-off job left waiting for the spooler are removed at the next start, with the other
+// leftovers; a job running now in another copy of the program keeps its file.
+TEST(JobOutput, SpoolFilesLeftByACutOffJobAreSweptAtTheNextStart) {
+    const QString left = NewSpoolFile();
+    const QString running = NewSpoolFile();
+    ASSERT_TRUE(left.startsWith(DataFolder() + QStringLiteral("spool/")));
+    for (const QString& path : {left, running}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 Прізвище Ім'я, серія і номер бланка");
+    }
+    {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ReadStore();
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_TRUE(QFileInfo::exists(running));
 }

@@ -209,4 +209,30 @@ TEST(PrintController, QuestionsNameThePrinterAndAPdfIsNotPrinted) {
     EXPECT_FALSE(s.prompts.asked[1].text.contains(QStringLiteral("роздрукувати")))
         << s.prompts.asked[1].text.toStdString();
     EXPECT_TRUE(s.prompts.asked[1].text.contains(QStringLiteral("Все одно зберегти у PDF?")));
+// A batch stopped with a face still waiting in the queue does not count that face as printed, and
+// says it may still come out; a check that declines keeps every face back.
+TEST(PrintController, AStoppedBatchSaysWhatOnlyWaitsInTheQueue) {
+    Scene s(3);
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, s.dir.filePath(QStringLiteral("unused.pdf")));
+    int jobs = 0;
+    s.controller.setPrinterJob(
+        [&](QPrinter&, const PrintContext&, std::span<const PrintPage>, const PrintProgress&) {
+            ++jobs;
+            PrintOutcome outcome;
+            outcome.ending = PrintOutcome::Ending::Stopped;
+            outcome.pagesDrawn = 2;
+            outcome.pagesQueued = 1;
+            return outcome;
+        });
+    const std::vector<PrintPage> pages = BatchPages(3, bsBack, false);
+    s.controller.printPages(printer, s.context(), pages);
+    EXPECT_EQ(s.prompts.lastMessage(),
+              QStringLiteral("Друк зупинено.\r\rНадруковано: 1 з 3 стор.\rЛишилися в черзі принтера: 1 стор. "
+                             "(можуть ще надрукуватися).\rНе надруковано: 1 стор.\rПринтер: «unused.pdf»."));
+    EXPECT_EQ(jobs, 1);
+
+    s.controller.setBlankCheck([] { return false; });
+    EXPECT_EQ(s.controller.printPages(printer, s.context(), pages).ending, PrintOutcome::Ending::Declined);
+    EXPECT_EQ(jobs, 1);
 }

@@ -84,12 +84,13 @@ JournalController::JournalController(Prompts& prompts, QObject* parent)
 
 JournalController::~JournalController() = default;
 
-QString JournalController::useYearOf(const SharedSchoolData& shared) {
-    const QString year = JournalYear(shared);
-    if (journal_ && year == year_)
+QString JournalController::useYearOf(const SharedSchoolData& shared, bool storeLost) {
+    const JournalYearChoice year = ChooseJournalYear(shared, storeLost);
+    if (journal_ && year.year == year_)
         return {};
-    year_ = year;
-    journal_ = std::make_unique<Journal>(JournalPath(year));
+    year_ = year.year;
+    yearNotice_ = year.notice;
+    journal_ = std::make_unique<Journal>(JournalPath(year_));
     reindex();
     const QString notice = journal_->takeNotice();
     // At start the window is not shown yet: the question waits for it, as the notices do.

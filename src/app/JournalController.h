@@ -29,11 +29,14 @@ public:
     // Where the act's commission is remembered; without one, only while the controller lives.
     void useSession(SessionModel* session) { session_ = session; }
 
-    // The journal of the school year of `shared`, opened again only when the year changed. Returns
-    // what the user must be told about it (kept aside as damaged), once; else an empty text. A face
-    // a crash left unsettled is asked about when the journal opens (askAboutOrphans).
-    QString useYearOf(const SharedSchoolData& shared);
+    // The journal of the school year of `shared` (ChooseJournalYear, with `storeLost`), opened again
+    // only when the year changed. Returns what the user must be told about it (kept aside as
+    // damaged), once; else an empty text. A face a crash left unsettled is asked about when the
+    // journal opens (askAboutOrphans).
+    QString useYearOf(const SharedSchoolData& shared, bool storeLost = false);
     QString year() const { return year_; }
+    // Which year's journal a lost store left in use, in words; empty when the year is the settings'.
+    QString yearNotice() const { return yearNotice_; }
     const std::vector<JournalEntry>& entries() const;
     PupilMarks marksFor(const TPupil& pupil) const;
 
@@ -93,6 +96,7 @@ private:
 
     Prompts& prompts_;
     QString year_;
+    QString yearNotice_;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<PrintedState> state_;
     SessionModel* session_ = nullptr;

@@ -175,6 +175,10 @@ private:
     QString pendingFile_;
     QStringList notices_;
     bool shownOnce_ = false;
+    // The settings store was lost at start (RunSettings::storeLost), and whether the user has said
+    // blanks may take the defaults since.
+    bool storeLost_ = false;
+    bool defaultsConfirmed_ = false;
     std::unique_ptr<QPrinter> printer_;
     PrinterChoice printerChoice_;
     JournalController* journal_ = nullptr;

@@ -17,6 +17,7 @@
 #include "print/PrintJob.h"
 #include "print/PrinterCorrection.h"
 #include "print/TestSheetJob.h"
+#include "session/RunSettings.h"
 #include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
@@ -165,10 +166,18 @@ void TMainF::wireJournal() {
                                  const PrintProgress& progress) {
         return journal_->recordingJob(document_->path())(printer, ctx, pages, progress);
     });
+    // Blanks wait for the user's word while the settings are defaults nobody chose.
+    print_->setBlankCheck([this] {
+        defaultsConfirmed_ =
+            !storeLost_ || defaultsConfirmed_ ||
+            prompts_.ask(this, Prompts::Icon::Warning, RunTexts::StoreLostQuestion(journal_->yearNotice()),
+                         Prompts::Buttons::YesNo) == Prompts::Answer::Yes;
+        return defaultsConfirmed_;
+    });
     connect(journal_, &JournalController::changed, this,
             [this] { journal_->markList(*lbPupils_, session_->sheet()); });
     const auto openYear = [this] {
-        if (const QString notice = journal_->useYearOf(session_->shared()); !notice.isEmpty()) {
+        if (const QString notice = journal_->useYearOf(session_->shared(), storeLost_); !notice.isEmpty()) {
             notices_ << notice;
             if (isVisible())
                 showNotices();

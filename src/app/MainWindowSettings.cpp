@@ -22,6 +22,9 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 } // namespace
 
 void TMainF::ApplyRunSettings(const RunSettings& run) {
+    // Before the settings are applied: the journal's year is chosen as they are.
+    storeLost_ = run.storeLost;
+    defaultsConfirmed_ = false;
     session_->applyStored(run.settings);
     document_->adopt(run.layout, run.layoutPath(), run.layoutFromFile);
     if (panels_)

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QTextStream>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -24,16 +25,30 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-// Ctrl+C stops between pages, so the job is abandoned whole instead of the process dying mid-file.
+// Ctrl+C stops between pages, so the job is abandoned whole instead of the process dying mid-file;
+// a termination (a shutdown, a closed terminal, a service manager) stops the same way, so each face
+// already handed to the spooler is settled in the journal and one not begun is taken out.
 class InterruptGuard {
 public:
-    InterruptGuard() : previous_(std::signal(SIGINT, OnInterrupt)) { interrupted = 0; }
-    ~InterruptGuard() { std::signal(SIGINT, previous_); }
+    InterruptGuard() {
+        interrupted = 0;
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            previous_[i] = std::signal(kSignals[i], OnInterrupt);
+    }
+    ~InterruptGuard() {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            std::signal(kSignals[i], previous_[i]);
+    }
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
 private:
-    void (*previous_)(int);
+#ifdef SIGHUP
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+#else
+    static constexpr std::array<int, 2> kSignals{SIGINT, SIGTERM};
+#endif
+    std::array<void (*)(int), kSignals.size()> previous_{};
 };
 
 struct Options {
@@ -43,6 +58,7 @@ struct Options {
     QString side = QStringLiteral("spread");
     std::optional<int> pupil;
     bool proof = false;
+    bool acceptDefaults = false;
 };
 
 // nullopt with the reason when the arguments make no command.
@@ -54,6 +70,7 @@ std::optional<Options> Parse(const CommandArgs& args, QString* problem) {
     if (args.values.contains(QStringLiteral("--side")))
         o.side = args.value(QStringLiteral("--side"));
     o.proof = args.has(QStringLiteral("--proof"));
+    o.acceptDefaults = args.has(QStringLiteral("--accept-defaults"));
     if (args.values.contains(QStringLiteral("--pupil"))) {
         const QString value = args.value(QStringLiteral("--pupil"));
         bool ok = false;
@@ -112,6 +129,8 @@ QString PrintCommandUsage() {
         "  --old-blank              11 клас на бланку старого зразка\n"
         "  --proof                  з --out: сіра імітація бланка під даними, щоб перевірити\n"
         "                           додатки на звичайному папері\n"
+        "  --accept-defaults        друкувати на бланки з типовими налаштуваннями, коли збережені\n"
+        "                           пошкоджено (без цього на принтер нічого не йде)\n"
         "Корекцію принтера з налаштувань додано і на принтер, і в PDF (його можна надрукувати\n"
         "пізніше на тому самому принтері); лише PDF з --proof показує макет без корекції.\n"
         "Решту (шрифти, середні бали, закінчення) взято з налаштувань програми\n"
@@ -120,10 +139,11 @@ QString PrintCommandUsage() {
 
 int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     QString problem;
-    const auto parsed = ParseCommandArgs(args, RunFlags() << QStringLiteral("--proof"),
-                                         RunValued() << QStringLiteral("--out") << QStringLiteral("--printer")
-                                                     << QStringLiteral("--side") << QStringLiteral("--pupil"),
-                                         1, &problem);
+    const auto parsed =
+        ParseCommandArgs(args, RunFlags() << QStringLiteral("--proof") << QStringLiteral("--accept-defaults"),
+                         RunValued() << QStringLiteral("--out") << QStringLiteral("--printer")
+                                     << QStringLiteral("--side") << QStringLiteral("--pupil"),
+                         1, &problem);
     const std::optional<Options> options = parsed && !parsed->help ? Parse(*parsed, &problem) : std::nullopt;
     if (const std::optional<int> exit =
             HelpOrMisuse(parsed, options.has_value(), problem, PrintCommandUsage(), out, err))
@@ -136,6 +156,12 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!run)
         return ReportError(err, error);
     ReportNotices(run->notices, err);
+    // Defaults nobody chose would put blanks out without the school's name or the printer's
+    // correction: a printer waits for the user's word, a PDF (plain paper) only warns.
+    if (run->storeLost && !o.printer.isEmpty() && !o.acceptDefaults)
+        return ReportError(err, RunTexts::StoreLostRefusal());
+    if (run->storeLost && run->notices.empty())
+        err << "Увага: " << RunTexts::StoreLostWarning() << "\n";
     const StoredSettings& stored = run->settings;
     const Layout& layout = run->layout;
     const auto grid = ReadActiveSheet(o.sheet, &error);
@@ -200,6 +226,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     const bool terminal = Platform::StderrIsTerminal();
     PrintProgress progress;
     progress.stopRequested = [] { return interrupted != 0; };
+    progress.cancelWhenStopped = true;
     progress.onPage = [&](int done, int total) {
         if (terminal) {
             err << "\rСторінка " << done << " з " << total << (done == total ? "\n" : "");
@@ -221,7 +248,10 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         outcome = RunJob(printer, ctx, pages, sayConcerns, progress);
     } else {
         // Every face sent to a printer goes into the year's journal, as from the window.
-        Journal journal(JournalPath(JournalYear(stored.Shared)));
+        const JournalYearChoice year = ChooseJournalYear(stored.Shared, run->storeLost);
+        if (!year.notice.isEmpty())
+            err << "Увага: " << year.notice << "\n";
+        Journal journal(JournalPath(year.year));
         if (const QString notice = journal.takeNotice(); !notice.isEmpty())
             err << "Увага: " << TerminalText(notice) << "\n";
         const JournalJobInfo info{o.printer, !parsed->overrides().layoutPath.isEmpty()
@@ -242,17 +272,18 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::Stopped:
         if (terminal)
             err << "\n";
-        return ReportError(err,
-                           outcome.pagesDrawn == 0
-                               ? QStringLiteral("Друк зупинено: нічого не надруковано.")
-                               : QStringLiteral("Друк зупинено. ") +
-                                     JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())));
+        return ReportError(err, outcome.pagesDrawn == 0
+                                    ? QStringLiteral("Друк зупинено: нічого не надруковано.")
+                                    : QStringLiteral("Друк зупинено. ") +
+                                          JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size()),
+                                                                        outcome.pagesQueued));
     case PrintOutcome::Ending::Declined:
     case PrintOutcome::Ending::Failed:
     case PrintOutcome::Ending::LeftInQueue:
         break;
     }
     if (!o.printer.isEmpty() && pages.size() > 1)
-        err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size())) << "\n";
+        err << JournalTexts::BatchEndedAfter(outcome.pagesDrawn, int(pages.size()), outcome.pagesQueued)
+            << "\n";
     return ReportError(err, outcome.error);
 }

@@ -1,18 +1,42 @@
 #include "journal/JournaledPrint.h"
 
+#include "data/SharedSchoolData.h"
 #include "journal/Journal.h"
 
+#include "print/PrinterSetup.h"
+#include "print/SpoolerJob.h"
+
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
 
 namespace JournalTexts {
 
-QString NotRecorded(const QString& fio, TBlankSide face, const QString& reason) {
-    return QStringLiteral("%1 (%2) надруковано, але до журналу друку не записано: %3\r\rДрук зупинено.")
+QString NotRecordedBefore(const QString& fio, TBlankSide face, const QString& reason) {
+    return QStringLiteral(
+               "%1 (%2) не надіслано на принтер: до журналу друку не записано: %3\r\rДрук зупинено.")
         .arg(fio, Face(face), reason);
 }
 
-QString BatchEndedAfter(int printed, int total) {
-    return QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed).arg(total);
+QString NotSettled(const QString& fio, TBlankSide face, const QString& reason) {
+    return QStringLiteral("%1 (%2) передано на принтер, але що з ним сталося, до журналу друку не записано: "
+                          "%3\r\rУ журналі цей бланк лишиться «невідомо». Друк зупинено.")
+        .arg(fio, Face(face), reason);
+}
+
+QString NotWritable(const QString& reason) {
+    return QStringLiteral("%1\r\rЖурнал друку не записується, тож нічого не надруковано: без запису в "
+                          "журналі бланк не друкується.")
+        .arg(reason);
+}
+
+QString BatchEndedAfter(int printed, int total, int queued) {
+    return QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total) +
+           PrintTexts::StillQueued(queued);
 }
 
 } // namespace JournalTexts
@@ -33,6 +57,7 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
     e.printer = info.printer;
     e.layoutFile = info.layoutFile;
     e.issueDate = ctx.shared.IssueDate;
+    e.mode = ctx.options.ClassMode;
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
         e.result = outcome.followed ? JournalEntry::Result::Printed : JournalEntry::Result::Handed;
@@ -53,56 +78,308 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
     return e;
 }
 
-PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
-                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info) {
-    PrintOutcome total;
-    total.ending = PrintOutcome::Ending::Printed;
-    total.followed = true;
-    if (pages.empty()) {
-        total.ending = PrintOutcome::Ending::Failed;
-        total.error = PrintTexts::NoPages();
-        return total;
+JournalYearChoice ChooseJournalYear(const SharedSchoolData& shared, bool storeLost, const QDate& today) {
+    const QString god = shared.God.trimmed();
+    const bool godKnown = god.size() == 2 && god.at(0).isDigit() && god.at(1).isDigit();
+    if (!storeLost || godKnown)
+        return {JournalYear(shared), QString()};
+    int newest = 0;
+    const QFileInfo probe(JournalPath(QStringLiteral("0000")));
+    for (const QString& name : probe.dir().entryList({QStringLiteral("journal-????.dat")}, QDir::Files)) {
+        bool ok = false;
+        const int year = name.mid(8, 4).toInt(&ok);
+        if (ok)
+            newest = std::max(newest, year);
     }
-    const int count = int(pages.size());
-    for (int i = 0; i < count; ++i) {
-        if (progress.stopRequested && progress.stopRequested()) {
-            total.ending = PrintOutcome::Ending::Stopped;
-            return total;
+    if (newest > 0)
+        return {QString::number(newest),
+                QStringLiteral("Рік випуску невідомий (налаштування пошкоджено): записи йдуть до журналу "
+                               "друку %1 року випуску, найновішого в теці даних.")
+                    .arg(newest)};
+    const int year = today.month() >= 9 ? today.year() + 1 : today.year();
+    return {QString::number(year),
+            QStringLiteral("Рік випуску невідомий (налаштування пошкоджено): записи йдуть до журналу "
+                           "друку %1 року випуску, за навчальним роком, що триває.")
+                .arg(year)};
+}
+
+namespace {
+
+// The faces handed to the spooler and not yet settled, at most kInFlight at once.
+//
+// Why a window of jobs and not the batch as one job: a job of many faces could only be settled from
+// the spooler's count of pages, and that count is of pages its filters passed on, not of sheets out:
+// a queue that jams at face 13 would leave faces the printer never took marked printed. One job per
+// face keeps each face's end the spooler's own word.
+//
+// Measured (bench/QueueBench.cpp, a PDF queue of a private spooler, on a shared and busy machine):
+// 36 graduates both faces, the same 72 pages as one job 1.8-1.9 s; one job per face followed to its
+// end with 100 ms polls, as before, 34 s; this window, 28 s. Our own work is about 10 ms a face; the
+// rest is the spooler's, per job (its set-up, and on that queue a ghostscript run per job), and it
+// runs one job of a queue at a time. So per-face jobs cannot come near one job on such a queue for a
+// class, and a deeper window would not help: what the window gives is that the next face is already
+// queued when the spooler finishes one, so the queue never runs empty between blanks. For 1,500
+// graduates (3,000 faces) the one job took 727 s, a quarter of a second a page, and this window
+// 1,322 s: there the ratio owes as much to the one big job's slowness as to ours. An office printer
+// that sees its queue empty may cool down and warm up for every blank; that could not be tried here.
+// Two in flight are enough to keep the queue fed; more would put faces in the queue that a failure
+// then has to take out again (a backend that cancels its failed job, instead of stopping the queue,
+// lets the spooler begin the next face before the failure is known).
+constexpr size_t kInFlight = 2;
+
+struct InFlight {
+    int page;   // into the batch
+    QString id; // the Pending entry
+    std::unique_ptr<SpoolerJob> job;
+};
+
+class RecordedBatch {
+public:
+    RecordedBatch(const PrintContext& ctx, std::span<const PrintPage> pages, const PrintProgress& progress,
+                  Journal& journal, const JournalJobInfo& info)
+        : ctx_(ctx), pages_(pages), progress_(progress), journal_(journal), info_(info) {
+        total_.ending = PrintOutcome::Ending::Printed;
+        total_.followed = true;
+    }
+
+    PrintOutcome run(QPrinter& printer);
+
+private:
+    const TPupil& pupilOf(int page) const {
+        return ctx_.sheet.Pupils.at(size_t(pages_[size_t(page)].pupilIndex));
+    }
+    // The face's end into the journal; false (and the batch ended) when the journal refused it.
+    bool settle(int page, const QString& id, JournalEntry::Result result, const QString& reason);
+    // Waits for the oldest face in flight and settles it; false when the batch is to end.
+    bool settleOldest();
+    // What becomes of the faces in flight when the batch ends early.
+    struct WindDown {
+        bool cancelUnbegun; // take out what the spooler has not begun, recorded stopped
+        bool follow;        // wait for the rest to end; else they are recorded handed over
+        bool leaveFirst;    // the oldest stays in the queue whatever its state (the wait was stopped)
+    };
+    void windDown(const WindDown& how);
+    // settleOldest, and when the batch is to end, the faces still in flight wound down.
+    bool advance();
+    void end(PrintOutcome::Ending ending, const QString& error) {
+        if (ended_)
+            return;
+        ended_ = true;
+        total_.ending = ending;
+        total_.error = error;
+    }
+    void counted(bool queued) {
+        ++total_.pagesDrawn;
+        if (queued)
+            ++total_.pagesQueued;
+    }
+
+    const PrintContext& ctx_;
+    std::span<const PrintPage> pages_;
+    const PrintProgress& progress_;
+    Journal& journal_;
+    const JournalJobInfo& info_;
+    PrintOutcome total_;
+    std::deque<InFlight> flight_;
+    bool ended_ = false;
+    bool unsettled_ = false; // a face's end could not be recorded
+};
+
+bool RecordedBatch::settle(int page, const QString& id, JournalEntry::Result result, const QString& reason) {
+    QString error;
+    if (journal_.settle(id, result, reason, &error))
+        return true;
+    // The face was handed over and its end is not on record: it stays "невідомо", and nothing more
+    // may be sent onto blanks that could not be accounted for. The first such face is the batch's
+    // word to the user, over any failure said before.
+    if (!unsettled_) {
+        unsettled_ = true;
+        ended_ = false;
+        end(PrintOutcome::Ending::Failed,
+            JournalTexts::NotSettled(pupilOf(page).FIO, pages_[size_t(page)].side, error));
+    }
+    return false;
+}
+
+bool RecordedBatch::settleOldest() {
+    InFlight& face = flight_.front();
+    PollPause pause;
+    for (;;) {
+        const SpoolerStatus status = face.job->poll();
+        if (status.phase == SpoolerStatus::Phase::Done) {
+            const bool ok = settle(face.page, face.id, JournalEntry::Result::Printed, QString());
+            if (ok)
+                counted(false);
+            flight_.pop_front();
+            return ok;
         }
-        PrintProgress one = progress;
+        if (status.phase == SpoolerStatus::Phase::Failed) {
+            const QString error = SpoolerTexts::Failed(face.job->printerName(), status.reason,
+                                                       status.jobEnded || face.job->cancel());
+            const int page = face.page;
+            const QString id = face.id;
+            flight_.pop_front();
+            end(PrintOutcome::Ending::Failed, error);
+            settle(page, id, JournalEntry::Result::Failed, error);
+            return false;
+        }
+        if (progress_.onWaiting &&
+            !progress_.onWaiting(SpoolerTexts::Waiting(face.job->printerName(), status.queueState)))
+            return false;
+        pause();
+    }
+}
+
+void RecordedBatch::windDown(const WindDown& how) {
+    bool first = true;
+    while (!flight_.empty()) {
+        InFlight face = std::move(flight_.front());
+        flight_.pop_front();
+        const bool leave = first && how.leaveFirst;
+        first = false;
+        const QString printerName = face.job->printerName();
+        PollPause pause;
+        for (;;) {
+            const SpoolerStatus status = face.job->poll();
+            if (status.phase == SpoolerStatus::Phase::Done) {
+                if (settle(face.page, face.id, JournalEntry::Result::Printed, QString()))
+                    counted(false);
+                break;
+            }
+            if (!status.begun && (how.cancelUnbegun || status.phase == SpoolerStatus::Phase::Failed) &&
+                !leave && face.job->cancel()) {
+                // Taken out before the spooler began it: the blank stays in the tray.
+                settle(face.page, face.id, JournalEntry::Result::Stopped, QString());
+                break;
+            }
+            if (status.phase == SpoolerStatus::Phase::Failed) {
+                settle(
+                    face.page, face.id, JournalEntry::Result::Failed,
+                    SpoolerTexts::Failed(printerName, status.reason, status.jobEnded || face.job->cancel()));
+                break;
+            }
+            const bool wait = how.follow && !leave &&
+                              (!progress_.onWaiting ||
+                               progress_.onWaiting(SpoolerTexts::Waiting(printerName, status.queueState)));
+            if (!wait) {
+                // Begun, or not to be taken out: it may still come out, so it counts as handed over.
+                if (settle(face.page, face.id, JournalEntry::Result::Handed,
+                           SpoolerTexts::LeftInQueue(printerName)))
+                    counted(true);
+                break;
+            }
+            pause();
+        }
+    }
+}
+
+bool RecordedBatch::advance() {
+    if (settleOldest())
+        return true;
+    if (ended_) {
+        // A failure: nothing more is handed over, and what the spooler has not begun is taken out.
+        windDown({true, true, false});
+        return false;
+    }
+    // The user stopped waiting for the oldest face.
+    if (progress_.cancelWhenStopped) {
+        end(PrintOutcome::Ending::Stopped, QString());
+        windDown({true, false, false});
+    } else {
+        end(PrintOutcome::Ending::LeftInQueue, SpoolerTexts::LeftInQueue(flight_.front().job->printerName()));
+        windDown({true, false, true});
+    }
+    return false;
+}
+
+PrintOutcome RecordedBatch::run(QPrinter& printer) {
+    if (pages_.empty()) {
+        end(PrintOutcome::Ending::Failed, PrintTexts::NoPages());
+        return total_;
+    }
+    for (const PrintPage& page : pages_)
+        if (page.pupilIndex < 0 || size_t(page.pupilIndex) >= ctx_.sheet.Pupils.size()) {
+            end(PrintOutcome::Ending::Failed, PrintTexts::NoSuchPupil(page.pupilIndex));
+            return total_;
+        }
+    QString error;
+    if (!journal_.readyToWrite(&error)) {
+        end(PrintOutcome::Ending::Failed, JournalTexts::NotWritable(error));
+        return total_;
+    }
+    const std::optional<PrinterMapping> mapping =
+        SetupPrinterPage(printer, ctx_.layout.PageWidth, ctx_.layout.PageHeight, &error);
+    if (!mapping) {
+        end(PrintOutcome::Ending::Failed, error);
+        return total_;
+    }
+    const int count = int(pages_.size());
+    for (int i = 0; i < count; ++i) {
+        if (flight_.size() >= kInFlight && !advance())
+            return total_;
+        if (progress_.stopRequested && progress_.stopRequested()) {
+            end(PrintOutcome::Ending::Stopped, QString());
+            // Ctrl+C takes out what has not begun; the window's stop lets the faces already handed
+            // over come out, as they would have one at a time.
+            windDown({progress_.cancelWhenStopped, !progress_.cancelWhenStopped, false});
+            return total_;
+        }
+        const PrintPage& page = pages_[size_t(i)];
+        PrintOutcome pending;
+        pending.ending = PrintOutcome::Ending::Printed;
+        JournalEntry intent = PrintEntry(ctx_, page, info_, pending);
+        intent.result = JournalEntry::Result::Pending;
+        intent.writer = WriterTag();
+        // The intent is on the disk before the spooler gets the face: a crash after the hand-over
+        // leaves the face "невідомо", never missing.
+        if (!journal_.append(intent, &error)) {
+            end(PrintOutcome::Ending::Failed, JournalTexts::NotRecordedBefore(intent.FIO, page.side, error));
+            windDown({true, true, false});
+            return total_;
+        }
+
+        PrintProgress one = progress_;
         one.onStart = nullptr;
         one.onFinish = nullptr;
         one.onPage = [&](int, int) {
-            if (progress.onPage)
-                progress.onPage(i + 1, count);
+            if (progress_.onPage)
+                progress_.onPage(i + 1, count);
         };
-        const PrintPage& page = pages[size_t(i)];
-        const PrintOutcome outcome = PrintPages(printer, ctx, std::span(&page, 1), one);
-        // A face that was never begun (no such graduate, a refused printer) is no print to record.
-        const bool sent = outcome.pagesDrawn > 0 || outcome.ending != PrintOutcome::Ending::Failed;
-        if (sent) {
-            QString error;
-            const JournalEntry entry = PrintEntry(ctx, page, info, outcome);
-            if (!journal.append(entry, &error)) {
-                total.ending = PrintOutcome::Ending::Failed;
-                total.error = JournalTexts::NotRecorded(entry.FIO, page.side, error);
-                if (entry.countsAsPrinted())
-                    ++total.pagesDrawn;
-                return total;
-            }
-        }
-        if (outcome.ending == PrintOutcome::Ending::Printed) {
-            ++total.pagesDrawn;
-            total.followed = total.followed && outcome.followed;
-            // One face only handed to the system makes the batch's report say so.
-            total.handedOver = total.handedOver || outcome.handedOver;
+        one.title = PrintTexts::FaceTitle(intent.FIO, page.side);
+        std::unique_ptr<SpoolerJob> handed;
+        if (progress_.followJob)
+            one.takeJob = [&](std::unique_ptr<SpoolerJob> job) { handed = std::move(job); };
+        const PrintOutcome outcome = PrintPagesOnPrepared(printer, *mapping, ctx_, std::span(&page, 1), one);
+        if (handed) {
+            flight_.push_back({i, intent.id, std::move(handed)});
             continue;
         }
-        if (outcome.ending == PrintOutcome::Ending::LeftInQueue)
-            ++total.pagesDrawn;
-        total.ending = outcome.ending;
-        total.error = outcome.error;
-        return total;
+        // Not followed (handed over as on Windows), or it never reached the spooler.
+        const JournalEntry settled = PrintEntry(ctx_, page, info_, outcome);
+        if (!settle(i, intent.id, settled.result, settled.reason)) {
+            windDown({true, true, false});
+            return total_;
+        }
+        if (outcome.ending == PrintOutcome::Ending::Printed) {
+            counted(false);
+            total_.followed = total_.followed && outcome.followed;
+            // One face only handed to the system makes the batch's report say so.
+            total_.handedOver = total_.handedOver || outcome.handedOver;
+            continue;
+        }
+        end(outcome.ending, outcome.error);
+        windDown({true, true, false});
+        return total_;
     }
-    return total;
+    while (!flight_.empty())
+        if (!advance())
+            break;
+    return total_;
+}
+
+} // namespace
+
+PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info) {
+    return RecordedBatch(ctx, pages, progress, journal, info).run(printer);
 }

@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 #include "print/SpoolerJob.h"
+#include "store/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QPageLayout>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -178,8 +178,17 @@ void JobOutput::prepare() {
 #ifdef MARVUTA_HAVE_CUPS
     else if (printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty()) {
         kind_ = Kind::Cups;
-        holding_ = QDir::temp().filePath(
-            QStringLiteral("marvuta-%1.spool").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        // The pages carry graduates' names and blank numbers: in the user's own folder, readable by
+        // the user alone, never in a temporary folder others can list; the engine keeps the mode of
+        // the file it finds.
+        holding_ = NewSpoolFile();
+        if (holding_.isEmpty()) {
+            // No spool folder: the engine fails to begin there, and the job with it, before anything
+            // is sent.
+            holding_ = DataFolder() + QStringLiteral("spool/job");
+        } else if (QFile spool(holding_); spool.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            spool.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
 #endif
     else {

@@ -68,7 +68,7 @@ QString PageNamed(const PrintContext& ctx, const PrintPage& page) {
 }
 
 int NotPrinted(const JobTally& t) {
-    return t.total - t.done - (t.failedPage.isEmpty() ? 0 : 1);
+    return t.total - t.done - t.queued - (t.failedPage.isEmpty() ? 0 : 1);
 }
 
 QString Target(const JobTally& t) {
@@ -81,7 +81,8 @@ JobTally Tally(const PrintOutcome& outcome, const PrintContext& ctx, std::span<c
                const QString& printerName, const QString& pdfPath) {
     JobTally t;
     t.total = int(pages.size());
-    t.done = pdfPath.isEmpty() || outcome.printed() ? std::min(outcome.pagesDrawn, t.total) : 0;
+    t.queued = pdfPath.isEmpty() ? std::max(0, outcome.pagesQueued) : 0;
+    t.done = pdfPath.isEmpty() || outcome.printed() ? std::min(outcome.pagesDrawn, t.total) - t.queued : 0;
     t.printerName = printerName;
     t.pdfPath = pdfPath;
     t.handedOver = outcome.handedOver;
@@ -108,6 +109,8 @@ QString BatchReport(const JobTally& t) {
                           .arg(t.total)};
     if (!t.failedPage.isEmpty())
         lines << QStringLiteral("Не вдалося: %1.").arg(t.failedPage);
+    if (t.queued > 0)
+        lines << QStringLiteral("Лишилися в черзі принтера: %1 стор. (можуть ще надрукуватися).").arg(t.queued);
     if (const int rest = NotPrinted(t); rest > 0)
         lines << QStringLiteral("Не надруковано: %1 стор.").arg(rest);
     lines << Target(t);
@@ -274,6 +277,8 @@ PrintOutcome PrintController::printFace(QPrinter& printer, const PrintContext& c
                                         TBlankSide side, const PrintProgress& progress) {
     if (selected < 0)
         return DeclinedJob();
+    if (blankCheck_ && !blankCheck_())
+        return DeclinedJob();
     const PrintPage page{selected, side};
     return run(&printer, {}, ctx, {&page, 1}, progress, false);
 }
@@ -303,6 +308,8 @@ PrintOutcome PrintController::printAll(QPrinter* printer, const PrintContext& ct
     }
     if (PrintOutcome outcome; printer && refused(*printer, ctx, outcome))
         return outcome;
+    if (printer && blankCheck_ && !blankCheck_())
+        return DeclinedJob();
     const Prompts::Answer faces = prompts_.ask(
         parent_, Prompts::Icon::Question,
         PrintControllerTexts::BothFacesQuestion(
@@ -335,5 +342,7 @@ PrintOutcome PrintController::printPages(QPrinter& printer, const PrintContext& 
                                          std::span<const PrintPage> pages, const PrintProgress& progress) {
     if (PrintOutcome outcome; refused(printer, ctx, outcome))
         return outcome;
+    if (blankCheck_ && !blankCheck_())
+        return DeclinedJob();
     return run(&printer, {}, ctx, pages, progress, true);
 }

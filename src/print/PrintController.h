@@ -39,6 +39,9 @@ public:
     // Hears, while a batch runs, which page is on its way: "3 з 48 — Іваненко Олена Петрівна,
     // розворот".
     void setPageShown(std::function<void(const QString&)> shown) { pageShown_ = std::move(shown); }
+    // Asked before every job onto a printer, ahead of its questions: false declines the job (the
+    // window asks whether blanks may take settings the user never chose). Unset: every job may go.
+    void setBlankCheck(std::function<bool()> check) { blankCheck_ = std::move(check); }
 
     // The PDF file of the last job that asked for one.
     QString lastPdfPath() const { return lastPdfPath_; }
@@ -63,6 +66,7 @@ private:
     QString lastJobLine_;
     PrinterJob printerJob_;
     std::function<void(const QString&)> pageShown_;
+    std::function<bool()> blankCheck_;
 };
 
 namespace PrintControllerTexts {
@@ -84,6 +88,7 @@ QString PageLine(int number, int total, const QString& fio, TBlankSide side);
 struct JobTally {
     int total = 0;
     int done = 0;
+    int queued = 0; // handed over and only waiting in the queue when the batch ended: may still print
     QString failedPage; // "Іваненко Олена Петрівна, розворот"; empty when none failed
     bool stopped = false;
     bool handedOver = false; // the pages were only handed to a spooler that cannot be followed

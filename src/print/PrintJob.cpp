@@ -23,6 +23,16 @@ QString JobTitle() {
     return Prompts::Caption();
 }
 
+QString FaceTitle(const QString& fio, TBlankSide side) {
+    // "Прізвище Ім'я По батькові" as "Прізвище І. П.": the queue's column is narrow.
+    const QStringList words = fio.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString name = words.value(0);
+    for (qsizetype i = 1; i < words.size(); ++i)
+        name += QLatin1Char(' ') + words.at(i).left(1) + QLatin1Char('.');
+    return QStringLiteral("%1 — %2, %3")
+        .arg(JobTitle(), name, side == bsBack ? QStringLiteral("зворот") : QStringLiteral("розворот"));
+}
+
 QString SchoolNameQuestion() {
     return QStringLiteral("Відсутня назва навчального закладу!\r\rВсе одно роздрукувати?");
 }
@@ -40,6 +50,12 @@ QString DpaQuestionFor(const QStringList& numberedNames) {
                "Не заповнені поля ДПА!\r\r%1\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно "
                "роздрукувати?")
         .arg(lines.join(QStringLiteral("\r\n")));
+}
+
+QString StillQueued(int queued) {
+    if (queued <= 0)
+        return {};
+    return QStringLiteral(" Ще %1 лишилися в черзі принтера і можуть надрукуватися.").arg(queued);
 }
 
 QString NoPages() {
@@ -144,6 +160,7 @@ bool BeginQuietly(QPainter& painter, QPrinter& printer) {
 
 // The wait of a handed-over job, until the spooler says how it ended.
 void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& outcome) {
+    PollPause pause;
     for (;;) {
         const SpoolerStatus status = job.poll();
         switch (status.phase) {
@@ -164,7 +181,7 @@ void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& out
             outcome.error = SpoolerTexts::LeftInQueue(job.printerName());
             return;
         }
-        QThread::msleep(100);
+        pause();
     }
 }
 
@@ -271,7 +288,7 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
         return Failed(PrintTexts::NoPages());
     QString error;
     const CanvasMapping canvasMapping = CanvasMapping::ForPrinter(mapping);
-    printer.setDocName(PrintTexts::JobTitle());
+    printer.setDocName(progress.title.isEmpty() ? PrintTexts::JobTitle() : progress.title);
     printer.setCreator(PrintTexts::JobTitle());
 
     JobOutput output(printer);
@@ -314,7 +331,10 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
     if (!output.commit(&error))
         return Failed(error, outcome.pagesDrawn);
     outcome.ending = PrintOutcome::Ending::Printed;
-    if (std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob(); job && progress.followJob)
+    std::unique_ptr<SpoolerJob> job = output.takeSpoolerJob();
+    if (job && progress.takeJob)
+        progress.takeJob(std::move(job));
+    else if (job && progress.followJob)
         FollowJob(*job, progress, outcome);
     else
         outcome.handedOver =
@@ -334,17 +354,6 @@ std::optional<PrintOutcome> PagesProblem(const PrintContext& ctx, std::span<cons
     return std::nullopt;
 }
 
-PrintOutcome PrintPagesOnPrepared(QPrinter& printer, const PrinterMapping& mapping, const PrintContext& ctx,
-                                  std::span<const PrintPage> pages, const PrintProgress& progress) {
-    const bool proof = ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat;
-    return PrintOnPrepared(
-        printer, mapping, int(pages.size()),
-        [&](QPainter& painter, const CanvasMapping& m, int i) {
-            DrawPage(painter, m, ctx, pages[size_t(i)], proof);
-        },
-        progress);
-}
-
 std::optional<QRectF> PrintableArea(const QPrinter& printer, const PrinterMapping& m) {
     if (printer.outputFormat() != QPrinter::NativeFormat)
         return std::nullopt;
@@ -354,6 +363,21 @@ std::optional<QRectF> PrintableArea(const QPrinter& printer, const PrinterMappin
 }
 
 } // namespace
+
+PrintOutcome PrintPagesOnPrepared(QPrinter& printer, const PrinterMapping& mapping, const PrintContext& ctx,
+                                  std::span<const PrintPage> pages, const PrintProgress& progress) {
+    const bool proof = ctx.Proof && printer.outputFormat() == QPrinter::PdfFormat;
+    PrintProgress titled = progress;
+    if (titled.title.isEmpty() && pages.size() == 1 && ValidIndex(ctx, pages[0].pupilIndex))
+        titled.title =
+            PrintTexts::FaceTitle(ctx.sheet.Pupils[size_t(pages[0].pupilIndex)].FIO, pages[0].side);
+    return PrintOnPrepared(
+        printer, mapping, int(pages.size()),
+        [&](QPainter& painter, const CanvasMapping& m, int i) {
+            DrawPage(painter, m, ctx, pages[size_t(i)], proof);
+        },
+        titled);
+}
 
 std::pair<float, float> CorrectionOnPage(const PrintContext& ctx, TBlankSide side, bool proof) {
     if (proof)

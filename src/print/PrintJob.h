@@ -8,12 +8,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 class Prompts;
 class QPainter;
+class SpoolerJob;
 class QPrinter;
 class QWidget;
 
@@ -67,11 +69,16 @@ std::vector<PrintPage> BatchPages(int pupilCount, TBlankSide shown, bool bothFac
 namespace PrintTexts {
 
 QString JobTitle();
+// The job of one face in the system's queue: "Марвута 2023 — Прізвище І. П., розворот", so the
+// queue shows whose blank is being printed.
+QString FaceTitle(const QString& fio, TBlankSide side);
 QString SchoolNameQuestion();
 QString DpaQuestion();
 // The DPA question of a batch, naming each graduate concerned with the number the list shows.
 QString DpaQuestionFor(const QStringList& numberedNames);
 QString NoPages();
+// After the count of pages printed when some of them only wait in the queue; empty for none.
+QString StillQueued(int queued);
 QString NoSuchPupil(int pupilIndex);
 QString NewPageFailed();
 QString DrawingFailed(const QString& reason);
@@ -108,11 +115,21 @@ struct PrintProgress {
     // show (a wait panel) never stands under a question or a message.
     std::function<void()> onStart = {};
     std::function<void()> onFinish = {};
-    // While the spooler holds a job that was handed over, every 100 ms with the queue's state in
-    // words; false stops the wait (the job stays queued). Unset: the wait lasts until the job ends.
+    // While the spooler holds a job that was handed over, after each poll (PollPause) with the queue's state
+    // in words; false stops the wait (the job stays queued). Unset: the wait lasts until the job ends.
     std::function<bool(const QString& queueState)> onWaiting = {};
     // Whether a job handed to a spooler that can be followed is waited for until it is printed.
     bool followJob = true;
+    // When set, a job the spooler can report on is given here at the hand-over instead of being
+    // waited for: the caller follows it (several faces in flight at once). The outcome is then
+    // Printed with `followed` false.
+    std::function<void(std::unique_ptr<SpoolerJob>)> takeJob = {};
+    // A stop while a job waits in the queue takes it out when the spooler has not begun it (the
+    // command line's Ctrl+C and termination); false leaves it queued (the window's "stop waiting").
+    bool cancelWhenStopped = false;
+    // The job's name in the system's queue; empty: "Марвута 2023", or the graduate and the face
+    // for a job of one face.
+    QString title = {};
 };
 
 struct PrintOutcome {
@@ -120,6 +137,8 @@ struct PrintOutcome {
     enum class Ending { Printed, Declined, Stopped, Failed, LeftInQueue };
     Ending ending = Ending::Failed;
     int pagesDrawn = 0;
+    // Of pagesDrawn, the faces left in a queue the wait was stopped for: handed over, not yet out.
+    int pagesQueued = 0;
     QString error;         // for Failed, in the words the user sees
     bool followed = false; // the spooler reported the job printed, not only taken
     // Printed on a printer whose spooler cannot be followed (Windows): the pages were handed over,
@@ -152,6 +171,10 @@ PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm,
 // or a stop abort the document and leave nothing behind.
 PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                         const PrintProgress& progress = {});
+
+// PrintPages on a printer RunJob already set up (`mapping`), the pages already checked.
+PrintOutcome PrintPagesOnPrepared(QPrinter& printer, const PrinterMapping& mapping, const PrintContext& ctx,
+                                  std::span<const PrintPage> pages, const PrintProgress& progress);
 
 // The same into a PDF file, written under a temporary name beside it and renamed on success. The
 // paper has no unprintable margin.

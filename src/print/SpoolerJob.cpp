@@ -1,6 +1,9 @@
 #include "print/SpoolerJob.h"
 
 #include <QStringList>
+#include <QThread>
+
+#include <algorithm>
 
 #ifdef MARVUTA_HAVE_CUPS
 #include <cups/cups.h>
@@ -30,6 +33,12 @@ QString LeftInQueue(const QString& printer) {
 }
 
 } // namespace SpoolerTexts
+
+void PollPause::operator()() {
+    // 2, 4, 8 ... 50 ms: a poll costs the spooler two short requests.
+    QThread::msleep(std::min(50UL, 2UL << std::min(round_, 5)));
+    ++round_;
+}
 
 #ifdef MARVUTA_HAVE_CUPS
 
@@ -138,6 +147,7 @@ public:
         case IPP_JSTATE_STOPPED:
             status.phase = SpoolerStatus::Phase::Failed;
             status.jobEnded = jobState != IPP_JSTATE_STOPPED;
+            status.begun = true;
             status.reason = firstOf({jobMessage, printerMessage, jobReasons, JobEnding(jobState)});
             return status;
         default:
@@ -152,6 +162,7 @@ public:
             return status;
         }
         status.phase = SpoolerStatus::Phase::Waiting;
+        status.begun = jobState == IPP_JSTATE_PROCESSING;
         QString state = jobState == IPP_JSTATE_PROCESSING ? QStringLiteral("друкується")
                         : jobState == IPP_JSTATE_HELD ? QStringLiteral("завдання затримано")
                                                       : QStringLiteral("завдання в черзі");

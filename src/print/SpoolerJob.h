@@ -6,29 +6,54 @@
 
 class QPrinter;
 
-// What the spooler says about a job it accepted.
+// What the spooler says about a job it accepted, and no more than it knows.
+//
+// Done means the spooler finished the job: its filters and its backend took every page and the
+// backend reported no error. It does not mean a sheet left the printer: a printer with its own
+// memory may still hold the pages, jam or run out of toner after that. Nor does a spooler that no
+// longer knows the job (purged, restarted) prove anything: it is taken as Done, since nothing says
+// it failed. Failed means the blank did not come out right or it is not known to have; the job
+// may still be queued (jobEnded false) until cancelled.
 struct SpoolerStatus {
     enum class Phase {
-        Waiting, // pending, held or printing: the blank may still come out right
-        Done,    // printed
+        Waiting, // pending, held or being processed: the blank may still come out right
+        Done,    // the spooler finished the job (see above)
         Failed,  // aborted, cancelled, stopped, or its queue stopped while the job waited in it
     };
     Phase phase = Phase::Done;
     QString queueState;    // the queue's state and the job's, in words, for the wait panel
     QString reason;        // the spooler's own words on a failure
     bool jobEnded = false; // a failed job the spooler already took out of the queue
+    // Waiting or Failed: the spooler began processing the job, so some of it may have reached the
+    // printer; a job never begun can be taken out with nothing printed.
+    bool begun = false;
 };
 
-// A job handed to the system's spooler, followed until it is printed or fails. A platform whose
-// spooler is not followed has no such object: there a job counts as done at the hand-over.
+// A job handed to the system's spooler, followed until the spooler finishes it or it fails. A
+// platform whose spooler is not followed has no such object: there a job counts as done at the
+// hand-over (JournalEntry::Result::Handed).
 class SpoolerJob {
 public:
     virtual ~SpoolerJob() = default;
+    // One question to the spooler, answered at once; it never waits for the job.
     virtual SpoolerStatus poll() = 0;
-    // A failed job still queued is taken out, so it cannot come out later on whatever sheet lies in
-    // the tray by then. False when the spooler refused.
+    // Takes the job out of the queue, so it cannot come out later on whatever sheet lies in the
+    // tray by then. False when the spooler refused (the job may already be done). A job already
+    // begun may have printed part of its page before the cancel reaches the printer.
     virtual bool cancel() = 0;
     virtual QString printerName() const = 0;
+};
+
+// The pause between two polls of a job: a few milliseconds at first, so a face the spooler finishes
+// quickly is known at once and the next can follow, growing to 50 ms, so a long wait does not keep
+// the spooler busy answering. One object per wait.
+class PollPause {
+public:
+    void operator()();
+    void reset() { round_ = 0; }
+
+private:
+    int round_ = 0;
 };
 
 // The CUPS job `jobId` on `queue`; null where CUPS is not the spooler.

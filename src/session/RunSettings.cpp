@@ -24,6 +24,30 @@ QString LayoutNotFound(const QString& path) {
     return QStringLiteral("Файл макета «%1» не знайдено.").arg(QDir::toNativeSeparators(path));
 }
 
+QString StoreLostRefusal() {
+    return QStringLiteral(
+        "Налаштування програми пошкоджено або не прочитано, тож діють типові: без назви навчального "
+        "закладу, без року випуску і без корекції принтера. На бланки нічого не надруковано.\n"
+        "Щоб продовжити, відновіть налаштування (marvuta settings import ФАЙЛ.ini) або підтвердьте "
+        "типові, додавши --accept-defaults.");
+}
+
+QString StoreLostWarning() {
+    return QStringLiteral("Налаштування програми пошкоджено або не прочитано: діють типові (без назви "
+                          "навчального закладу і без корекції принтера).");
+}
+
+QString StoreLostQuestion(const QString& journalYear) {
+    QString text =
+        QStringLiteral("Налаштування програми пошкоджено або не прочитано, тож діють типові: без назви "
+                       "навчального закладу, без року випуску і без корекції принтера.");
+    if (!journalYear.isEmpty())
+        text += QStringLiteral("\r\r") + journalYear;
+    return text +
+           QStringLiteral("\r\rДрукувати на бланки з типовими налаштуваннями?\r\r«Ні» — спершу відновіть "
+                          "налаштування (Налаштування → Імпорт) або заповніть спільні дані.");
+}
+
 } // namespace RunTexts
 
 namespace {
@@ -49,6 +73,9 @@ std::optional<RunSettings> LoadRunSettings(const RunOverrides& overrides, QStrin
     run.settings = SettingsFromText(reading.text);
     if (const auto notice = StoreNotice(reading))
         run.notices.push_back(*notice);
+    run.storeLost = reading.state == StoreReading::State::Damaged ||
+                    reading.state == StoreReading::State::Unreadable ||
+                    (reading.state == StoreReading::State::Missing && DamagedStoreKept(StoreFilePath()));
 
     if (!overrides.sharedPath.isEmpty()) {
         const auto ini = IniFile::Load(overrides.sharedPath, error);

@@ -41,6 +41,10 @@ struct RunSettings {
     // makes it again), but none when it is there and did not read, so that neither the caption
     // names it nor a save replaces it with the default layout.
     QString layoutPath() const;
+    // The store was damaged or unreadable, now or at an earlier run with nothing written since:
+    // the school's data and the printer correction are defaults the user never chose. Nothing goes
+    // onto blanks until the user confirms them or imports settings.
+    bool storeLost = false;
 };
 
 // Settles a run. The window (no overrides), `check` and `print` all come here, so they read the
@@ -50,6 +54,12 @@ struct RunSettings {
 std::optional<RunSettings> LoadRunSettings(const RunOverrides& overrides, QString* error);
 
 namespace RunTexts {
+// `print --printer` refused while the store is lost, with how to go on.
+QString StoreLostRefusal();
+// The same as a warning, for a PDF, and the window's question before the first blank.
+QString StoreLostWarning();
+// `journalYear` says which journal the faces go to.
+QString StoreLostQuestion(const QString& journalYear);
 QString LayoutMissing(const QString& path);
 QString LayoutUnreadable(const QString& reason);
 QString LayoutNotFound(const QString& path);

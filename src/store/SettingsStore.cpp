@@ -201,6 +201,15 @@ QString DamagedStoreName(const QString& storePath, const QDateTime& when) {
     return name;
 }
 
+bool DamagedStoreKept(const QString& storePath) {
+    const QFileInfo store(storePath);
+    if (store.exists())
+        return false;
+    return !store.dir()
+                .entryList({store.fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
+
 QString StoreReading::notice() const {
     switch (state) {
     case State::Missing:
@@ -222,11 +231,43 @@ QString StoreReading::notice() const {
     return {};
 }
 
+namespace {
+
+// The spool files are holding files of this one name, so the sweep of every other holding place
+// sweeps them too.
+QString SpoolTarget(const QString& folder) {
+    return folder + QStringLiteral("job");
+}
+
+} // namespace
+
+QString SpoolFolder() {
+    const QString folder = DataFolder() + QStringLiteral("spool/");
+    if (!QDir().mkpath(folder))
+        return {};
+    if (!QFile::setPermissions(folder,
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        return {};
+    return folder;
+}
+
+QString NewSpoolFile() {
+    const QString folder = SpoolFolder();
+    return folder.isEmpty() ? QString() : HoldingFileFor(SpoolTarget(folder));
+}
+
+void RemoveLeftSpoolFiles() {
+    const QString folder = DataFolder() + QStringLiteral("spool/");
+    if (QFileInfo(folder).isDir())
+        RemoveLeftHoldingFiles(SpoolTarget(folder));
+}
+
 StoreReading ReadStore() {
     const QString path = StoreFilePath();
     // Older builds left the decrypted text next to the store; it must not stay readable.
     QFile::remove(DataFolder() + QStringLiteral("common.ini"));
     RemoveOldSaveLeftovers(path);
+    RemoveLeftSpoolFiles();
     MoveOldStoreFile(path, OldStoreCandidates());
     StoreReading reading = Examine(path);
     if (reading.state == StoreReading::State::Damaged)

@@ -17,6 +17,14 @@ QString ProgramFolder();
 QString DataFolder();
 // DataFolder() + "common.dat".
 QString StoreFilePath();
+// Where a print job's pages wait before the spooler takes them: DataFolder() + "spool/", made
+// private to the user (they hold graduates' names and blank numbers). Empty when it cannot be made.
+QString SpoolFolder();
+// The name a job's pages are held under in SpoolFolder(), new for each job.
+QString NewSpoolFile();
+// Removes held pages that a job cut off (a kill, a lost power) left in SpoolFolder(); ReadStore
+// does it at every start, with the other leftovers.
+void RemoveLeftSpoolFiles();
 
 // Three 16-bit numbers taken from the fixed key text: the first four hexadecimal digits of each
 // of its first three groups; four characters that are no hexadecimal number give 0xFFFF (-1).
@@ -76,6 +84,10 @@ bool WriteStoreText(const QString& text, QString* error);
 // The name a damaged store is kept under: "common.dat.damaged-YYYY-MM-DD-hhmmss" beside it, with
 // a number added when that name is taken.
 QString DamagedStoreName(const QString& storePath, const QDateTime& when);
+
+// Whether a damaged store was kept aside beside `storePath` and no store was written since: its
+// settings are lost and every default is in force until the user imports or confirms them.
+bool DamagedStoreKept(const QString& storePath);
 
 // Files larger than this are not a store.
 constexpr qint64 MaxStoreBytes = 1024 * 1024;
