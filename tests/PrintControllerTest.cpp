@@ -209,6 +209,8 @@ TEST(PrintController, QuestionsNameThePrinterAndAPdfIsNotPrinted) {
     EXPECT_FALSE(s.prompts.asked[1].text.contains(QStringLiteral("роздрукувати")))
         << s.prompts.asked[1].text.toStdString();
     EXPECT_TRUE(s.prompts.asked[1].text.contains(QStringLiteral("Все одно зберегти у PDF?")));
+}
+
 // A batch stopped with a face still waiting in the queue does not count that face as printed, and
 // says it may still come out; a check that declines keeps every face back.
 TEST(PrintController, AStoppedBatchSaysWhatOnlyWaitsInTheQueue) {
