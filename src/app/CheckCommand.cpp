@@ -28,6 +28,10 @@ const char* KindName(ImportProblem::Kind kind) {
         return "formula-without-value";
     case ImportProblem::Kind::TooManyGraduates:
         return "too-many-graduates";
+    case ImportProblem::Kind::TooManyMarks:
+        return "too-many-marks";
+    case ImportProblem::Kind::TooMuchText:
+        return "too-much-text";
     case ImportProblem::Kind::NoData:
     case ImportProblem::Kind::Format:
         break;
@@ -115,7 +119,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return ReportError(err, error);
     ReportNotices(run->notices, err);
 
-    const auto grid = ReadActiveSheet(path, &error);
+    const auto grid = ReadActiveSheet(path, &error, nullptr, nullptr, GradeSheetImport::LastRowRead);
     ImportOutcome outcome;
     if (grid)
         outcome = ImportGradeSheet(*grid, run->settings.OldBlank, cm9);

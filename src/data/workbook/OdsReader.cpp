@@ -219,6 +219,7 @@ public:
 
 private:
     void readRow(XmlReader& xml) {
+        sheet_.startRow(row_);
         const qint64 rows = Repeat(xml.attributes(), QLatin1StringView("number-rows-repeated"));
         qint64 column = 1;
         while (xml.readNextStartElement()) {
@@ -269,7 +270,11 @@ bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& she
             xml.skipCurrentElement();
             continue;
         }
-        TableReader(sheet).read(xml);
+        try {
+            TableReader(sheet).read(xml);
+        } catch (const PastLastRow&) {
+            // the rest of the table is not wanted
+        }
         found = true;
     }
     CheckXml(xml);
@@ -303,7 +308,7 @@ void ReadOds(const ZipArchive& zip, SheetBuilder& sheet) {
         FailCorrupt();
     const QString active = ActiveTableName(zip);
     if (!active.isEmpty()) {
-        SheetBuilder named;
+        SheetBuilder named(sheet.lastRow());
         if (ReadTable(*content, active, named)) {
             sheet = std::move(named);
             return;
@@ -316,7 +321,7 @@ void ReadOds(const ZipArchive& zip, SheetBuilder& sheet) {
 
 qint64 ScanOdsBare(const ZipArchive& zip) {
     const auto content = zip.read(QStringLiteral("content.xml"));
-    return content ? CountXmlTokens(*content) : -1;
+    return content ? CountTags(*content) : -1;
 }
 
 } // namespace workbook

@@ -189,7 +189,8 @@ QString ReadStringItem(XmlReader& xml) {
 
 // The shared strings some cell uses, by index; the others are read past without being kept.
 // An index past the table's end fails as corrupt.
-void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted) {
+void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted,
+                       SheetBuilder& sheet) {
     if (wanted.isEmpty())
         return;
     const auto bytes = zip.read(part);
@@ -206,6 +207,7 @@ void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64,
             xml.skipCurrentElement();
         } else {
             *slot = ReadStringItem(xml);
+            sheet.keepText(slot->size());
             ++found;
         }
     }
@@ -373,8 +375,8 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
     }
 }
 
-void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
-    XmlReader xml(bytes);
+// The cells of <sheetData>, the first one past the wanted rows ending the read.
+void ReadSheetData(XmlReader& xml, SheetContext& ctx, SheetBuilder& sheet) {
     qint64 row = 0;
     qint64 column = 0;
     while (!xml.atEnd()) {
@@ -387,6 +389,7 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             row = r.isEmpty() ? row + 1 : ParseNonNegative(r, -1);
             if (row < 1)
                 FailCorrupt();
+            sheet.startRow(row);
             column = 0;
         } else if (name == u"c") {
             const QXmlStreamAttributes attrs = xml.attributes();
@@ -407,6 +410,15 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
         } else if (name != u"worksheet") {
             xml.skipCurrentElement();
         }
+    }
+}
+
+void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
+    XmlReader xml(bytes);
+    try {
+        ReadSheetData(xml, ctx, sheet);
+    } catch (const PastLastRow&) {
+        return; // the rest of the sheet is not wanted
     }
     CheckXml(xml);
 }
@@ -429,7 +441,7 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     SheetContext ctx{dateStyles, info.date1904, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings = sheet.wantedSharedStrings();
-    ReadSharedStrings(zip, info.sharedStringsPart, strings);
+    ReadSharedStrings(zip, info.sharedStringsPart, strings, sheet);
     sheet.fillSharedStrings(strings);
 }
 
@@ -440,7 +452,7 @@ qint64 ScanXlsxBare(const ZipArchive& zip) {
         if (part.isEmpty())
             continue;
         if (const auto bytes = zip.read(part))
-            tokens += CountXmlTokens(*bytes);
+            tokens += CountTags(*bytes);
     }
     return tokens;
 }
