@@ -31,6 +31,9 @@ public:
     }
     // Characters kept outside the cells, as the shared strings some cell uses.
     void keepText(qsizetype characters);
+    // The characters kept so far, and a return to such a count when a part is read again.
+    qint64 keptText() const { return characters_; }
+    void resetKeptText(qint64 characters) { characters_ = characters; }
 
     // A cell holding a value (an empty text included, as a formula's empty result).
     void setValue(qint64 row, qint64 column, const QString& text);

@@ -3,6 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
 
@@ -155,7 +156,7 @@ QString DecodeEscapes(const QString& text) {
 
 // The text of a shared or inline string: the plain <t>, or its rich-text runs joined, without
 // the phonetic runs that only guide reading. The text is bounded as it is gathered.
-QString ReadStringItem(XmlReader& xml) {
+template <typename Xml> QString ReadStringItem(Xml& xml) {
     QString text;
     const int inside = xml.depth();
     int inT = 0; // depth of the <t> being read, 0 outside one
@@ -189,14 +190,7 @@ QString ReadStringItem(XmlReader& xml) {
 
 // The shared strings some cell uses, by index; the others are read past without being kept.
 // An index past the table's end fails as corrupt.
-void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted,
-                       SheetBuilder& sheet) {
-    if (wanted.isEmpty())
-        return;
-    const auto bytes = zip.read(part);
-    if (part.isEmpty() || !bytes)
-        FailCorrupt();
-    XmlReader xml(*bytes);
+template <typename Xml> void ReadStringTable(Xml& xml, QHash<qint64, QString>& wanted, SheetBuilder& sheet) {
     qint64 index = 0;
     qsizetype found = 0;
     while (!xml.atEnd() && found < wanted.size()) {
@@ -214,6 +208,28 @@ void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64,
     CheckXml(xml);
     if (found < wanted.size())
         FailCorrupt();
+}
+
+void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted,
+                       SheetBuilder& sheet) {
+    if (wanted.isEmpty())
+        return;
+    const auto bytes = zip.read(part);
+    if (part.isEmpty() || !bytes)
+        FailCorrupt();
+    // The scanner first; where it does not follow the part, the parser reads it all again.
+    const qint64 kept = sheet.keptText();
+    try {
+        if (ParserOnlyScope::active())
+            throw NotPlainXml{};
+        XmlScanner xml(*bytes);
+        ReadStringTable(xml, wanted, sheet);
+        return;
+    } catch (const NotPlainXml&) {
+        sheet.resetKeptText(kept);
+    }
+    XmlReader xml(*bytes);
+    ReadStringTable(xml, wanted, sheet);
 }
 
 // For each cell format (the s attribute of a cell), whether it shows numbers as dates.
@@ -291,7 +307,8 @@ struct SheetContext {
     QHash<QString, QString> numberTexts;
 };
 
-void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
+template <typename Xml, typename Attributes>
+void ReadCell(Xml& xml, const Attributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
               SheetBuilder& sheet) {
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
@@ -376,7 +393,7 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
 }
 
 // The cells of <sheetData>, the first one past the wanted rows ending the read.
-void ReadSheetData(XmlReader& xml, SheetContext& ctx, SheetBuilder& sheet) {
+template <typename Xml> void ReadSheetData(Xml& xml, SheetContext& ctx, SheetBuilder& sheet) {
     qint64 row = 0;
     qint64 column = 0;
     while (!xml.atEnd()) {
@@ -392,7 +409,7 @@ void ReadSheetData(XmlReader& xml, SheetContext& ctx, SheetBuilder& sheet) {
             sheet.startRow(row);
             column = 0;
         } else if (name == u"c") {
-            const QXmlStreamAttributes attrs = xml.attributes();
+            const auto attrs = xml.attributes();
             const QStringView ref = attrs.value(QLatin1StringView("r"));
             if (ref.isEmpty()) {
                 ++column;
@@ -413,14 +430,30 @@ void ReadSheetData(XmlReader& xml, SheetContext& ctx, SheetBuilder& sheet) {
     }
 }
 
-void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
-    XmlReader xml(bytes);
+template <typename Xml> void ReadWorksheetCells(Xml& xml, SheetContext& ctx, SheetBuilder& sheet) {
     try {
         ReadSheetData(xml, ctx, sheet);
     } catch (const PastLastRow&) {
         return; // the rest of the sheet is not wanted
     }
     CheckXml(xml);
+}
+
+void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
+    // The scanner first, into a builder of its own; where it does not follow the part, the parser
+    // reads it all again as if the scanner had never run.
+    try {
+        if (ParserOnlyScope::active())
+            throw NotPlainXml{};
+        XmlScanner xml(bytes);
+        SheetBuilder scanned(sheet.lastRow());
+        ReadWorksheetCells(xml, ctx, scanned);
+        sheet = std::move(scanned);
+        return;
+    } catch (const NotPlainXml&) {
+    }
+    XmlReader xml(bytes);
+    ReadWorksheetCells(xml, ctx, sheet);
 }
 
 } // namespace

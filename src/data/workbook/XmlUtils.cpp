@@ -44,30 +44,15 @@ XmlReader::TokenType XmlReader::readNext() {
 }
 
 bool XmlReader::readNextStartElement() {
-    while (readNext() != Invalid) {
-        if (isEndElement() || isEndDocument())
-            return false;
-        if (isStartElement())
-            return true;
-    }
-    return false;
+    return NextStartElement(*this);
 }
 
 void XmlReader::skipCurrentElement() {
-    const int inside = depth_;
-    while (depth_ >= inside && !atEnd())
-        readNext();
+    SkipElement(*this);
 }
 
 QString XmlReader::readElementText(qsizetype limit) {
-    QString text;
-    const int inside = depth_;
-    while (depth_ >= inside && !atEnd()) {
-        const TokenType token = readNext();
-        if ((token == Characters || token == EntityReference) && text.size() < limit)
-            text += QStringView(this->text()).left(limit - text.size());
-    }
-    return text;
+    return ElementText(*this, limit);
 }
 
 void CheckAttributeCounts(QByteArrayView bytes) {

@@ -38,6 +38,36 @@ private:
     int untilStopCheck_ = 0;
 };
 
+// The moves both the parser (XmlReader) and the scanner (XmlScanner) make the same way, as plain
+// loops over their tokens: no input drives a recursion.
+template <typename Xml> bool NextStartElement(Xml& xml) {
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isEndElement() || xml.isEndDocument())
+            return false;
+        if (xml.isStartElement())
+            return true;
+    }
+    return false;
+}
+
+template <typename Xml> void SkipElement(Xml& xml) {
+    const int inside = xml.depth();
+    while (xml.depth() >= inside && !xml.atEnd())
+        xml.readNext();
+}
+
+template <typename Xml> QString ElementText(Xml& xml, qsizetype limit) {
+    QString text;
+    const int inside = xml.depth();
+    while (xml.depth() >= inside && !xml.atEnd()) {
+        const auto token = xml.readNext();
+        if ((token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) &&
+            text.size() < limit)
+            text += xml.text().left(limit - text.size());
+    }
+    return text;
+}
+
 // Fails when an element of the document carries more than kMaxAttributes attributes, duplicates
 // included. The stream parser checks each attribute's name against all before it, one token
 // long, so many of them cost it quadratic time and no stop request is heard meanwhile; this pass
