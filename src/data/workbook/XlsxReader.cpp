@@ -303,8 +303,34 @@ struct SheetContext {
     const std::vector<bool>& dateStyles;
     bool date1904;
     // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
-    // share one string instead of each cell holding its own.
-    QHash<QString, QString> numberTexts;
+    // share one string instead of each cell holding its own. The raw values of up to seven ASCII
+    // characters (marks, most averages) are the key packed into a number, hashed far faster than a
+    // string; longer ones are turned into text each time.
+    QHash<quint64, QString> numberTexts;
+
+    QString numberText(QStringView raw, bool isDate) {
+        const auto text = [&] {
+            const double value = ParseXmlDouble(raw);
+            return isDate ? SerialDateText(value, date1904) : NumberText(value);
+        };
+        if (raw.size() > 7)
+            return text();
+        quint64 key = 0;
+        for (const QChar c : raw) {
+            if (c.unicode() == 0 || c.unicode() > 127)
+                return text();
+            key = (key << 8) | c.unicode();
+        }
+        key = (key << 8) | quint64(raw.size() << 1) | (isDate ? 1 : 0);
+        auto known = numberTexts.constFind(key);
+        if (known == numberTexts.constEnd()) {
+            const QString made = text();
+            if (numberTexts.size() >= 4096)
+                numberTexts.clear();
+            known = numberTexts.insert(key, made);
+        }
+        return *known;
+    }
 };
 
 template <typename Xml, typename Attributes>
@@ -376,17 +402,7 @@ void ReadCell(Xml& xml, const Attributes& attrs, SheetContext& ctx, qint64 row, 
     } else if (type.isEmpty() || type == u"n") {
         const bool isDate =
             static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
-        if (isDate)
-            raw.prepend(QLatin1Char('d'));
-        auto known = ctx.numberTexts.constFind(raw);
-        if (known == ctx.numberTexts.constEnd()) {
-            const double value = ParseXmlDouble(QStringView(raw).mid(isDate ? 1 : 0));
-            if (ctx.numberTexts.size() >= 4096)
-                ctx.numberTexts.clear();
-            known =
-                ctx.numberTexts.insert(raw, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
-        }
-        sheet.setValue(row, column, *known);
+        sheet.setValue(row, column, ctx.numberText(raw, isDate));
     } else {
         FailCorrupt();
     }

@@ -3,6 +3,7 @@
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/XmlUtils.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace workbook {
@@ -448,7 +449,7 @@ XmlScanner::TokenType XmlScanner::characters() {
         close = n_;
     const QByteArrayView raw = bytes_.sliced(pos_, close - pos_);
     pos_ = close;
-    if (raw.contains("]]>"))
+    if (raw.contains(']') && raw.contains("]]>"))
         NotPlain();
     text_.clear();
     appendDecoded(text_, raw, false);
@@ -458,6 +459,13 @@ XmlScanner::TokenType XmlScanner::characters() {
 // Character data or an attribute value with its references resolved and its line ends
 // normalised; in a value, blanks other than the space become spaces, as the parser makes them.
 void XmlScanner::appendDecoded(QString& out, QByteArrayView raw, bool attribute) const {
+    // Most texts and values hold nothing to resolve or normalise: one look at each byte decides.
+    if (std::none_of(raw.begin(), raw.end(), [attribute](char c) {
+            return c == '&' || c == '\r' || (attribute && (c == '\t' || c == '\n'));
+        })) {
+        AppendUtf8(out, raw);
+        return;
+    }
     const auto plain = [&](QByteArrayView piece) {
         if (!piece.contains('\r') && !(attribute && (piece.contains('\t') || piece.contains('\n')))) {
             AppendUtf8(out, piece);

@@ -74,14 +74,17 @@ void CheckAttributeCounts(QByteArrayView bytes) {
         if (open < 0 || open + 1 >= n)
             return;
         i = open + 1;
-        const QByteArrayView rest = bytes.sliced(i);
-        if (rest.startsWith("!--")) {
+        const char next = bytes[i];
+        if (next == '/') {
+            const qsizetype close = bytes.indexOf('>', i);
+            i = close < 0 ? n : close + 1;
+        } else if (next == '!' && bytes.sliced(i).startsWith("!--")) {
             i = past(i + 3, "-->");
-        } else if (rest.startsWith("![CDATA[")) {
+        } else if (next == '!' && bytes.sliced(i).startsWith("![CDATA[")) {
             i = past(i + 8, "]]>");
-        } else if (rest.startsWith("?")) {
+        } else if (next == '?') {
             i = past(i + 1, "?>");
-        } else if (rest.startsWith("!") || rest.startsWith("/")) {
+        } else if (next == '!') {
             // A declaration's internal subset holds its own markup; its attributes are none of these.
             int depth = 0;
             while (i < n && !(bytes[i] == '>' && depth == 0)) {
