@@ -181,7 +181,7 @@ XmlScanner::TokenType XmlScanner::scan() {
         const Open closed = open_.back();
         open_.pop_back();
         namespaceUri_ = resolve(closed.qualifiedName, false, &name_);
-        namespaces_.resize(closed.namespacesBefore);
+        leaveScope(closed.namespacesBefore);
         return TokenType::EndElement;
     }
     if (!started_) {
@@ -309,6 +309,13 @@ QByteArrayView XmlScanner::nameAt(qsizetype& i) const {
     return name;
 }
 
+void XmlScanner::leaveScope(size_t namespacesBefore) {
+    if (namespaces_.size() != namespacesBefore) {
+        namespaces_.resize(namespacesBefore);
+        ++scopeChanges_;
+    }
+}
+
 QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribute,
                                    QByteArrayView* local) const {
     const qsizetype colon = qualifiedName.indexOf(':');
@@ -330,9 +337,21 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
             NotPlain();
         return kXmlnsUri;
     }
-    for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
-        if (it->prefix == prefix)
+    // A document declares its prefixes once at the root, some forty of them, and then uses a few
+    // over and over: those few are remembered while the declarations in scope stay the same.
+    if (recentFor_ != scopeChanges_) {
+        recentFor_ = scopeChanges_;
+        recent_.fill({});
+    }
+    for (const Namespace& r : recent_)
+        if (r.prefix == prefix && !r.prefix.isEmpty())
+            return r.uri;
+    for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it) {
+        if (it->prefix == prefix) {
+            recent_[nextRecent_++ % recent_.size()] = *it;
             return it->uri;
+        }
+    }
     NotPlain(); // an undeclared prefix
 }
 
@@ -396,6 +415,7 @@ XmlScanner::TokenType XmlScanner::startTag() {
             if (!prefix.isEmpty() && value.isEmpty())
                 NotPlain();
             namespaces_.push_back({prefix, value});
+            ++scopeChanges_;
         }
     }
     pos_ = i;
@@ -439,7 +459,7 @@ XmlScanner::TokenType XmlScanner::endTag() {
     const Open closed = open_.back();
     namespaceUri_ = resolve(closed.qualifiedName, false, &name_);
     open_.pop_back();
-    namespaces_.resize(closed.namespacesBefore);
+    leaveScope(closed.namespacesBefore);
     return TokenType::EndElement;
 }
 

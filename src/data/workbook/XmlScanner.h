@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <vector>
 
 namespace workbook {
@@ -96,6 +97,7 @@ private:
     void skipMarkup();
     void declaration(QByteArrayView body);
     QByteArrayView nameAt(qsizetype& at) const;
+    void leaveScope(size_t namespacesBefore);
     QByteArrayView resolve(QByteArrayView qualifiedName, bool isAttribute, QByteArrayView* local) const;
     void appendDecoded(QString& out, QByteArrayView raw, bool attribute) const;
     char at(qsizetype i) const { return i < n_ ? bytes_[i] : '\0'; }
@@ -112,6 +114,10 @@ private:
     int untilStopCheck_ = 0;
     std::vector<Open> open_;
     std::vector<Namespace> namespaces_;
+    quint64 scopeChanges_ = 0;
+    mutable std::array<Namespace, 4> recent_{};
+    mutable quint64 recentFor_ = ~quint64(0);
+    mutable size_t nextRecent_ = 0;
     QVarLengthArray<RawAttribute, 8> raw_;
     bool attributesDecoded_ = false;
     ScannedAttributes attributes_;
