@@ -18,7 +18,7 @@ QString Hostile(const char* name) {
 } // namespace
 
 // Small crafted files that once cost seconds and hundreds of megabytes, overflowed the stack or
-// took quadratic time: each now ends, read or refused with a message, within seconds of processor
+// took quadratic time: each now ends, read or refused with a message, within a second of processor
 // time and 200 MB for the whole process.
 TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
 #ifndef __linux__
@@ -36,10 +36,10 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
         // The crash-free end still counts under a sanitizer.
         if (kSanitizedBuild)
             continue;
-        // The goal is 2 s (the benchmark's HostileRead shows at most 1.4 s here); the bound leaves
-        // room for a loaded machine running tests side by side, and still catches any return of
-        // the quadratic or unbounded costs, which took 10 s and more.
-        EXPECT_LT(cost.cpuSeconds, 4.0) << file;
+        // Read by the scanner, the costliest takes about half a second here (the benchmark's
+        // HostileRead); the bound is the goal every file is held to, and still catches any return
+        // of the quadratic or unbounded costs, which took 10 s and more.
+        EXPECT_LT(cost.cpuSeconds, 1.0) << file;
         EXPECT_LT(cost.peakKb, 200 * 1024) << file;
     }
 }
