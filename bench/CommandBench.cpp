@@ -30,6 +30,13 @@
 //   print --side both, 1,000   885,  904 ms ->  888,  854 ms
 // Of the 36-graduate `check` (150 M instructions) the font database takes 40 % (fontconfig reading
 // its configuration alone 18 %), the dynamic loader 18 %, the sheet's XML 19 %.
+// Then, before and after the sheet's parts went through the scanner and the JSON report was
+// written as it is made (medians of five, same loaded machine):
+//   check, 36 graduates        32.1 ms -> 29.3 ms
+//   check, 1,000 graduates    0.158 -> 0.124 ms per graduate
+//   check, 5,000 graduates    0.138 -> 0.102 ms per graduate, peak 45.6 -> 44.8 MiB
+//   check --json, 5,000       0.156 -> 0.120 ms per graduate, peak 45.6 MiB (text: 44.8 MiB; a
+//                             QJsonDocument of it all once took 95 to 99 MiB)
 
 namespace {
 
