@@ -269,28 +269,50 @@ void XmlScanner::skipMarkup() {
     NotPlain();
 }
 
-// The XML declaration: version 1.0, UTF-8 if it names an encoding.
+// The XML declaration: version 1.0, then UTF-8 if it names an encoding, then whether it stands
+// alone, each set apart by blanks and nothing else in it.
 void XmlScanner::declaration(QByteArrayView body) {
-    const QByteArray text = body.toByteArray().simplified();
-    const auto value = [&](const char* name) -> QByteArray {
-        const qsizetype at = text.indexOf(name);
-        if (at < 0)
-            return {};
-        const qsizetype quote = text.indexOf('=', at) + 1;
-        qsizetype q = quote;
-        while (q < text.size() && text[q] == ' ')
-            ++q;
-        if (q >= text.size() || (text[q] != '"' && text[q] != '\''))
+    enum { Version, Encoding, Standalone, Done } next = Version;
+    qsizetype i = 0;
+    const auto spaces = [&] {
+        const qsizetype from = i;
+        while (i < body.size() && IsSpace(body[i]))
+            ++i;
+        return i > from;
+    };
+    while (true) {
+        const bool spaced = spaces();
+        if (i == body.size())
+            break;
+        if (!spaced)
             NotPlain();
-        const qsizetype close = text.indexOf(text[q], q + 1);
+        const qsizetype from = i;
+        while (i < body.size() && body[i] >= 'a' && body[i] <= 'z')
+            ++i;
+        const QByteArrayView name = body.sliced(from, i - from);
+        spaces();
+        if (i == body.size() || body[i] != '=')
+            NotPlain();
+        ++i;
+        spaces();
+        if (i == body.size() || (body[i] != '"' && body[i] != '\''))
+            NotPlain();
+        const qsizetype close = body.indexOf(body[i], i + 1);
         if (close < 0)
             NotPlain();
-        return text.mid(q + 1, close - q - 1);
-    };
-    if (value("version") != "1.0")
-        NotPlain();
-    const QByteArray encoding = value("encoding");
-    if (!encoding.isEmpty() && encoding.compare("UTF-8", Qt::CaseInsensitive) != 0)
+        const QByteArrayView value = body.sliced(i + 1, close - i - 1);
+        i = close + 1;
+        if (name == "version" && next == Version && value == "1.0")
+            next = Encoding;
+        else if (name == "encoding" && next == Encoding && value.compare("UTF-8", Qt::CaseInsensitive) == 0)
+            next = Standalone;
+        else if (name == "standalone" && (next == Encoding || next == Standalone) &&
+                 (value == "yes" || value == "no"))
+            next = Done;
+        else
+            NotPlain();
+    }
+    if (next == Version)
         NotPlain();
 }
 
