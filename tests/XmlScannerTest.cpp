@@ -122,6 +122,7 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
         "<a b=\"1\" b=\"2\"/>",
         "<a xmlns:p=\"urn:p\" xmlns:q=\"urn:p\" p:b=\"1\" q:b=\"2\"/>",
         "<p:a/>",
+        "<a xmlns:xml=\"urn:other\"/>",
         "<a b=1/>",
         "<a b=\"<\"/>",
         "<a>&unknown;</a>",

@@ -434,7 +434,7 @@ XmlScanner::TokenType XmlScanner::startTag() {
             if (value.contains('&'))
                 NotPlain();
             const QByteArrayView prefix = attribute == kXmlnsPrefix ? QByteArrayView() : attribute.sliced(6);
-            if (!prefix.isEmpty() && value.isEmpty())
+            if ((!prefix.isEmpty() && value.isEmpty()) || prefix == kXmlPrefix || prefix == kXmlnsPrefix)
                 NotPlain();
             namespaces_.push_back({prefix, value});
             ++scopeChanges_;
