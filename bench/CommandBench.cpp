@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "../tests/support/ChildCost.h"
 
 // Whole `marvuta check` and `marvuta print` processes on grade sheets of written-out graduates,
@@ -28,6 +30,13 @@
 //   print --side both, 1,000   885,  904 ms ->  888,  854 ms
 // Of the 36-graduate `check` (150 M instructions) the font database takes 40 % (fontconfig reading
 // its configuration alone 18 %), the dynamic loader 18 %, the sheet's XML 19 %.
+// Then, before and after the sheet's parts went through the scanner and the JSON report was
+// written as it is made (medians of five, same loaded machine):
+//   check, 36 graduates        32.1 ms -> 29.3 ms
+//   check, 1,000 graduates    0.158 -> 0.124 ms per graduate
+//   check, 5,000 graduates    0.138 -> 0.102 ms per graduate, peak 45.6 -> 44.8 MiB
+//   check --json, 5,000       0.156 -> 0.120 ms per graduate, peak 45.6 MiB (text: 44.8 MiB; a
+//                             QJsonDocument of it all once took 95 to 99 MiB)
 
 namespace {
 
@@ -44,6 +53,7 @@ void Run(benchmark::State& state, const QStringList& args, int graduates) {
     const QStringList env{QStringLiteral("MARVUTA_DATA_DIR=") + data.path(),
                           QStringLiteral("QT_QPA_PLATFORM=offscreen")};
     double total = 0;
+    long peakKb = 0;
     for (auto _ : state) {
         const ChildCost cost = RunInChild(args, env, 600, binary);
         if (cost.exitCode != 0) {
@@ -52,8 +62,10 @@ void Run(benchmark::State& state, const QStringList& args, int graduates) {
         }
         state.SetIterationTime(cost.cpuSeconds);
         total += cost.cpuSeconds;
+        peakKb = std::max(peakKb, cost.peakKb);
     }
     state.counters["ms_cpu_per_graduate"] = total * 1e3 / double(state.iterations()) / graduates;
+    state.counters["peak_MiB"] = double(peakKb) / 1024;
 #else
     state.SkipWithError("the child's processor time is read with wait4");
 #endif
@@ -62,6 +74,13 @@ void Run(benchmark::State& state, const QStringList& args, int graduates) {
 void Check(benchmark::State& state) {
     const int graduates = int(state.range(0));
     Run(state, {QStringLiteral("check"), Sheet(graduates)}, graduates);
+}
+
+// The same with the JSON report, written as it is made: its peak memory is to stay within a tenth
+// of the text report's.
+void CheckJson(benchmark::State& state) {
+    const int graduates = int(state.range(0));
+    Run(state, {QStringLiteral("check"), Sheet(graduates), QStringLiteral("--json")}, graduates);
 }
 
 void PrintBoth(benchmark::State& state) {
@@ -73,22 +92,18 @@ void PrintBoth(benchmark::State& state) {
         graduates);
 }
 
+// Processor time of the child (manual time), one run a repetition, only the aggregates shown.
+void ChildRuns(benchmark::internal::Benchmark* b, int repetitions) {
+    b->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
-// Processor time of the child (manual time); the counter is that per graduate, in milliseconds.
-BENCHMARK(Check)
-    ->Arg(36)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(PrintBoth)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+// The counters: processor time per graduate in milliseconds, and the child's peak memory.
+BENCHMARK(Check)->Arg(36)->Arg(1000)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
+BENCHMARK(CheckJson)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
+BENCHMARK(PrintBoth)->Arg(1000)->Apply([](auto* b) { ChildRuns(b, 3); });

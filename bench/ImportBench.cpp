@@ -8,6 +8,10 @@
 
 // The whole import of a grade sheet (reading plus the import's rules) next to the bare read of
 // the same file, which every import pays before any cell becomes text.
+//
+// Medians of processor time here, 2,000 graduates, before and after the scanner (floor: unpacking
+// and finding the tags): xlsx 134 -> 64 ms (0.067 -> 0.032 ms a graduate; floor 7 ms),
+// ods 170 -> 84 ms (0.085 -> 0.042; floor 8 ms), xls 10.2 -> 9.8 ms (0.005; floor 0.2 ms).
 
 namespace {
 

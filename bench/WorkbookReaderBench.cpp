@@ -6,7 +6,15 @@
 #include <benchmark/benchmark.h>
 
 // Reading a grade sheet of 36 graduates and a big one of 2,000 rows, 40 columns each, in every
-// format, next to the floor every read pays: unpacking and tokenising, or walking the records.
+// format, next to the floor every read pays: unpacking and finding the tags, or walking the
+// records.
+//
+// Medians of processor time here (2 cores shared with other work), 2,000 rows, before and after
+// the .xlsx and .ods parts went through the scanner instead of the stream parser:
+//   xlsx  140 ms -> 51 ms   (floor 6 ms: 8.7x the floor)
+//   ods   235 ms -> 104 ms  (floor 6.6 ms: 16x)
+//   xls    13.6 ms -> 12.9 ms (floor 0.2 ms; untouched)
+// What is left is mostly making the cells' strings and keeping them, not the scanning.
 
 namespace {
 

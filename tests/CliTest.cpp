@@ -73,3 +73,18 @@ TEST(Cli, CheckJsonNamesTheCellOfAProblem) {
     EXPECT_EQ(p["kind"].toString(), "format");
     EXPECT_FALSE(p.contains("cell"));
 }
+
+// The JSON report is written as it is made; its text stays the one QJsonDocument writes for the
+// same values, for sheets that import, import with warnings and fail.
+TEST(Cli, CheckJsonIsTheDocumentsOwnText) {
+    const QString sheets = QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/");
+    for (const QString& file : {kNinth, kEleventh, sheets + "formula_unsaved.ods", sheets + "error_read.xls",
+                                QStringLiteral(MARVUTA_FIXTURES "/reader/bad/text.xlsx")}) {
+        const CliRun run = RunMarvuta({"check", file, "--json"});
+        const QByteArray out = run.out.toUtf8();
+        const QJsonDocument parsed = QJsonDocument::fromJson(out);
+        ASSERT_TRUE(parsed.isObject()) << file.toStdString();
+        EXPECT_EQ(parsed.toJson(QJsonDocument::Indented).toStdString(), out.toStdString())
+            << file.toStdString();
+    }
+}

@@ -196,10 +196,21 @@ TEST(GradeSheetImport, RefusedSheetsChangeNothing) {
              for (int r = 6; r < 4 + MaxGraduates + 1; ++r)
                  g.setCell(r, 2, U("Іваненко Іван"));
          },
-         Kind::TooManyGraduates, TooManyGraduatesMessage(MaxGraduates + 1)},
+         Kind::TooManyGraduates, TooManyGraduatesMessage()},
         {"a name repeated to the sheet's end",
          [](SheetGrid& g) { g.setBlock(6, 2, 1048576 - 5, 1, SheetCell{U("Іваненко Іван")}); },
-         Kind::TooManyGraduates, TooManyGraduatesMessage(1048576 - 3)},
+         Kind::TooManyGraduates, TooManyGraduatesMessage()},
+        {"the second marker far to the right",
+         [](SheetGrid& g) {
+             g.setCell(3, 12, U(""));
+             g.setCell(3, 25, U(""));
+             g.setCell(3, FirstSubjectColumn + MaxMarkColumns + 2, U("*"));
+             g.setCell(3, FirstSubjectColumn + MaxMarkColumns + 15, U("*"));
+         },
+         Kind::TooManyMarks, TooManyMarksMessage(MaxMarkColumns + 1)},
+        {"a long text over the marker row",
+         [](SheetGrid& g) { g.setBlock(3, 26, 1, 16000, SheetCell{QString(32767, QLatin1Char('x'))}); },
+         Kind::TooMuchText, TooMuchTextMessage()},
         {"two markers", [](SheetGrid& g) { g.setCell(3, 25, U("")); }, Kind::Format, FormatMessage()},
         {"four markers", [](SheetGrid& g) { g.setCell(3, 7, U("*")); }, Kind::Format, FormatMessage()},
         {"one marker from F on",
@@ -258,8 +269,8 @@ TEST(GradeSheetImport, RefusedSheetsChangeNothing) {
     // The older program's words first, then what they mean.
     EXPECT_TRUE(NoDataMessage().startsWith(U("Data is clear\r\r")));
     EXPECT_TRUE(NoDataMessage().contains(U("аркуш")));
-    const QString tooMany = TooManyGraduatesMessage(1048573);
-    EXPECT_TRUE(tooMany.contains(U("1048573")) && tooMany.contains(U("5000"))) << S(tooMany);
+    EXPECT_TRUE(TooManyGraduatesMessage().contains(U("понад 5000"))) << S(TooManyGraduatesMessage());
+    EXPECT_TRUE(TooManyMarksMessage(101).contains(U("101")) && TooManyMarksMessage(101).contains(U("100")));
 }
 
 TEST(GradeSheetImport, AsManyGraduatesAsTheBoundAllowsImport) {
@@ -268,6 +279,16 @@ TEST(GradeSheetImport, AsManyGraduatesAsTheBoundAllowsImport) {
     const ImportOutcome out = ImportGradeSheet(Sheet{}.grid(rows), false, cm9);
     EXPECT_EQ(out.ending, Ending::Success);
     EXPECT_EQ(out.sheet.Pupils.size(), size_t(MaxGraduates));
+}
+
+TEST(GradeSheetImport, AsManyMarkColumnsAsTheBoundAllowImport) {
+    Sheet sheet;
+    sheet.subjects.clear();
+    for (int k = 0; k < MaxMarkColumns - 2; ++k)
+        sheet.subjects.append(U("Предмет %1").arg(k + 1));
+    const ImportOutcome out = ImportGradeSheet(sheet.grid(Graduates(2)), false, cm9);
+    EXPECT_EQ(out.ending, Ending::Success);
+    EXPECT_EQ(out.sheet.Subjects.size() + out.sheet.DpaSubjects.size(), qsizetype(MaxMarkColumns));
 }
 
 TEST(GradeSheetImport, ClassCellDecidesModeAndGetColumn) {

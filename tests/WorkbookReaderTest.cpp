@@ -87,6 +87,24 @@ TEST(WorkbookReader, OdsCellByCell) {
                });
 }
 
+// Rows past the last one wanted are not read: the grid ends above them, in every format, and a
+// cell below (the grade fixtures' sheet ends with rows 4 to 6) is no part of it.
+TEST(WorkbookReader, RowsPastTheLastWantedAreNotRead) {
+    for (const char* file : {"sheets/plain.xlsx", "sheets/plain.ods", "sheets/plain.xls"}) {
+        SCOPED_TRACE(file);
+        QString error;
+        const auto whole = ReadActiveSheet(Fixture(QString::fromLatin1(file)), &error);
+        ASSERT_TRUE(whole) << error.toStdString();
+        const auto upper = ReadActiveSheet(Fixture(QString::fromLatin1(file)), &error, nullptr, nullptr, 4);
+        ASSERT_TRUE(upper) << error.toStdString();
+        EXPECT_EQ(whole->rowCount(), 6);
+        EXPECT_EQ(upper->rowCount(), 4);
+        EXPECT_EQ(upper->cell(4, 2), whole->cell(4, 2));
+        EXPECT_EQ(upper->cell(5, 2), QString());
+        EXPECT_FALSE(whole->cell(5, 2).isEmpty());
+    }
+}
+
 TEST(WorkbookReader, NumbersTakeTheDefaultLocalesSeparator) {
     struct Case {
         const char* file;

@@ -761,12 +761,66 @@ def make_hostile_fixtures():
                                            for n in package.namelist()]))
 
 
+
+def far_marker_cells(graduates):
+    """A 9th-class sheet whose three markers stand at the sheet's right edge, so every graduate row
+    reaches over 16,000 columns, with `graduates` rows written out."""
+    cells = {(1, 2): "9", (3, 6): "Математика", (3, 16378): "*", (3, 16380): "*", (3, 16382): "*"}
+    for k in range(graduates):
+        for c, v in {2: "Випускник %d" % (k + 1), 3: "ч", 6: 10}.items():
+            cells[(4 + k, c)] = v
+    return cells
+
+
+def graduate_rows(cells, rows):
+    """The .ods of `cells` (one graduate) with its graduate row written once for `rows` rows."""
+    package = zipfile.ZipFile(io.BytesIO(grade_ods(cells)))
+    content = package.read("content.xml").decode("utf-8")
+    last = content.rindex("<table:table-row>")
+    content = (content[:last] + '<table:table-row table:number-rows-repeated="%d">' % rows
+               + content[last + len("<table:table-row>"):])
+    return zip_bytes([(n, content if n == "content.xml" else package.read(n)) for n in package.namelist()])
+
+
+def make_costly_fixtures():
+    """Small files whose content, not their size, once made a read or an import cost tens of seconds
+    and gigabytes: each is now read or refused within a second."""
+    h = lambda name, data: write(os.path.join(HOSTILE, name), data)
+    # the markers at the right edge: one graduate row written for 5,000, and 1,000 or 5,000 written out
+    h("far_markers.ods", graduate_rows(far_marker_cells(1), 5000))
+    h("far_markers_1000.xlsx", grade_xlsx(far_marker_cells(1000)))
+    h("far_markers_5000.xlsx", grade_xlsx(far_marker_cells(5000)))
+    # cells of 32,767 counted spaces each: 4 and 25 rows of 16,000
+    spaces = cell("", '<text:s text:c="32767"/>')
+    for rows in (4, 25):
+        h("counted_spaces_%d.ods" % rows, ods([("a", ("<table:table-row>%s</table:table-row>" % (spaces * 16000))
+                                                * rows)]))
+    # one element of 100,000 distinct attributes, one of 4 million equal ones
+    h("distinct_attributes.xlsx", xlsx([("a", '<row r="1"%s>%s</row>' % (
+        "".join(' a%d="1"' % k for k in range(100000)), '<c r="A1"><v>1</v></c>'))]))
+    h("duplicate_attributes.xlsx", xlsx([("a", '<row r="1"%s><c r="A1"><v>1</v></c></row>' % (' a="1"' * 4000000))]))
+    # 850,000 graduate rows whose rows and cells carry no address
+    layout = grade_cells()
+    head = {rc: v for rc, v in layout.items() if rc[0] <= 3}
+    sheet = zipfile.ZipFile(io.BytesIO(grade_xlsx(head))).read("xl/worksheets/sheet1.xml").decode("utf-8")
+    rows = sheet.split("<sheetData>")[1].split("</sheetData>")[0]
+    h("rows_without_addresses.xlsx", xlsx([("a", rows + '<row><c/><c t="s"><v>0</v></c></row>' * 850000)],
+                                          shared=["<t>Випускник</t>"]))
+    # one graduate more than a sheet may hold
+    cells = dict(head)
+    for k in range(5001):
+        for c, v in {2: "Випускник %d" % (k + 1), 3: "ч", 6: 10}.items():
+            cells[(4 + k, c)] = v
+    h("graduates_5001.xlsx", grade_xlsx(cells))
+
+
 if __name__ == "__main__":
     make_xlsx_fixtures()
     make_ods_fixtures()
     make_xls_fixtures()
     make_sheet_fixtures()
     make_hostile_fixtures()
+    make_costly_fixtures()
     make_program_fixtures()
     make_libreoffice_fixtures()
     print("fixtures written to", os.path.normpath(ROOT))

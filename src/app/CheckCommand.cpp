@@ -2,13 +2,13 @@
 
 #include "data/ClassMode.h"
 #include "data/GradeSheetImport.h"
+#include "data/IndentedJson.h"
 #include "data/WorkbookReader.h"
 #include "render/LayoutWarnings.h"
 #include "session/CommandArgs.h"
 #include "session/RunSettings.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -28,6 +28,10 @@ const char* KindName(ImportProblem::Kind kind) {
         return "formula-without-value";
     case ImportProblem::Kind::TooManyGraduates:
         return "too-many-graduates";
+    case ImportProblem::Kind::TooManyMarks:
+        return "too-many-marks";
+    case ImportProblem::Kind::TooMuchText:
+        return "too-much-text";
     case ImportProblem::Kind::NoData:
     case ImportProblem::Kind::Format:
         break;
@@ -115,7 +119,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return ReportError(err, error);
     ReportNotices(run->notices, err);
 
-    const auto grid = ReadActiveSheet(path, &error);
+    const auto grid = ReadActiveSheet(path, &error, nullptr, nullptr, GradeSheetImport::LastRowRead);
     ImportOutcome outcome;
     if (grid)
         outcome = ImportGradeSheet(*grid, run->settings.OldBlank, cm9);
@@ -131,35 +135,48 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     if (json) {
-        QJsonObject root;
+        // Streamed as QJsonDocument would write it, so memory does not grow with the sheet: the
+        // root's members in the order QJsonObject sorts them, each graduate written as it is made.
+        IndentedJsonWriter w([&out](const QByteArray& text) { out << QString::fromUtf8(text); });
+        w.beginObject();
         if (imported) {
-            QJsonArray pupils;
-            for (const TPupil& p : outcome.sheet.Pupils)
-                pupils.append(ToJson(p));
-            root = QJsonObject{{"class", outcome.classNumber},
-                               {"classMode", QString::fromLatin1(ClassModes::NameOf(outcome.classMode))},
-                               {"subjects", ToJson(outcome.sheet.Subjects)},
-                               {"dpaSubjects", ToJson(outcome.sheet.DpaSubjects)},
-                               {"hasDpaSubjects", outcome.sheet.HasDpaSubjects},
-                               {"pupils", pupils}};
+            w.key(u"class");
+            w.value(outcome.classNumber);
+            w.key(u"classMode");
+            w.value(QString::fromLatin1(ClassModes::NameOf(outcome.classMode)));
+            w.key(u"dpaSubjects");
+            w.value(ToJson(outcome.sheet.DpaSubjects));
+            w.key(u"hasDpaSubjects");
+            w.value(outcome.sheet.HasDpaSubjects);
         }
-        QJsonArray problems;
+        w.key(u"layoutWarnings");
+        w.beginArray();
+        for (const PupilLayoutWarning& warning : layoutWarnings)
+            w.value(QJsonObject{{"pupil", warning.pupilIndex + 1},
+                                {"side", SideName(warning.side)},
+                                {"kind", LayoutWarningTexts::KindName(warning.warning.kind)},
+                                {"text", warning.warning.text}});
+        w.endArray();
+        w.key(u"problems");
+        w.beginArray();
         for (const ImportProblem& problem : outcome.problems) {
             QJsonObject entry{{"kind", QString::fromLatin1(KindName(problem.kind))},
                               {"message", problem.message}};
             if (!problem.cell.isEmpty())
                 entry.insert(QStringLiteral("cell"), problem.cell);
-            problems.append(entry);
+            w.value(entry);
         }
-        root.insert(QStringLiteral("problems"), problems);
-        QJsonArray warnings;
-        for (const PupilLayoutWarning& w : layoutWarnings)
-            warnings.append(QJsonObject{{"pupil", w.pupilIndex + 1},
-                                        {"side", SideName(w.side)},
-                                        {"kind", LayoutWarningTexts::KindName(w.warning.kind)},
-                                        {"text", w.warning.text}});
-        root.insert(QStringLiteral("layoutWarnings"), warnings);
-        out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        w.endArray();
+        if (imported) {
+            w.key(u"pupils");
+            w.beginArray();
+            for (const TPupil& p : outcome.sheet.Pupils)
+                w.value(ToJson(p));
+            w.endArray();
+            w.key(u"subjects");
+            w.value(ToJson(outcome.sheet.Subjects));
+        }
+        w.endObject();
     } else {
         if (imported)
             PrintText(outcome, out);

@@ -164,7 +164,7 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "Увага: " << RunTexts::StoreLostWarning() << "\n";
     const StoredSettings& stored = run->settings;
     const Layout& layout = run->layout;
-    const auto grid = ReadActiveSheet(o.sheet, &error);
+    const auto grid = ReadActiveSheet(o.sheet, &error, nullptr, nullptr, GradeSheetImport::LastRowRead);
     if (!grid)
         return ReportError(err, error);
     const ImportOutcome imported = ImportGradeSheet(*grid, stored.OldBlank, cm9);

@@ -18,12 +18,23 @@ QString NoDataMessage() {
                           "перейдіть на аркуш з оцінками і збережіть файл.");
 }
 
-QString TooManyGraduatesMessage(int found) {
-    return QStringLiteral("У відомості %1 випускників, а в одній відомості може бути не більше %2.\r"
+QString TooManyGraduatesMessage() {
+    return QStringLiteral("У відомості понад %1 випускників, а в одній відомості може бути не більше %1.\r"
                           "Таких великих шкіл немає: мабуть, у стовпці B нижче за випускників є зайві "
                           "записи. Видаліть їх або розділіть відомість на кілька.")
-        .arg(found)
         .arg(MaxGraduates);
+}
+
+QString TooManyMarksMessage(int columns) {
+    return QStringLiteral("У відомості %1 стовпців предметів і ДПА (від F до другого «*» у рядку 3), а може "
+                          "бути не більше %2.\r"
+                          "Мабуть, маркер «*» у рядку 3 стоїть не на своєму місці: перевірте його.")
+        .arg(columns)
+        .arg(MaxMarkColumns);
+}
+
+QString TooMuchTextMessage() {
+    return workbook::TooMuchTextMessage();
 }
 
 QString FormatMessage() {
@@ -82,6 +93,10 @@ struct CellErrorMet {
     QString error;
 };
 
+// The texts the import read outgrew the budget: a long text repeated over many cells is kept once
+// but would be copied, checked and shown for every cell.
+struct TextBudgetMet {};
+
 // The cells as the import reads them. Only what is read counts: an error value ends the import,
 // a formula without its saved result is noted once; either in a cell never read changes nothing.
 class SheetCells {
@@ -96,6 +111,9 @@ public:
         const SheetCell* found = grid_.at(row, column);
         if (found == nullptr)
             return empty;
+        characters_ += found->text.size();
+        if (characters_ > workbook::kMaxSheetText)
+            throw TextBudgetMet{};
         if (found->kind == SheetCell::Kind::Error)
             throw CellErrorMet{row, column, found->text};
         if (found->kind == SheetCell::Kind::FormulaWithoutValue) {
@@ -113,6 +131,7 @@ public:
 
 private:
     const SheetGrid& grid_;
+    qint64 characters_ = 0;
     QSet<quint64> noted_;
     std::vector<std::pair<int, int>> formulasWithoutValue_;
 };
@@ -155,10 +174,10 @@ std::optional<MarkerColumns> FindMarkers(SheetCells& grid) {
 
 // Rows from 4 down to the row before the first empty name; all rows to the end of the used range
 // when every name is filled. A name of nothing but blanks is an empty one: a stray space under
-// the last graduate makes no nameless graduate.
+// the last graduate makes no nameless graduate. The count ends one past MaxGraduates.
 int CountGraduateRows(SheetCells& grid) {
     int row = FirstPupilRow;
-    while (row <= grid.rowCount() && !IsBlank(grid.cell(row, 2)))
+    while (row <= grid.rowCount() && row <= LastRowRead && !IsBlank(grid.cell(row, 2)))
         ++row;
     return row - FirstPupilRow;
 }
@@ -222,6 +241,9 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
     const std::optional<MarkerColumns> markers = FindMarkers(grid);
     if (!markers)
         return Failure(Kind::Format, FormatMessage(), current);
+    // Each graduate keeps every column up to the second marker: their count bounds the work.
+    if (const int columns = markers->second - FirstSubjectColumn - 1; columns > MaxMarkColumns)
+        return Failure(Kind::TooManyMarks, TooManyMarksMessage(columns), current);
 
     // Nothing but the 9th and the 11th class has a blank; guessing another class's blank would
     // print a wrong document, so such a sheet is refused before anything changes.
@@ -244,9 +266,9 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
     sheet.HasDpaSubjects = !std::all_of(sheet.DpaSubjects.cbegin(), sheet.DpaSubjects.cend(), IsBlank);
 
     out.graduateRows = CountGraduateRows(grid);
-    // Checked before any graduate is built, so a row repeated a million times costs only the count.
+    // Checked before any graduate is built; the count stops one past the bound.
     if (out.graduateRows > MaxGraduates)
-        return Failure(Kind::TooManyGraduates, TooManyGraduatesMessage(out.graduateRows), current);
+        return Failure(Kind::TooManyGraduates, TooManyGraduatesMessage(), current);
     sheet.Pupils.reserve(out.graduateRows);
     QStringList genderMissing;
     for (int i = 0; i < out.graduateRows; ++i) {
@@ -291,6 +313,8 @@ ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClas
     SheetCells cells(grid);
     try {
         return ImportCells(cells, oldBlankTicked, current, stopRequested, progress);
+    } catch (const TextBudgetMet&) {
+        return Failure(ImportProblem::Kind::TooMuchText, TooMuchTextMessage(), current);
     } catch (const CellErrorMet& met) {
         const QString name = CellName(met.row, met.column);
         ImportOutcome refused =

@@ -20,6 +20,8 @@ struct ImportProblem {
         CellError,           // a cell the import reads holds an error value
         FormulaWithoutValue, // a cell the import reads holds a formula saved without its result
         TooManyGraduates,    // more graduate rows than MaxGraduates
+        TooManyMarks,        // more columns between F and the second marker than MaxMarkColumns
+        TooMuchText,         // the cells the import reads hold more text than any sheet of graduates
     };
     Kind kind;
     QString message;
@@ -62,14 +64,23 @@ inline constexpr int MaxStandardMarks = 24;
 // far below this; a sheet with more is not one school's, and each graduate costs a check and a
 // print. 5,000 graduates still import and check within a second.
 inline constexpr int MaxGraduates = 5000;
+// The last row the import ever needs: the one that tells a graduate too many. Readers of a grade
+// sheet stop there, so a sheet's length past it costs nothing.
+inline constexpr int FirstPupilRow = 4;
+inline constexpr int LastRowRead = FirstPupilRow + MaxGraduates;
+// Subject and DPA columns together, F up to the second marker. The blank has rows for about forty
+// marks, the template holds some thirty-five columns; a marker far to the right would make every
+// graduate carry thousands of marks.
+inline constexpr int MaxMarkColumns = 100;
 inline constexpr int ClassRow = 1;
 inline constexpr int ClassColumn = 2;
 inline constexpr int HeadingRow = 3;
-inline constexpr int FirstPupilRow = 4;
 inline constexpr int FirstSubjectColumn = 6;
 
 QString NoDataMessage();
-QString TooManyGraduatesMessage(int found);
+QString TooManyGraduatesMessage();
+QString TooManyMarksMessage(int columns);
+QString TooMuchTextMessage();
 QString FormatMessage();
 QString TooManySubjectsMessage();
 QString ClassMessage(const QString& classCell);

@@ -11,7 +11,7 @@
 #include <memory>
 
 WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
-                                               const std::function<bool()>& stopRequested) {
+                                               const std::function<bool()>& stopRequested, int lastRow) {
     Result result;
     std::atomic_bool stop{false};
     bool stopped = false;
@@ -19,7 +19,7 @@ WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
         // An exception leaving a thread ends the program: whatever the readers did not foresee
         // is an unreadable file, as it was when the read ran on the window's thread.
         try {
-            result.grid = ReadActiveSheet(path, &result.error, &stop, &stopped);
+            result.grid = ReadActiveSheet(path, &result.error, &stop, &stopped, lastRow);
         } catch (...) {
             result.grid.reset();
             result.error = workbook::CorruptMessage();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 // Reads a workbook on a worker thread while the calling thread keeps running its events, so a
@@ -20,7 +21,9 @@ public:
 
     // `stopRequested` is asked on the calling thread every kPollMs; once it says yes the read
     // ends within a few milliseconds and the result is stopped, without a grid or a message.
-    static Result run(const QString& path, const std::function<bool()>& stopRequested = {});
+    // Rows past `lastRow` are not read (ReadActiveSheet).
+    static Result run(const QString& path, const std::function<bool()>& stopRequested = {},
+                      int lastRow = std::numeric_limits<int>::max());
 
     static constexpr int kPollMs = 20;
 };

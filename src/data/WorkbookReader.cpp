@@ -52,7 +52,7 @@ auto Guarded(QString* error, Body body, bool* stopped = nullptr) -> std::optiona
 } // namespace
 
 std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error, const std::atomic_bool* stop,
-                                         bool* stopped) {
+                                         bool* stopped, int lastRow) {
     if (stopped != nullptr)
         *stopped = false;
     const StopFlagScope stopScope(stop);
@@ -60,7 +60,7 @@ std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error, co
         error,
         [&] {
             const QByteArray bytes = ReadWholeFile(path);
-            SheetBuilder sheet;
+            SheetBuilder sheet(std::min(lastRow, kMaxRows));
             // The content decides, whatever the name says: a workbook saved under another
             // kind's extension, or renamed, is still the workbook it is.
             if (ZipArchive::LooksLikeZip(bytes)) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 
 // Reads the active worksheet's used range from A1. On failure returns std::nullopt and sets *error
@@ -18,10 +19,15 @@
 //
 // `stop`, when given, may be set from another thread: the read then ends soon after with
 // std::nullopt, no message, and *stopped set.
+//
+// Rows past `lastRow` are not read: the read ends at the first one met, so a sheet's length costs
+// no more than the rows its reader wants. Whatever the file says, the read keeps to the budgets of
+// workbook/ReadFailure.h and otherwise fails with a message naming the one exceeded.
 std::optional<SheetGrid> ReadActiveSheet(const QString& path, QString* error,
-                                         const std::atomic_bool* stop = nullptr, bool* stopped = nullptr);
+                                         const std::atomic_bool* stop = nullptr, bool* stopped = nullptr,
+                                         int lastRow = std::numeric_limits<int>::max());
 
-// What every read costs before any cell becomes text: the active sheet's parts unpacked and their
-// XML tokenised, or the Workbook stream's records walked. Returns the number of tokens or records
-// seen, or -1 when the file cannot be read. Kept for the benchmark's floor.
+// What every read costs at the least: the active sheet's parts unpacked and their tags found, or
+// the Workbook stream's records walked. Returns the number of tags or records seen, or -1 when the
+// file cannot be read. Kept for the benchmark's floor.
 qint64 ScanActiveSheetBare(const QString& path);

@@ -5,7 +5,8 @@
 ImportOutcome ImportWorkbookFile(const QString& path, bool oldBlankTicked, TClassMode current,
                                  const std::function<bool()>& stopRequested,
                                  const std::function<void(int done, int total)>& progress) {
-    const WorkbookReadTask::Result read = WorkbookReadTask::run(path, stopRequested);
+    const WorkbookReadTask::Result read =
+        WorkbookReadTask::run(path, stopRequested, GradeSheetImport::LastRowRead);
     ImportOutcome failed;
     if (read.stopped || (read.grid && stopRequested()))
         return failed;

@@ -3,6 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
 
@@ -24,11 +25,11 @@ constexpr QLatin1StringView kConfig("urn:oasis:names:tc:opendocument:xmlns:confi
 // column counters far from overflow.
 constexpr qint64 kMaxRepeat = 1LL << 30;
 
-bool IsIn(const XmlReader& xml, QLatin1StringView ns, QStringView name) {
+template <typename Xml> bool IsIn(const Xml& xml, QLatin1StringView ns, QStringView name) {
     return xml.namespaceUri() == ns && xml.name() == name;
 }
 
-qint64 Repeat(const QXmlStreamAttributes& attrs, QLatin1StringView name) {
+template <typename Attributes> qint64 Repeat(const Attributes& attrs, QLatin1StringView name) {
     const QStringView text = attrs.value(kTable, name);
     if (text.isEmpty())
         return 1;
@@ -68,7 +69,7 @@ void AppendBlanks(QString& text, qint64 count) {
 
 // The text a cell shows: its paragraphs joined by line breaks, spans and links flattened, spaces
 // and tabs expanded, comments and drawings left out.
-QString ReadCellText(XmlReader& xml) {
+template <typename Xml> QString ReadCellText(Xml& xml) {
     QString text;
     int paragraphs = 0;
     const int cellDepth = xml.depth();
@@ -149,7 +150,7 @@ struct CellValue {
     SheetCell cell;
 };
 
-CellValue ReadCellValue(XmlReader& xml, const QXmlStreamAttributes& attrs) {
+template <typename Xml, typename Attributes> CellValue ReadCellValue(Xml& xml, const Attributes& attrs) {
     const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
     const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
     // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
@@ -188,7 +189,7 @@ public:
     explicit TableReader(SheetBuilder& sheet) : sheet_(sheet) {}
 
     // Reads the table's element, the reader standing on its start.
-    void read(XmlReader& xml) {
+    template <typename Xml> void read(Xml& xml) {
         while (!xml.atEnd()) {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::EndElement && IsIn(xml, kTable, u"table"))
@@ -218,7 +219,8 @@ public:
     }
 
 private:
-    void readRow(XmlReader& xml) {
+    template <typename Xml> void readRow(Xml& xml) {
+        sheet_.startRow(row_);
         const qint64 rows = Repeat(xml.attributes(), QLatin1StringView("number-rows-repeated"));
         qint64 column = 1;
         while (xml.readNextStartElement()) {
@@ -259,8 +261,7 @@ private:
 };
 
 // Reads the named table, or the first one when `name` is empty; false when there is no such table.
-bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
-    XmlReader xml(content);
+template <typename Xml> bool ReadTableFrom(Xml& xml, const QString& name, SheetBuilder& sheet) {
     bool found = false;
     while (!xml.atEnd() && !found) {
         if (xml.readNext() != QXmlStreamReader::StartElement || !IsIn(xml, kTable, u"table"))
@@ -269,11 +270,33 @@ bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& she
             xml.skipCurrentElement();
             continue;
         }
-        TableReader(sheet).read(xml);
+        try {
+            TableReader(sheet).read(xml);
+        } catch (const PastLastRow&) {
+            // the rest of the table is not wanted
+        }
         found = true;
     }
     CheckXml(xml);
     return found;
+}
+
+// The scanner first, into a builder of its own; where it does not follow the part, the parser
+// reads it all again as if the scanner had never run.
+bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
+    if (!ParserOnlyScope::active()) {
+        try {
+            XmlScanner xml(content);
+            SheetBuilder scanned(sheet.lastRow());
+            const bool found = ReadTableFrom(xml, name, scanned);
+            if (found)
+                sheet = std::move(scanned);
+            return found;
+        } catch (const NotPlainXml&) {
+        }
+    }
+    XmlReader xml(content);
+    return ReadTableFrom(xml, name, sheet);
 }
 
 void CheckNotEncrypted(const ZipArchive& zip) {
@@ -303,7 +326,7 @@ void ReadOds(const ZipArchive& zip, SheetBuilder& sheet) {
         FailCorrupt();
     const QString active = ActiveTableName(zip);
     if (!active.isEmpty()) {
-        SheetBuilder named;
+        SheetBuilder named(sheet.lastRow());
         if (ReadTable(*content, active, named)) {
             sheet = std::move(named);
             return;
@@ -316,7 +339,7 @@ void ReadOds(const ZipArchive& zip, SheetBuilder& sheet) {
 
 qint64 ScanOdsBare(const ZipArchive& zip) {
     const auto content = zip.read(QStringLiteral("content.xml"));
-    return content ? CountXmlTokens(*content) : -1;
+    return content ? CountTags(*content) : -1;
 }
 
 } // namespace workbook

@@ -38,6 +38,35 @@ void FailFileTooBig() {
              .arg(kMaxFileBytes / (1024 * 1024)));
 }
 
+QString TooManyCellsMessage() {
+    return QString::fromUtf8(
+               "Файл завеликий для оціночної відомості: на аркуші понад %1 заповнених клітинок.")
+        .arg(kMaxCells);
+}
+
+QString TooMuchTextMessage() {
+    return QString::fromUtf8("Файл завеликий для оціночної відомості: тексти його клітинок разом довші за %1 "
+                             "символів.")
+        .arg(kMaxSheetText);
+}
+
+QString TooManyAttributesMessage() {
+    return CorruptMessage() +
+           QString::fromUtf8(": один з його елементів XML має понад %1 атрибутів.").arg(kMaxAttributes);
+}
+
+void FailTooManyCells() {
+    Fail(TooManyCellsMessage());
+}
+
+void FailTooMuchText() {
+    Fail(TooMuchTextMessage());
+}
+
+void FailTooManyAttributes() {
+    Fail(TooManyAttributesMessage());
+}
+
 namespace {
 thread_local const std::atomic_bool* stopFlag = nullptr;
 }

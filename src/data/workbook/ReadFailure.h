@@ -25,14 +25,28 @@ inline constexpr qsizetype kMaxCellText = 32767;
 // two seconds, and a school's largest real sheets stay far below it (2,000 rows: 3 to 10 MB).
 inline constexpr qint64 kMaxPartBytes = 32 * 1024 * 1024;
 inline constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+// Budgets a sheet's content is held to whatever its file says, so memory and time follow them and
+// not the counts and repeats written inside. Cells kept (a repeated block is one), characters of
+// text kept once expanded (spaces counted out, escapes decoded, shared strings used), attributes of
+// one XML element. A grade sheet of 5,000 graduates holds about 400,000 cells and 3 million
+// characters; real elements carry a few dozen attributes.
+inline constexpr qint64 kMaxCells = 1000000;
+inline constexpr qint64 kMaxSheetText = 10000000;
+inline constexpr int kMaxAttributes = 1000;
 
 [[noreturn]] void FailCorrupt();
 [[noreturn]] void FailPassword();
 [[noreturn]] void FailOldFormat();
 [[noreturn]] void FailPartTooBig(const QString& part);
 [[noreturn]] void FailFileTooBig();
+[[noreturn]] void FailTooManyCells();
+[[noreturn]] void FailTooMuchText();
+[[noreturn]] void FailTooManyAttributes();
 
 QString CorruptMessage();
+QString TooManyCellsMessage();
+QString TooMuchTextMessage();
+QString TooManyAttributesMessage();
 
 // While it lives, reads on this thread give up (ReadFailure with `stopped`) soon after *flag turns
 // true; the readers look at it every few thousand tokens or records.

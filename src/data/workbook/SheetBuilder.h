@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SheetGrid.h"
+#include "data/workbook/ReadFailure.h"
 
 #include <QHash>
 #include <QString>
@@ -10,10 +11,30 @@
 
 namespace workbook {
 
+// Thrown by the builder at the first row past the last one wanted: the reader ends the sheet there,
+// keeping what it has, so whatever follows costs nothing.
+struct PastLastRow {};
+
 // Collects a sheet's cells in any order into the sparse grid. Every position is checked against
-// the largest sheet a spreadsheet program holds before anything is stored for it.
+// the largest sheet a spreadsheet program holds before anything is stored for it, and every cell
+// and character kept against the sheet's budgets (kMaxCells, kMaxSheetText) as it comes.
 class SheetBuilder {
 public:
+    explicit SheetBuilder(int lastRow = kMaxRows) : lastRow_(lastRow) {}
+
+    // Rows past this one are not wanted; files list their rows in order, so the first cell or row
+    // met beyond it ends the read (PastLastRow).
+    int lastRow() const { return lastRow_; }
+    void startRow(qint64 row) const {
+        if (row > lastRow_)
+            throw PastLastRow{};
+    }
+    // Characters kept outside the cells, as the shared strings some cell uses.
+    void keepText(qsizetype characters);
+    // The characters kept so far, and a return to such a count when a part is read again.
+    qint64 keptText() const { return characters_; }
+    void resetKeptText(qint64 characters) { characters_ = characters; }
+
     // A cell holding a value (an empty text included, as a formula's empty result).
     void setValue(qint64 row, qint64 column, const QString& text);
     // A cell holding the shared string `index`. Both binary and XML workbooks keep their shared
@@ -42,8 +63,11 @@ public:
     }
 
 private:
-    void check(qint64 lastRow, qint64 lastColumn) const;
+    void check(qint64 row, qint64 lastRow, qint64 lastColumn);
 
+    int lastRow_;
+    qint64 cells_ = 0;
+    qint64 characters_ = 0;
     SheetGrid grid_;
     // The grid's entry of each cell waiting for a shared string, and the string's index. A later
     // entry for the same cell wins over an earlier one, as in the sheet itself.

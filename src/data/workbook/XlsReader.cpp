@@ -481,7 +481,11 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
     // A chart sheet or a macro sheet has no cells of its own.
     if (g.sheets[active].type != 0)
         return;
-    ReadSheet(stream, g, g.sheets[active].offset, sheet);
+    try {
+        ReadSheet(stream, g, g.sheets[active].offset, sheet);
+    } catch (const PastLastRow&) {
+        // the rest of the sheet is not wanted
+    }
     if (!sheet.hasSharedStrings())
         return;
     // One walk through the table keeps only the strings some cell uses.
@@ -494,6 +498,7 @@ void ReadXls(const CompoundFile& file, SheetBuilder& sheet) {
             strings.richString(true, false);
         } else {
             *slot = strings.richString(true);
+            sheet.keepText(slot->size());
             ++found;
         }
         if ((index & 0xFFFF) == 0)

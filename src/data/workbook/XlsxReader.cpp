@@ -3,6 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
 
@@ -155,7 +156,7 @@ QString DecodeEscapes(const QString& text) {
 
 // The text of a shared or inline string: the plain <t>, or its rich-text runs joined, without
 // the phonetic runs that only guide reading. The text is bounded as it is gathered.
-QString ReadStringItem(XmlReader& xml) {
+template <typename Xml> QString ReadStringItem(Xml& xml) {
     QString text;
     const int inside = xml.depth();
     int inT = 0; // depth of the <t> being read, 0 outside one
@@ -189,13 +190,7 @@ QString ReadStringItem(XmlReader& xml) {
 
 // The shared strings some cell uses, by index; the others are read past without being kept.
 // An index past the table's end fails as corrupt.
-void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted) {
-    if (wanted.isEmpty())
-        return;
-    const auto bytes = zip.read(part);
-    if (part.isEmpty() || !bytes)
-        FailCorrupt();
-    XmlReader xml(*bytes);
+template <typename Xml> void ReadStringTable(Xml& xml, QHash<qint64, QString>& wanted, SheetBuilder& sheet) {
     qint64 index = 0;
     qsizetype found = 0;
     while (!xml.atEnd() && found < wanted.size()) {
@@ -206,12 +201,35 @@ void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64,
             xml.skipCurrentElement();
         } else {
             *slot = ReadStringItem(xml);
+            sheet.keepText(slot->size());
             ++found;
         }
     }
     CheckXml(xml);
     if (found < wanted.size())
         FailCorrupt();
+}
+
+void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64, QString>& wanted,
+                       SheetBuilder& sheet) {
+    if (wanted.isEmpty())
+        return;
+    const auto bytes = zip.read(part);
+    if (part.isEmpty() || !bytes)
+        FailCorrupt();
+    // The scanner first; where it does not follow the part, the parser reads it all again.
+    const qint64 kept = sheet.keptText();
+    try {
+        if (ParserOnlyScope::active())
+            throw NotPlainXml{};
+        XmlScanner xml(*bytes);
+        ReadStringTable(xml, wanted, sheet);
+        return;
+    } catch (const NotPlainXml&) {
+        sheet.resetKeptText(kept);
+    }
+    XmlReader xml(*bytes);
+    ReadStringTable(xml, wanted, sheet);
 }
 
 // For each cell format (the s attribute of a cell), whether it shows numbers as dates.
@@ -285,11 +303,38 @@ struct SheetContext {
     const std::vector<bool>& dateStyles;
     bool date1904;
     // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
-    // share one string instead of each cell holding its own.
-    QHash<QString, QString> numberTexts;
+    // share one string instead of each cell holding its own. The raw values of up to seven ASCII
+    // characters (marks, most averages) are the key packed into a number, hashed far faster than a
+    // string; longer ones are turned into text each time.
+    QHash<quint64, QString> numberTexts;
+
+    QString numberText(QStringView raw, bool isDate) {
+        const auto text = [&] {
+            const double value = ParseXmlDouble(raw);
+            return isDate ? SerialDateText(value, date1904) : NumberText(value);
+        };
+        if (raw.size() > 7)
+            return text();
+        quint64 key = 0;
+        for (const QChar c : raw) {
+            if (c.unicode() == 0 || c.unicode() > 127)
+                return text();
+            key = (key << 8) | c.unicode();
+        }
+        key = (key << 8) | quint64(raw.size() << 1) | (isDate ? 1 : 0);
+        auto known = numberTexts.constFind(key);
+        if (known == numberTexts.constEnd()) {
+            const QString made = text();
+            if (numberTexts.size() >= 4096)
+                numberTexts.clear();
+            known = numberTexts.insert(key, made);
+        }
+        return *known;
+    }
 };
 
-void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
+template <typename Xml, typename Attributes>
+void ReadCell(Xml& xml, const Attributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
               SheetBuilder& sheet) {
     const QStringView type = attrs.value(QLatin1StringView("t"));
     const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
@@ -357,24 +402,14 @@ void ReadCell(XmlReader& xml, const QXmlStreamAttributes& attrs, SheetContext& c
     } else if (type.isEmpty() || type == u"n") {
         const bool isDate =
             static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
-        if (isDate)
-            raw.prepend(QLatin1Char('d'));
-        auto known = ctx.numberTexts.constFind(raw);
-        if (known == ctx.numberTexts.constEnd()) {
-            const double value = ParseXmlDouble(QStringView(raw).mid(isDate ? 1 : 0));
-            if (ctx.numberTexts.size() >= 4096)
-                ctx.numberTexts.clear();
-            known =
-                ctx.numberTexts.insert(raw, isDate ? SerialDateText(value, ctx.date1904) : NumberText(value));
-        }
-        sheet.setValue(row, column, *known);
+        sheet.setValue(row, column, ctx.numberText(raw, isDate));
     } else {
         FailCorrupt();
     }
 }
 
-void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
-    XmlReader xml(bytes);
+// The cells of <sheetData>, the first one past the wanted rows ending the read.
+template <typename Xml> void ReadSheetData(Xml& xml, SheetContext& ctx, SheetBuilder& sheet) {
     qint64 row = 0;
     qint64 column = 0;
     while (!xml.atEnd()) {
@@ -387,9 +422,10 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             row = r.isEmpty() ? row + 1 : ParseNonNegative(r, -1);
             if (row < 1)
                 FailCorrupt();
+            sheet.startRow(row);
             column = 0;
         } else if (name == u"c") {
-            const QXmlStreamAttributes attrs = xml.attributes();
+            const auto attrs = xml.attributes();
             const QStringView ref = attrs.value(QLatin1StringView("r"));
             if (ref.isEmpty()) {
                 ++column;
@@ -408,7 +444,32 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             xml.skipCurrentElement();
         }
     }
+}
+
+template <typename Xml> void ReadWorksheetCells(Xml& xml, SheetContext& ctx, SheetBuilder& sheet) {
+    try {
+        ReadSheetData(xml, ctx, sheet);
+    } catch (const PastLastRow&) {
+        return; // the rest of the sheet is not wanted
+    }
     CheckXml(xml);
+}
+
+void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& sheet) {
+    // The scanner first, into a builder of its own; where it does not follow the part, the parser
+    // reads it all again as if the scanner had never run.
+    try {
+        if (ParserOnlyScope::active())
+            throw NotPlainXml{};
+        XmlScanner xml(bytes);
+        SheetBuilder scanned(sheet.lastRow());
+        ReadWorksheetCells(xml, ctx, scanned);
+        sheet = std::move(scanned);
+        return;
+    } catch (const NotPlainXml&) {
+    }
+    XmlReader xml(bytes);
+    ReadWorksheetCells(xml, ctx, sheet);
 }
 
 } // namespace
@@ -429,7 +490,7 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     SheetContext ctx{dateStyles, info.date1904, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings = sheet.wantedSharedStrings();
-    ReadSharedStrings(zip, info.sharedStringsPart, strings);
+    ReadSharedStrings(zip, info.sharedStringsPart, strings, sheet);
     sheet.fillSharedStrings(strings);
 }
 
@@ -440,7 +501,7 @@ qint64 ScanXlsxBare(const ZipArchive& zip) {
         if (part.isEmpty())
             continue;
         if (const auto bytes = zip.read(part))
-            tokens += CountXmlTokens(*bytes);
+            tokens += CountTags(*bytes);
     }
     return tokens;
 }

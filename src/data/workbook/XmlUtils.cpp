@@ -9,6 +9,10 @@
 
 namespace workbook {
 
+XmlReader::XmlReader(const QByteArray& bytes) : bytes_(bytes) {
+    CheckAttributeCounts(bytes_);
+}
+
 XmlReader::TokenType XmlReader::readNext() {
     constexpr qsizetype kSlice = 256 * 1024;
     if (fed_ == 0 && !bytes_.isEmpty()) {
@@ -20,6 +24,7 @@ XmlReader::TokenType XmlReader::readNext() {
     // slices keeps one long comment or CDATA section linear instead of quadratic.
     for (qsizetype slice = kSlice;
          token == Invalid && error() == PrematureEndOfDocumentError && fed_ < bytes_.size(); slice *= 2) {
+        CheckStop(); // inside one long token
         const qsizetype n = std::min(slice, bytes_.size() - fed_);
         addData(bytes_.sliced(fed_, n));
         fed_ += n;
@@ -39,30 +44,76 @@ XmlReader::TokenType XmlReader::readNext() {
 }
 
 bool XmlReader::readNextStartElement() {
-    while (readNext() != Invalid) {
-        if (isEndElement() || isEndDocument())
-            return false;
-        if (isStartElement())
-            return true;
-    }
-    return false;
+    return NextStartElement(*this);
 }
 
 void XmlReader::skipCurrentElement() {
-    const int inside = depth_;
-    while (depth_ >= inside && !atEnd())
-        readNext();
+    SkipElement(*this);
 }
 
 QString XmlReader::readElementText(qsizetype limit) {
-    QString text;
-    const int inside = depth_;
-    while (depth_ >= inside && !atEnd()) {
-        const TokenType token = readNext();
-        if ((token == Characters || token == EntityReference) && text.size() < limit)
-            text += QStringView(this->text()).left(limit - text.size());
+    return ElementText(*this, limit);
+}
+
+void CheckAttributeCounts(QByteArrayView bytes) {
+    const qsizetype n = bytes.size();
+    constexpr qsizetype kStopEvery = 1 << 20;
+    qsizetype nextStopCheck = kStopEvery;
+    // Past `from`, the end of the first `what`, or n when there is none.
+    const auto past = [&](qsizetype from, QByteArrayView what) {
+        const qsizetype at = bytes.indexOf(what, from);
+        return at < 0 ? n : at + what.size();
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        if (i >= nextStopCheck) {
+            CheckStop();
+            nextStopCheck = i + kStopEvery;
+        }
+        const qsizetype open = bytes.indexOf('<', i);
+        if (open < 0 || open + 1 >= n)
+            return;
+        i = open + 1;
+        const char next = bytes[i];
+        if (next == '/') {
+            const qsizetype close = bytes.indexOf('>', i);
+            i = close < 0 ? n : close + 1;
+        } else if (next == '!' && bytes.sliced(i).startsWith("!--")) {
+            i = past(i + 3, "-->");
+        } else if (next == '!' && bytes.sliced(i).startsWith("![CDATA[")) {
+            i = past(i + 8, "]]>");
+        } else if (next == '?') {
+            i = past(i + 1, "?>");
+        } else if (next == '!') {
+            // A declaration's internal subset holds its own markup; its attributes are none of these.
+            int depth = 0;
+            while (i < n && !(bytes[i] == '>' && depth == 0)) {
+                if (bytes[i] == '[')
+                    ++depth;
+                else if (bytes[i] == ']')
+                    --depth;
+                ++i;
+            }
+        } else {
+            // A start tag: every '=' outside the quoted values is one attribute.
+            int attributes = 0;
+            while (i < n && bytes[i] != '>') {
+                const char c = bytes[i];
+                if (c == '"' || c == '\'') {
+                    const qsizetype close = bytes.indexOf(c, i + 1);
+                    if (close < 0)
+                        return;
+                    i = close + 1;
+                    continue;
+                }
+                if (c == '=' && ++attributes > kMaxAttributes)
+                    FailTooManyAttributes();
+                if (c == '<')
+                    break; // no tag after all; the parser says so
+                ++i;
+            }
+        }
     }
-    return text;
 }
 
 void CheckXml(const QXmlStreamReader& xml) {
@@ -109,14 +160,11 @@ QStringView RelationshipId(const QXmlStreamAttributes& attrs) {
     return {};
 }
 
-qint64 CountXmlTokens(const QByteArray& bytes) {
-    XmlReader xml(bytes);
-    qint64 tokens = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        ++tokens;
-    }
-    return xml.hasError() ? -1 : tokens;
+qint64 CountTags(QByteArrayView bytes) {
+    qint64 tags = 0;
+    for (qsizetype at = bytes.indexOf('<'); at >= 0; at = bytes.indexOf('<', at + 1))
+        ++tags;
+    return tags;
 }
 
 } // namespace workbook

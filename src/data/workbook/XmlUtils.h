@@ -15,8 +15,9 @@ namespace workbook {
 class XmlReader : public QXmlStreamReader {
 public:
     // The parser is fed a slice at a time: given the whole part at once it would hold all of it
-    // decoded as well, twice the part's size again.
-    explicit XmlReader(const QByteArray& bytes) : bytes_(bytes) {}
+    // decoded as well, twice the part's size again. The part's elements are first checked against
+    // kMaxAttributes (CheckAttributeCounts).
+    explicit XmlReader(const QByteArray& bytes);
 
     TokenType readNext();
     bool readNextStartElement();
@@ -37,6 +38,42 @@ private:
     int untilStopCheck_ = 0;
 };
 
+// The moves both the parser (XmlReader) and the scanner (XmlScanner) make the same way, as plain
+// loops over their tokens: no input drives a recursion.
+template <typename Xml> bool NextStartElement(Xml& xml) {
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        if (xml.isEndElement() || xml.isEndDocument())
+            return false;
+        if (xml.isStartElement())
+            return true;
+    }
+    return false;
+}
+
+template <typename Xml> void SkipElement(Xml& xml) {
+    const int inside = xml.depth();
+    while (xml.depth() >= inside && !xml.atEnd())
+        xml.readNext();
+}
+
+template <typename Xml> QString ElementText(Xml& xml, qsizetype limit) {
+    QString text;
+    const int inside = xml.depth();
+    while (xml.depth() >= inside && !xml.atEnd()) {
+        const auto token = xml.readNext();
+        if ((token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference) &&
+            text.size() < limit)
+            text += xml.text().left(limit - text.size());
+    }
+    return text;
+}
+
+// Fails when an element of the document carries more than kMaxAttributes attributes, duplicates
+// included. The stream parser checks each attribute's name against all before it, one token
+// long, so many of them cost it quadratic time and no stop request is heard meanwhile; this pass
+// over the bytes is linear and hears one. Markup it cannot follow is left to the parser.
+void CheckAttributeCounts(QByteArrayView bytes);
+
 // Fails as corrupt when the reader stopped on an error or before the document's end.
 void CheckXml(const QXmlStreamReader& xml);
 
@@ -56,7 +93,8 @@ inline bool IsXmlTrue(QStringView text) {
 // The r:id attribute (of any relationships namespace, transitional or strict).
 QStringView RelationshipId(const QXmlStreamAttributes& attrs);
 
-// How many tokens the document has; -1 when it is not well-formed.
-qint64 CountXmlTokens(const QByteArray& bytes);
+// How many tags the bytes hold, found as a scanner finds them ('<' by '<'), without any parsing:
+// the least a read of the part must do once it is unpacked.
+qint64 CountTags(QByteArrayView bytes);
 
 } // namespace workbook

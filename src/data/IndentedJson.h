@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+// Writes JSON exactly as QJsonDocument::toJson(QJsonDocument::Indented) writes the same document,
+// a member or an element at a time, so a long array goes out as it is made instead of being held
+// whole as a value, then as its text, then converted once more. Members are written in the order
+// given: a caller that wants QJsonObject's order gives them sorted by key, as that sorts them.
+class IndentedJsonWriter {
+public:
+    // Every piece of text goes to `sink` as UTF-8 as soon as it is made.
+    explicit IndentedJsonWriter(std::function<void(const QByteArray&)> sink);
+
+    // The next member of the open object; its value follows.
+    void key(QStringView name);
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // A whole value as Qt writes it, objects and arrays included.
+    void value(const QJsonValue& v);
+
+private:
+    void beforeValue();
+    void close(char bracket);
+
+    struct Open {
+        bool empty = true;
+    };
+    std::function<void(const QByteArray&)> sink_;
+    std::vector<Open> open_;
+    bool keyWritten_ = false;
+};

@@ -1,0 +1,578 @@
+#include "data/workbook/XmlScanner.h"
+
+#include "data/workbook/ReadFailure.h"
+#include "data/workbook/XmlUtils.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace workbook {
+
+namespace {
+
+[[noreturn]] void NotPlain() {
+    throw NotPlainXml{};
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+}
+
+// Whether the bytes are UTF-8 of characters XML allows: no other control characters than tab and
+// line ends, no surrogates, no U+FFFE or U+FFFF.
+bool IsXmlUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p != end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return false;
+            ++p;
+            continue;
+        }
+        char32_t cp = 0;
+        int more = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            more = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            more = 3;
+        } else {
+            return false;
+        }
+        if (end - p <= more)
+            return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+// Most texts of a workbook are ASCII (numbers, references, styles): those need no decoding.
+void AppendUtf8(QString& out, QByteArrayView piece) {
+    if (QtPrivate::isAscii(QLatin1StringView(piece)))
+        out.append(QLatin1StringView(piece));
+    else
+        out.append(QString::fromUtf8(piece));
+}
+
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+const QByteArrayView kXmlPrefix("xml");
+const QByteArrayView kXmlnsPrefix("xmlns");
+const QByteArrayView kXmlUri("http://www.w3.org/XML/1998/namespace");
+const QByteArrayView kXmlnsUri("http://www.w3.org/2000/xmlns/");
+
+thread_local bool parserOnly = false;
+
+} // namespace
+
+ParserOnlyScope::ParserOnlyScope() : saved_(parserOnly) {
+    parserOnly = true;
+}
+
+ParserOnlyScope::~ParserOnlyScope() {
+    parserOnly = saved_;
+}
+
+bool ParserOnlyScope::active() {
+    return parserOnly;
+}
+
+QStringView ScannedAttributes::value(QLatin1StringView qualifiedName) const {
+    for (const Attribute& a : attributes_)
+        if (QLatin1StringView(a.qualifiedName) == qualifiedName)
+            return at(a);
+    return {};
+}
+
+QStringView ScannedAttributes::value(QLatin1StringView namespaceUri, QLatin1StringView name) const {
+    for (const Attribute& a : attributes_)
+        if (QLatin1StringView(a.name) == name && QLatin1StringView(a.namespaceUri) == namespaceUri)
+            return at(a);
+    return {};
+}
+
+XmlScanner::XmlScanner(QByteArrayView bytes) : bytes_(bytes), n_(bytes.size()) {
+    // The same bound, met at the same point, as the parser's reads meet it.
+    CheckAttributeCounts(bytes_);
+    if (bytes_.startsWith("\xEF\xBB\xBF"))
+        pos_ = 3;
+    if (!IsXmlUtf8(bytes_.sliced(pos_)))
+        NotPlain();
+}
+
+XmlScanner::TokenType XmlScanner::readNext() {
+    if (atEnd_)
+        return token_;
+    token_ = scan();
+    if (token_ == TokenType::StartElement) {
+        if (++depth_ > kMaxXmlDepth)
+            FailCorrupt();
+    } else if (token_ == TokenType::EndElement) {
+        --depth_;
+    }
+    if (--untilStopCheck_ < 0) {
+        untilStopCheck_ = 4096;
+        CheckStop();
+    }
+    return token_;
+}
+
+bool XmlScanner::readNextStartElement() {
+    return NextStartElement(*this);
+}
+
+void XmlScanner::skipCurrentElement() {
+    SkipElement(*this);
+}
+
+QString XmlScanner::readElementText(qsizetype limit) {
+    return ElementText(*this, limit);
+}
+
+const ScannedAttributes& XmlScanner::attributes() {
+    if (attributesDecoded_)
+        return attributes_;
+    attributesDecoded_ = true;
+    attributes_.attributes_.clear();
+    attributes_.values_.clear();
+    // Never empty, so even an empty value is a view that is not null.
+    attributes_.values_.append(QLatin1Char(' '));
+    for (const RawAttribute& a : raw_) {
+        QByteArrayView local;
+        const QByteArrayView uri = resolve(a.qualifiedName, true, &local);
+        if (uri == kXmlnsUri)
+            continue; // declarations are no attributes to QXmlStreamReader either
+        const qsizetype from = attributes_.values_.size();
+        appendDecoded(attributes_.values_, a.value, true);
+        attributes_.attributes_.append(
+            {a.qualifiedName, uri, local, from, attributes_.values_.size() - from});
+    }
+    return attributes_;
+}
+
+XmlScanner::TokenType XmlScanner::scan() {
+    if (pendingEnd_) {
+        pendingEnd_ = false;
+        const Open closed = open_.back();
+        open_.pop_back();
+        namespaceUri_ = resolve(closed.qualifiedName, false, &name_);
+        leaveScope(closed.namespacesBefore);
+        return TokenType::EndElement;
+    }
+    if (!started_) {
+        started_ = true;
+        return TokenType::StartDocument;
+    }
+    while (true) {
+        if (pos_ >= n_) {
+            if (!rootSeen_ || !open_.empty())
+                NotPlain();
+            atEnd_ = true;
+            return TokenType::EndDocument;
+        }
+        if (bytes_[pos_] != '<') {
+            if (!open_.empty())
+                return characters();
+            // Outside the root only blanks.
+            while (pos_ < n_ && bytes_[pos_] != '<') {
+                if (!IsSpace(bytes_[pos_]))
+                    NotPlain();
+                ++pos_;
+            }
+            continue;
+        }
+        const char next = at(pos_ + 1);
+        if (next == '/')
+            return endTag();
+        if (next == '!' && bytes_.sliced(pos_).startsWith("<![CDATA[")) {
+            if (open_.empty())
+                NotPlain();
+            const qsizetype from = pos_ + 9;
+            const qsizetype close = bytes_.indexOf("]]>", from);
+            if (close < 0)
+                NotPlain();
+            pos_ = close + 3;
+            text_.clear();
+            const QByteArrayView raw = bytes_.sliced(from, close - from);
+            if (raw.contains('\r')) {
+                // Line ends are normalised in CDATA as everywhere.
+                QByteArray normal = raw.toByteArray();
+                normal.replace("\r\n", "\n");
+                normal.replace('\r', '\n');
+                text_ = QString::fromUtf8(normal);
+            } else {
+                text_ = QString::fromUtf8(raw);
+            }
+            return TokenType::Characters;
+        }
+        if (next == '!' || next == '?') {
+            skipMarkup();
+            continue;
+        }
+        return startTag();
+    }
+}
+
+// A comment or a processing instruction; anything else that starts with "<!" is a declaration
+// the scanner leaves to the parser.
+void XmlScanner::skipMarkup() {
+    const QByteArrayView rest = bytes_.sliced(pos_);
+    if (rest.startsWith("<!--")) {
+        const qsizetype close = bytes_.indexOf("--", pos_ + 4);
+        if (close < 0 || at(close + 2) != '>')
+            NotPlain();
+        pos_ = close + 3;
+        return;
+    }
+    if (rest.startsWith("<?")) {
+        qsizetype at = pos_ + 2;
+        const QByteArrayView target = nameAt(at);
+        const qsizetype close = bytes_.indexOf("?>", at);
+        if (target.isEmpty() || close < 0 || (close > at && !IsSpace(bytes_[at])))
+            NotPlain();
+        const bool isDeclaration = target.compare(kXmlPrefix, Qt::CaseInsensitive) == 0;
+        if (isDeclaration) {
+            // Only the first thing in the document, and only as "xml".
+            const bool first = pos_ == 0 || (pos_ == 3 && bytes_.startsWith("\xEF\xBB\xBF"));
+            if (!first || target != kXmlPrefix)
+                NotPlain();
+            declaration(bytes_.sliced(at, close - at));
+        }
+        pos_ = close + 2;
+        return;
+    }
+    NotPlain();
+}
+
+// The XML declaration: version 1.0, then UTF-8 if it names an encoding, then whether it stands
+// alone, each set apart by blanks and nothing else in it.
+void XmlScanner::declaration(QByteArrayView body) {
+    enum { Version, Encoding, Standalone, Done } next = Version;
+    qsizetype i = 0;
+    const auto spaces = [&] {
+        const qsizetype from = i;
+        while (i < body.size() && IsSpace(body[i]))
+            ++i;
+        return i > from;
+    };
+    while (true) {
+        const bool spaced = spaces();
+        if (i == body.size())
+            break;
+        if (!spaced)
+            NotPlain();
+        const qsizetype from = i;
+        while (i < body.size() && body[i] >= 'a' && body[i] <= 'z')
+            ++i;
+        const QByteArrayView name = body.sliced(from, i - from);
+        spaces();
+        if (i == body.size() || body[i] != '=')
+            NotPlain();
+        ++i;
+        spaces();
+        if (i == body.size() || (body[i] != '"' && body[i] != '\''))
+            NotPlain();
+        const qsizetype close = body.indexOf(body[i], i + 1);
+        if (close < 0)
+            NotPlain();
+        const QByteArrayView value = body.sliced(i + 1, close - i - 1);
+        i = close + 1;
+        if (name == "version" && next == Version && value == "1.0")
+            next = Encoding;
+        else if (name == "encoding" && next == Encoding && value.compare("UTF-8", Qt::CaseInsensitive) == 0)
+            next = Standalone;
+        else if (name == "standalone" && (next == Encoding || next == Standalone) &&
+                 (value == "yes" || value == "no"))
+            next = Done;
+        else
+            NotPlain();
+    }
+    if (next == Version)
+        NotPlain();
+}
+
+QByteArrayView XmlScanner::nameAt(qsizetype& i) const {
+    const qsizetype from = i;
+    if (!IsNameStart(at(i)))
+        return {};
+    while (IsNameChar(at(i)))
+        ++i;
+    const QByteArrayView name = bytes_.sliced(from, i - from);
+    // Names with prefixes have one colon, inside.
+    const qsizetype colon = name.indexOf(':');
+    if (colon >= 0 && (colon == 0 || colon == name.size() - 1 || name.indexOf(':', colon + 1) >= 0 ||
+                       !IsNameStart(name[colon + 1])))
+        NotPlain();
+    return name;
+}
+
+void XmlScanner::leaveScope(size_t namespacesBefore) {
+    if (namespaces_.size() != namespacesBefore) {
+        namespaces_.resize(namespacesBefore);
+        ++scopeChanges_;
+    }
+}
+
+QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribute,
+                                   QByteArrayView* local) const {
+    const qsizetype colon = qualifiedName.indexOf(':');
+    if (colon < 0) {
+        *local = qualifiedName;
+        if (isAttribute)
+            return qualifiedName == kXmlnsPrefix ? kXmlnsUri : QByteArrayView();
+        for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
+            if (it->prefix.isEmpty())
+                return it->uri;
+        return {};
+    }
+    const QByteArrayView prefix = qualifiedName.first(colon);
+    *local = qualifiedName.sliced(colon + 1);
+    if (prefix == kXmlPrefix)
+        return kXmlUri;
+    if (prefix == kXmlnsPrefix) {
+        if (!isAttribute)
+            NotPlain();
+        return kXmlnsUri;
+    }
+    // A document declares its prefixes once at the root, some forty of them, and then uses a few
+    // over and over: those few are remembered while the declarations in scope stay the same.
+    if (recentFor_ != scopeChanges_) {
+        recentFor_ = scopeChanges_;
+        recent_.fill({});
+    }
+    for (const Namespace& r : recent_)
+        if (r.prefix == prefix && !r.prefix.isEmpty())
+            return r.uri;
+    for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it) {
+        if (it->prefix == prefix) {
+            recent_[nextRecent_++ % recent_.size()] = *it;
+            return it->uri;
+        }
+    }
+    NotPlain(); // an undeclared prefix
+}
+
+XmlScanner::TokenType XmlScanner::startTag() {
+    if (open_.empty() && rootSeen_)
+        NotPlain(); // a second root
+    qsizetype i = pos_ + 1;
+    const QByteArrayView qname = nameAt(i);
+    if (qname.isEmpty())
+        NotPlain();
+    const size_t namespacesBefore = namespaces_.size();
+    raw_.clear();
+    bool selfClosing = false;
+    while (true) {
+        const qsizetype before = i;
+        while (IsSpace(at(i)))
+            ++i;
+        const char c = at(i);
+        if (c == '>') {
+            ++i;
+            break;
+        }
+        if (c == '/' && at(i + 1) == '>') {
+            i += 2;
+            selfClosing = true;
+            break;
+        }
+        if (i == before)
+            NotPlain(); // attributes are set apart by blanks
+        const QByteArrayView attribute = nameAt(i);
+        if (attribute.isEmpty())
+            NotPlain();
+        while (IsSpace(at(i)))
+            ++i;
+        if (at(i) != '=')
+            NotPlain();
+        ++i;
+        while (IsSpace(at(i)))
+            ++i;
+        const char quote = at(i);
+        if (quote != '"' && quote != '\'')
+            NotPlain();
+        const qsizetype close = bytes_.indexOf(quote, i + 1);
+        if (close < 0)
+            NotPlain();
+        const QByteArrayView value = bytes_.sliced(i + 1, close - i - 1);
+        if (value.contains('<'))
+            NotPlain();
+        i = close + 1;
+        if (raw_.size() >= kMaxAttributes)
+            FailTooManyAttributes();
+        for (const RawAttribute& a : raw_)
+            if (a.qualifiedName == attribute)
+                NotPlain();
+        raw_.append({attribute, value});
+        if (attribute == kXmlnsPrefix || attribute.startsWith("xmlns:")) {
+            // A declared namespace is a plain URI here; references in it are left to the parser.
+            if (value.contains('&'))
+                NotPlain();
+            const QByteArrayView prefix = attribute == kXmlnsPrefix ? QByteArrayView() : attribute.sliced(6);
+            if ((!prefix.isEmpty() && value.isEmpty()) || prefix == kXmlPrefix || prefix == kXmlnsPrefix)
+                NotPlain();
+            namespaces_.push_back({prefix, value});
+            ++scopeChanges_;
+        }
+    }
+    pos_ = i;
+    // Every prefix used must be declared, the element's own declarations included; two
+    // attributes of one namespace and name are duplicates whatever their prefixes.
+    namespaceUri_ = resolve(qname, false, &name_);
+    bool prefixed = false;
+    for (const RawAttribute& a : raw_) {
+        if (a.qualifiedName.contains(':')) {
+            prefixed = true;
+            QByteArrayView local;
+            resolve(a.qualifiedName, true, &local);
+        }
+    }
+    if (prefixed && raw_.size() > 1) {
+        QVarLengthArray<std::pair<QByteArrayView, QByteArrayView>, 8> resolved;
+        for (const RawAttribute& a : raw_) {
+            QByteArrayView local;
+            const QByteArrayView uri = resolve(a.qualifiedName, true, &local);
+            for (const auto& [u, l] : resolved)
+                if (u == uri && l == local)
+                    NotPlain();
+            resolved.append({uri, local});
+        }
+    }
+    open_.push_back({qname, namespacesBefore});
+    rootSeen_ = true;
+    attributesDecoded_ = false;
+    pendingEnd_ = selfClosing;
+    return TokenType::StartElement;
+}
+
+XmlScanner::TokenType XmlScanner::endTag() {
+    qsizetype i = pos_ + 2;
+    const QByteArrayView qname = nameAt(i);
+    while (IsSpace(at(i)))
+        ++i;
+    if (open_.empty() || at(i) != '>' || qname != open_.back().qualifiedName)
+        NotPlain();
+    pos_ = i + 1;
+    const Open closed = open_.back();
+    namespaceUri_ = resolve(closed.qualifiedName, false, &name_);
+    open_.pop_back();
+    leaveScope(closed.namespacesBefore);
+    return TokenType::EndElement;
+}
+
+XmlScanner::TokenType XmlScanner::characters() {
+    qsizetype close = bytes_.indexOf('<', pos_);
+    if (close < 0)
+        close = n_;
+    const QByteArrayView raw = bytes_.sliced(pos_, close - pos_);
+    pos_ = close;
+    if (raw.contains(']') && raw.contains("]]>"))
+        NotPlain();
+    text_.clear();
+    appendDecoded(text_, raw, false);
+    return TokenType::Characters;
+}
+
+// Character data or an attribute value with its references resolved and its line ends
+// normalised; in a value, blanks other than the space become spaces, as the parser makes them.
+void XmlScanner::appendDecoded(QString& out, QByteArrayView raw, bool attribute) const {
+    // Most texts and values hold nothing to resolve or normalise: one look at each byte decides.
+    if (std::none_of(raw.begin(), raw.end(), [attribute](char c) {
+            return c == '&' || c == '\r' || (attribute && (c == '\t' || c == '\n'));
+        })) {
+        AppendUtf8(out, raw);
+        return;
+    }
+    const auto plain = [&](QByteArrayView piece) {
+        if (!piece.contains('\r') && !(attribute && (piece.contains('\t') || piece.contains('\n')))) {
+            AppendUtf8(out, piece);
+            return;
+        }
+        QByteArray normal = piece.toByteArray();
+        normal.replace("\r\n", "\n");
+        normal.replace('\r', '\n');
+        if (attribute) {
+            normal.replace('\t', ' ');
+            normal.replace('\n', ' ');
+        }
+        AppendUtf8(out, normal);
+    };
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype amp = raw.indexOf('&', from);
+        if (amp < 0) {
+            plain(raw.sliced(from));
+            return;
+        }
+        plain(raw.sliced(from, amp - from));
+        const qsizetype semi = raw.indexOf(';', amp + 1);
+        if (semi < 0 || semi - amp > 12)
+            NotPlain();
+        const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
+        if (ref == "lt")
+            out += QLatin1Char('<');
+        else if (ref == "gt")
+            out += QLatin1Char('>');
+        else if (ref == "amp")
+            out += QLatin1Char('&');
+        else if (ref == "quot")
+            out += QLatin1Char('"');
+        else if (ref == "apos")
+            out += QLatin1Char('\'');
+        else if (ref.startsWith('#')) {
+            const bool hex = ref.size() > 1 && ref[1] == 'x';
+            const QByteArrayView digits = ref.sliced(hex ? 2 : 1);
+            if (digits.isEmpty())
+                NotPlain();
+            char32_t c = 0;
+            for (const char d : digits) {
+                int v = -1;
+                if (d >= '0' && d <= '9')
+                    v = d - '0';
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = d - 'a' + 10;
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = d - 'A' + 10;
+                if (v < 0)
+                    NotPlain();
+                c = c * (hex ? 16 : 10) + char32_t(v);
+                if (c > 0x10FFFF)
+                    NotPlain();
+            }
+            if (!IsXmlChar(c))
+                NotPlain();
+            const char32_t one[] = {c};
+            out += QString::fromUcs4(one, 1);
+        } else {
+            NotPlain(); // an entity of a document type declaration
+        }
+        from = semi + 1;
+    }
+}
+
+} // namespace workbook
