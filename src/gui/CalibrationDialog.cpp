@@ -23,9 +23,10 @@ QImage CalibrationOverlay(const QImage& image, const SheetMeasure::Result& measu
     painter.setPen(QPen(QColor(220, 0, 0), 2));
     for (const QPointF& c : measured.crossCentres) {
         const QPointF p = c * scale;
-        painter.drawEllipse(p, 9, 9);
-        painter.drawLine(p - QPointF(14, 0), p + QPointF(14, 0));
-        painter.drawLine(p - QPointF(0, 14), p + QPointF(0, 14));
+        // A ring and diagonal ticks, so the printed arms stay visible to compare with.
+        painter.drawEllipse(p, 7, 7);
+        for (const QPointF& d : {QPointF(1, 1), QPointF(1, -1), QPointF(-1, 1), QPointF(-1, -1)})
+            painter.drawLine(p + d * 8, p + d * 16);
     }
     return shown;
 }
