@@ -58,6 +58,8 @@ TEST(CalibrateCommand, JsonOfAScanAndTheRefusalOfABlankPage) {
 
 // Applied, the measured correction moves every word of a later print by exactly that much.
 TEST(CalibrateCommand, AppliedCorrectionMovesEveryPrintedWord) {
+    if (PdfProbe::Tool("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils): pages not read back";
     QTemporaryDir dir;
     const QString before = dir.filePath(QStringLiteral("before.pdf"));
     const QString after = dir.filePath(QStringLiteral("after.pdf"));
@@ -93,6 +95,8 @@ TEST(CalibrateCommand, AppliedCorrectionMovesEveryPrintedWord) {
 // The test sheet as the printer would get it carries the stored correction; measured back from
 // its rendering, the correction that sheet calls for is the one that leaves a true printer as is.
 TEST(CalibrateCommand, TestSheetWithTheStoredCorrectionMeasuresBack) {
+    if (PdfProbe::Tool("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm is missing (Debian package poppler-utils): the sheet is not rendered";
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("c.ini"));
     {

@@ -3,10 +3,13 @@
 #include "print/PrinterCorrection.h"
 #include "support/FakePrompts.h"
 #include "support/ScannedSheet.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -86,4 +89,43 @@ TEST(CalibrationPanel, ARefusedImageIsSaidAndTheBackSheetGoesToTheBack) {
     EXPECT_NEAR(correction.BackFace().Xcorr(), 1.0, 0.15);
     EXPECT_NEAR(correction.BackFace().Ycorr(), -2.0, 0.15);
     EXPECT_FLOAT_EQ(correction.Xcorr(), 0.0f);
+}
+
+// An image dropped onto the panel is measured as a chosen one.
+TEST(CalibrationPanel, ADroppedImageIsMeasured) {
+    QTemporaryDir dir;
+    const ScannedSheet::Printed printed = ScannedSheet::Print(0.0, 3.0, true);
+    const QString scan = SaveScan(dir, printed);
+    PrinterCorrection correction;
+    AdaptToPrinterPanel panel(correction, nullptr);
+    int shown = 0;
+    panel.setMeasureConfirm(
+        [&](QWidget*, const QImage&, const SheetMeasure::Result&) { return ++shown > 0; });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(scan)});
+    // Straight to the panel: the application delivers a drop only to a running drag's target.
+    QObject& target = panel;
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    target.event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    target.event(&drop);
+    EXPECT_EQ(shown, 1);
+    EXPECT_NEAR(Box(panel, "edYFact2"), printed.mark2.y(), 0.15);
+    EXPECT_NEAR(correction.Ycorr(), -3.0, 0.15);
+}
+
+// In the window the file chooser and the refusal are the window's prompts.
+TEST(CalibrationPanel, TheWindowsPanelAsksThroughItsPrompts) {
+    QTemporaryDir dir;
+    const QString blank = SaveScan(dir, ScannedSheet::Blank());
+    ShownWindow w;
+    w.window.command("acAdaptToPrinter")->trigger();
+    auto* panel = w.window.findChild<AdaptToPrinterPanel*>("AdaptToPrinterPanel");
+    ASSERT_NE(panel, nullptr);
+    w.prompts.fileNames.push_back(blank);
+    panel->findChild<QPushButton*>(QStringLiteral("btnMeasureScan"))->click();
+    ASSERT_EQ(w.prompts.asked.size(), 2u);
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::OpenFile);
+    EXPECT_TRUE(w.prompts.asked[1].text.startsWith(QStringLiteral("На аркуші не знайдено")));
 }
