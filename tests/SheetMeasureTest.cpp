@@ -64,6 +64,9 @@ TEST(SheetMeasure, DistancesOfGeneratedScansAndPhotos) {
         {"600 dpi, the back's sheet", 600, 1.5, 1, false, 1.1, 0.6, false, B, 40, 1.5, 3, 0, 0.1},
         {"150 dpi, JPEG 60", 150, 2.0, 1, false, 4.5, -3.3, false, S, 40, 0.7, 4, 60, 0.2},
         {"150 dpi, light lid", 150, -1.0, 1, false, -5.5, 2.0, false, S, 190, 0.6, 3, 0, 0.2},
+        // The instructions come near mark 1's place, which this sheet leaves empty.
+        {"150 dpi, mark 2 only, shifted far up and left", 150, 0.8, 3, false, -5.4, -6.0, true, S, 40, 0.7, 3,
+         80, 0.2},
         {"photo, 12 megapixels, slanted 15 degrees", 0, 15.0, 1, false, 2.0, -1.0, false, S, 0, 0, 0, 0, 0.3},
         {"photo, slanted 8 degrees, mark 2 only", 0, 8.0, 0, false, -3.0, 5.0, true, B, 0, 0, 0, 0, 0.3},
     };

@@ -472,6 +472,8 @@ struct Arm {
     // The arm's line as across = slope · along + offset, patch samples.
     double slope = 0, offset = 0;
     bool complete = false;
+    // The share of the samples along the arm's two halves where it shows.
+    double shown = 0;
 };
 
 // One arm pair of a cross (both halves of a straight line through it): centroids across the arm
@@ -512,6 +514,7 @@ Arm FitArm(const Patch& p, bool alongX, double at, double otherAt, double expect
         sxy += w * a * y;
     }
     arm.complete = found[0] >= 0.85 * halves[0] && found[1] >= 0.85 * halves[1];
+    arm.shown = double(found[0] + found[1]) / std::max(1, halves[0] + halves[1]);
     const double det = sw * sxx - sx * sx;
     if (!arm.complete || std::abs(det) < 1e-9)
         return arm;
@@ -573,13 +576,16 @@ Cross FindCross(const Gray& gray, const Homography& H, double nominal, double px
     if (rowBand < 0.3 * armInk && colBand < 0.3 * armInk)
         return cross;
     cross.state = CrossState::Cut;
-    if (rowBand < 0.3 * armInk || colBand < 0.3 * armInk)
-        return cross;
     const double perSample = 0.2 * perMm * contrast;
     const Arm horizontal = FitArm(p, true, row, col, perSample);
     const Arm vertical = FitArm(p, false, col, row, perSample);
-    if (!horizontal.complete || !vertical.complete)
+    if (!horizontal.complete || !vertical.complete) {
+        // Ink that is no cross (a text a large shift brought near) leaves most of the arms'
+        // places empty; a cross cut off shows most of them.
+        if ((horizontal.shown + vertical.shown) / 2 < 0.5)
+            cross.state = CrossState::Absent;
         return cross;
+    }
     // y = a·x + b and x = c·y + e.
     const double a = horizontal.slope, b = horizontal.offset, c = vertical.slope, e = vertical.offset;
     if (std::abs(1 - a * c) < 1e-6)
