@@ -100,6 +100,8 @@ TEST(SheetMeasure, RefusesWhatItCannotMeasure) {
     ScannedSheet::Shot onWhite = ScannedSheet::Scan(150, 1.0, 1);
     onWhite.background = 235;
     onWhite.noise = 3;
+    ScannedSheet::Shot atTheGlassEdge = ScannedSheet::Scan(150, 0.0, 1);
+    atTheGlassEdge.paper.translate(-atTheGlassEdge.paper.boundingRect().topLeft());
     ScannedSheet::Shot curled = ScannedSheet::Scan(150, 0.0, 1);
     curled.bendPx = 12;
     const struct {
@@ -109,6 +111,8 @@ TEST(SheetMeasure, RefusesWhatItCannotMeasure) {
         const char* reason;
     } cases[] = {
         {"no paper edge against a white lid", ScannedSheet::Print(0, 0), onWhite, "Краї аркуша не знайдено"},
+        {"a sheet against the glass's edge", ScannedSheet::Print(0, 0), atTheGlassEdge,
+         "Краї аркуша не знайдено"},
         {"a cross cut off", cut, ScannedSheet::Scan(150, 1.0, 1), "Мітку 2 видно не повністю"},
         {"a blank page", ScannedSheet::Blank(), ScannedSheet::Scan(150, 1.0, 1),
          "На аркуші не знайдено тестової розмітки"},

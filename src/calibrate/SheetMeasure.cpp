@@ -84,9 +84,10 @@ struct Homography {
 };
 
 QString NoEdges() {
+    // Most often the sheet lies against the glass's edge, or the white lid hides the paper's edge.
     return QStringLiteral(
-        "Краї аркуша не знайдено: скануйте з відкритою кришкою або підкладіть темний аркуш, "
-        "щоб увесь аркуш було видно на темнішому тлі");
+        "Краї аркуша не знайдено: скануйте з відкритою кришкою або підкладіть темний аркуш. "
+        "Покладіть аркуш не впритул до країв скла, щоб було видно всі чотири його краї");
 }
 
 QString CrookedEdges() {
