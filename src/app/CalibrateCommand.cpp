@@ -69,11 +69,6 @@ int RunCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
         return *exit;
     const QString faceArg = parsed->value(QStringLiteral("--face"));
 
-    QString notice;
-    StoredSettings settings = ReadStoredSettings(&notice);
-    if (!notice.isEmpty())
-        err << "Увага: " << TerminalText(notice) << "\n";
-
     if (parsed->values.contains(QStringLiteral("--test-sheet"))) {
         const TestSheetFace face =
             faceArg == QLatin1String("back") ? TestSheetFace::Back : TestSheetFace::Spread;
@@ -81,6 +76,7 @@ int RunCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
         const std::optional<RunSettings> run = LoadRunSettings({}, &error);
         if (!run)
             return ReportError(err, error);
+        ReportNotices(run->notices, err);
         PrinterCorrection correction = run->settings.Correction.ForFace(face == TestSheetFace::Back);
         const PrintOutcome outcome =
             PrintTestSheetToPdf(parsed->value(QStringLiteral("--test-sheet")), run->layout.PageWidth,
@@ -88,6 +84,10 @@ int RunCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
         return outcome.printed() ? 0 : ReportError(err, outcome.error);
     }
 
+    QString notice;
+    StoredSettings settings = ReadStoredSettings(&notice);
+    if (!notice.isEmpty())
+        err << "Увага: " << TerminalText(notice) << "\n";
     const SheetMeasure::Result measured = SheetMeasure::MeasureFile(parsed->positional.at(0));
     if (!measured.measured())
         return ReportError(err, measured.refusal);
