@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -32,8 +33,10 @@ QPointF TrueCentre(const PrinterMapping& mapping, double nominal) {
 Printed Print(double shiftX, double shiftY, bool cross2Only, TestSheetFace face) {
     const QSize size(int(std::ceil(SheetMeasure::PaperWidthMm * PagePxPerMm)),
                      int(std::ceil(SheetMeasure::PaperHeightMm * PagePxPerMm)));
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
+    // Painted gray at once: a colour page of this size would be four times the memory, and the
+    // suite's peak memory is what a child process started by a later test inherits in its count.
+    QImage page(size, QImage::Format_Grayscale8);
+    page.fill(255);
     const PrinterMapping mapping{PageDpi, PageDpi, 0, 0, float(shiftX), float(shiftY)};
     {
         QPainter painter(&page);
@@ -46,7 +49,7 @@ Printed Print(double shiftX, double shiftY, bool cross2Only, TestSheetFace face)
         DrawTestSheet(canvas, subj, cross2Only, face);
     }
     Printed printed;
-    printed.page = page.convertToFormat(QImage::Format_Grayscale8);
+    printed.page = page;
     if (!cross2Only)
         printed.mark1 = TrueCentre(mapping, PrinterCorrection::Mark1);
     printed.mark2 = TrueCentre(mapping, PrinterCorrection::Mark2);
@@ -127,8 +130,10 @@ QImage Take(const Printed& printed, const Shot& shot) {
         return (r0[x0] * (1 - fx) + r0[x0 + 1] * fx) * (1 - fy) + (r1[x0] * (1 - fx) + r1[x0 + 1] * fx) * fy;
     };
     const int W = shot.size.width(), H = shot.size.height();
-    std::vector<float> out(size_t(W) * H);
-    for (int v = 0; v < H; ++v)
+    // One byte a pixel throughout, for the memory's sake (see Print).
+    QImage image(shot.size, QImage::Format_Grayscale8);
+    for (int v = 0; v < H; ++v) {
+        uchar* row = image.scanLine(v);
         for (int u = 0; u < W; ++u) {
             double acc = 0;
             for (int sv = 0; sv < ss; ++sv)
@@ -147,8 +152,9 @@ QImage Take(const Printed& printed, const Shot& shot) {
                         acc += shot.background;
                 }
             const double light = 1 - shot.unevenLight * (0.6 * u / W + 0.4 * v / H);
-            out[size_t(v) * W + u] = float(acc / (ss * ss) * light);
+            row[u] = uchar(std::clamp(int(std::lround(acc / (ss * ss) * light)), 0, 255));
         }
+    }
     if (shot.blurPx > 0) {
         const int r = int(std::ceil(3 * shot.blurPx));
         std::vector<float> kernel(2 * r + 1);
@@ -157,30 +163,33 @@ QImage Take(const Printed& printed, const Shot& shot) {
             sum += kernel[i + r] = float(std::exp(-i * i / (2 * shot.blurPx * shot.blurPx)));
         for (float& k : kernel)
             k /= sum;
-        std::vector<float> tmp(out.size());
-        for (int v = 0; v < H; ++v)
-            for (int u = 0; u < W; ++u) {
+        // Each line through a copy of itself: rows, then columns.
+        const auto blurLine = [&](int n, const std::function<uchar&(int)>& at) {
+            std::vector<float> line(n);
+            for (int i = 0; i < n; ++i)
+                line[i] = at(i);
+            for (int i = 0; i < n; ++i) {
                 float s = 0;
-                for (int i = -r; i <= r; ++i)
-                    s += kernel[i + r] * out[size_t(v) * W + std::clamp(u + i, 0, W - 1)];
-                tmp[size_t(v) * W + u] = s;
+                for (int k = -r; k <= r; ++k)
+                    s += kernel[k + r] * line[std::clamp(i + k, 0, n - 1)];
+                at(i) = uchar(std::clamp(int(std::lround(s)), 0, 255));
             }
-        for (int v = 0; v < H; ++v)
-            for (int u = 0; u < W; ++u) {
-                float s = 0;
-                for (int i = -r; i <= r; ++i)
-                    s += kernel[i + r] * tmp[size_t(std::clamp(v + i, 0, H - 1)) * W + u];
-                out[size_t(v) * W + u] = s;
-            }
-    }
-    std::mt19937 random(shot.seed);
-    std::normal_distribution<float> noise(0.0f, float(shot.noise));
-    QImage image(shot.size, QImage::Format_Grayscale8);
-    for (int v = 0; v < H; ++v) {
-        uchar* row = image.scanLine(v);
+        };
+        for (int v = 0; v < H; ++v) {
+            uchar* row = image.scanLine(v);
+            blurLine(W, [row](int i) -> uchar& { return row[i]; });
+        }
         for (int u = 0; u < W; ++u)
-            row[u] = uchar(std::clamp(
-                int(std::lround(out[size_t(v) * W + u] + (shot.noise > 0 ? noise(random) : 0.0f))), 0, 255));
+            blurLine(H, [&image, u](int i) -> uchar& { return image.scanLine(i)[u]; });
+    }
+    if (shot.noise > 0) {
+        std::mt19937 random(shot.seed);
+        std::normal_distribution<float> noise(0.0f, float(shot.noise));
+        for (int v = 0; v < H; ++v) {
+            uchar* row = image.scanLine(v);
+            for (int u = 0; u < W; ++u)
+                row[u] = uchar(std::clamp(int(std::lround(row[u] + noise(random))), 0, 255));
+        }
     }
     if (shot.jpegQuality > 0) {
         QBuffer buffer;
