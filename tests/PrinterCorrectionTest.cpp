@@ -148,18 +148,28 @@ TEST(TestSheet, MarksNumbersAndInstructionsAtTheirMillimetres) {
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
     const double s = 12 * 0.409;
-    for (bool cross2Only : {true, false}) {
+    for (const auto& [cross2Only, face] :
+         {std::pair(true, TestSheetFace::Spread), std::pair(false, TestSheetFace::Spread),
+          std::pair(true, TestSheetFace::Back)}) {
         RecordingCanvas canvas(CanvasMapping::ForPrinter(PrinterMapping{}));
-        DrawTestSheet(canvas, subj, cross2Only);
+        DrawTestSheet(canvas, subj, cross2Only, face);
         std::vector<std::tuple<double, double, double, double>> strokes;
         for (const RecordedItem& item : canvas.items())
             if (item.kind == RecordedItem::Kind::Stroke)
                 strokes.emplace_back(item.Xmm, item.Ymm, item.X2mm, item.Y2mm);
-        std::vector<std::tuple<double, double, double, double>> expected = {{110, 120, 130, 120},
-                                                                            {120, 110, 120, 130}};
+        // The orientation square (and the back's bar) as strokes as tall as they are.
+        std::vector<std::tuple<double, double, double, double>> expected = {{14, 19, 24, 19}};
+        if (face == TestSheetFace::Back)
+            expected.emplace_back(14, 28, 24, 28);
         if (!cross2Only)
-            expected.insert(expected.begin(), {{40, 50, 60, 50}, {50, 40, 50, 60}});
+            expected.insert(expected.end(), {{40, 50, 60, 50}, {50, 40, 50, 60}});
+        expected.insert(expected.end(), {{110, 120, 130, 120}, {120, 110, 120, 130}});
         EXPECT_EQ(strokes, expected) << cross2Only;
+        const RecordedItem* label = canvas.findText(face == TestSheetFace::Back ? QStringLiteral("зворот")
+                                                                                : QStringLiteral("розворот"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_DOUBLE_EQ(label->Xmm, 28);
+        EXPECT_DOUBLE_EQ(label->Ymm, 23);
 
         EXPECT_EQ(canvas.findText(QStringLiteral("1")) != nullptr, !cross2Only);
         struct Text {

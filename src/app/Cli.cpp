@@ -1,5 +1,6 @@
 #include "app/Cli.h"
 
+#include "app/CalibrateCommand.h"
 #include "app/CheckCommand.h"
 #include "app/JournalCommand.h"
 #include "app/MainWindow.h"
@@ -33,6 +34,9 @@ const char* const kUsage =
     "                                    показати, вивантажити або завантажити налаштування\n"
     "  marvuta journal show [--json] | export register|spoiled ФАЙЛ\n"
     "                                    журнал друку, реєстр виданих додатків, акт списання\n"
+    "  marvuta calibrate ЗОБРАЖЕННЯ [--face spread|back] [--json] [--apply]\n"
+    "  marvuta calibrate --test-sheet ФАЙЛ.pdf [--face spread|back]\n"
+    "                                    корекція принтера зі скану або фото тестової розмітки\n"
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
@@ -84,7 +88,8 @@ int RunMarvuta(int argc, char** argv) {
         }
     }
     if (argc >= 2 && (std::strcmp(argv[1], "check") == 0 || std::strcmp(argv[1], "print") == 0 ||
-                      std::strcmp(argv[1], "settings") == 0 || std::strcmp(argv[1], "journal") == 0)) {
+                      std::strcmp(argv[1], "settings") == 0 || std::strcmp(argv[1], "journal") == 0 ||
+                      std::strcmp(argv[1], "calibrate") == 0)) {
         // Subcommands need no display.
         if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -106,6 +111,8 @@ int RunMarvuta(int argc, char** argv) {
             return RunSettingsCommand(args, out, err);
         if (std::strcmp(argv[1], "journal") == 0)
             return RunJournalCommand(args, out, err);
+        if (std::strcmp(argv[1], "calibrate") == 0)
+            return RunCalibrateCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     // Any other first word is a file to open; one that names no file is a mistyped command. Started

@@ -53,13 +53,16 @@ void TMainF::createPrinting() {
     panels_ = new PrintPanels(
         *session_, [this](const QString& name) { return command(name); }, *this, *lbPupils_);
     AdaptToPrinterPanel* adapt = panels_->adapt();
+    adapt->setPrompts(&prompts_);
     connect(adapt, &AdaptToPrinterPanel::testPrintRequested, this, [this, adapt] {
         RunTestSheetJob(prompts_, *chooser_, this, Printer(), document_->layout().PageWidth,
-                        document_->layout().PageHeight, session_->fonts().FontSubjMark, adapt->face());
+                        document_->layout().PageHeight, session_->fonts().FontSubjMark, adapt->face(),
+                        adapt->backChosen() ? TestSheetFace::Back : TestSheetFace::Spread);
     });
     connect(adapt, &AdaptToPrinterPanel::testPdfRequested, this, [this, adapt] {
         RunTestSheetPdfJob(prompts_, this, document_->layout().PageWidth, document_->layout().PageHeight,
-                           session_->fonts().FontSubjMark, adapt->face());
+                           session_->fonts().FontSubjMark, adapt->face(),
+                           adapt->backChosen() ? TestSheetFace::Back : TestSheetFace::Spread);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "gui/AdaptToPrinterPanel.h"
 
+#include "gui/CalibrationDialog.h"
 #include "gui/QtPrompts.h"
 #include "print/PrinterCorrection.h"
 #include "render/FaceNames.h"
@@ -8,10 +9,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -63,8 +67,14 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     // Measuring a PDF printed later on the school's printer calibrates as well as printing here.
     auto* btnTestPdf = new QPushButton(QStringLiteral("Тестова розмітка у PDF..."), this);
     btnTestPdf->setObjectName(QStringLiteral("btnTestPdf"));
+    // Measuring a scan or a photo of the printed sheet instead of a ruler; an image dropped onto
+    // the panel is measured the same way.
+    auto* btnMeasureScan = new QPushButton(QStringLiteral("Виміряти зі скану або фото…"), this);
+    btnMeasureScan->setObjectName(QStringLiteral("btnMeasureScan"));
+    setAcceptDrops(true);
     layout->addWidget(btnTestPrint);
     layout->addWidget(btnTestPdf);
+    layout->addWidget(btnMeasureScan);
 
     auto* group = new QGroupBox(QStringLiteral("Виміряне"), this);
     auto* form = new QFormLayout(group);
@@ -122,6 +132,7 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     connect(cbCorrectionFace_, &QComboBox::currentIndexChanged, this, [this] { showValues(); });
     connect(btnTestPrint, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPrintRequested);
     connect(btnTestPdf, &QPushButton::clicked, this, &AdaptToPrinterPanel::testPdfRequested);
+    connect(btnMeasureScan, &QPushButton::clicked, this, &AdaptToPrinterPanel::measureChosenFile);
     connect(btnCalc, &QPushButton::clicked, this, &AdaptToPrinterPanel::calculate);
     connect(btnZero, &QPushButton::clicked, this, &AdaptToPrinterPanel::zero);
     connect(btnClose, &QPushButton::clicked, this, &AdaptToPrinterPanel::closePanel);
@@ -131,7 +142,65 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, btnClose, &QPushButton::click);
 
+    confirm_ = [](QWidget* parent, const QImage& image, const SheetMeasure::Result& measured) {
+        CalibrationDialog dialog(image, measured, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     showValues();
+}
+
+AdaptToPrinterPanel::~AdaptToPrinterPanel() = default;
+
+Prompts& AdaptToPrinterPanel::prompts() {
+    if (prompts_)
+        return *prompts_;
+    if (!ownPrompts_)
+        ownPrompts_ = std::make_unique<QtPrompts>();
+    return *ownPrompts_;
+}
+
+void AdaptToPrinterPanel::measureChosenFile() {
+    const QString path =
+        prompts().openFileName(this, QStringLiteral("Скан або фото тестової розмітки"),
+                               QStringLiteral("Зображення (*.png *.jpg *.jpeg *.tif *.tiff *.bmp)"));
+    if (!path.isEmpty())
+        measureFromFile(path);
+}
+
+void AdaptToPrinterPanel::measureFromFile(const QString& path) {
+    SheetMeasure::Result measured;
+    const QImage image = SheetMeasure::ReadImage(path, &measured.refusal);
+    if (!image.isNull())
+        measured = SheetMeasure::Measure(image);
+    if (!measured.measured()) {
+        prompts().message(this, Prompts::Icon::Warning, measured.refusal);
+        return;
+    }
+    if (!confirm_(this, image, measured))
+        return;
+    // The values go to the face the sheet was printed for.
+    const bool back = measured.face == TestSheetFace::Back;
+    if (back)
+        correction_.SeparateBack = true;
+    cbCorrectionFace_->setCurrentIndex(back ? 1 : 0);
+    const bool calculated = SheetMeasure::IntoCorrection(measured, face());
+    showValues();
+    if (!calculated)
+        lblXcorr_->setText(lblXcorr_->text() + QStringLiteral(" — ") + CorrectionTexts::OutOfBounds());
+}
+
+void AdaptToPrinterPanel::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void AdaptToPrinterPanel::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    measureFromFile(urls.first().toLocalFile());
 }
 
 PrinterCorrection& AdaptToPrinterPanel::face() {

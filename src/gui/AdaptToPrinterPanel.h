@@ -1,8 +1,14 @@
 #pragma once
 
+#include "calibrate/SheetMeasure.h"
+
 #include <QFrame>
 
+#include <functional>
+#include <memory>
+
 class PrinterCorrection;
+class Prompts;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -20,6 +26,7 @@ public:
     // `toggleAction`: acAdaptToPrinter, which both close buttons execute (the panel only hides
     // itself without it).
     AdaptToPrinterPanel(PrinterCorrection& correction, QAction* toggleAction, QWidget* parent = nullptr);
+    ~AdaptToPrinterPanel() override;
 
     // On opening: the boxes and labels from the correction, the focus in edXFact1.
     void prepareToShow();
@@ -33,6 +40,17 @@ public:
     PrinterCorrection& face();
     bool backChosen() const;
 
+    // Where the file chooser and the refusals go; without it, the system's dialogs.
+    void setPrompts(Prompts* prompts) { prompts_ = prompts; }
+    // Shows what was measured and says whether the user accepts it; the overlay dialog unless a
+    // test puts its own answer here.
+    using MeasureConfirm = std::function<bool(QWidget*, const QImage&, const SheetMeasure::Result&)>;
+    void setMeasureConfirm(MeasureConfirm confirm) { confirm_ = std::move(confirm); }
+    // btnMeasureScan and a dropped file: the image measured and, once accepted, its values in the
+    // boxes of the sheet's face and the correction calculated from them; refused or rejected,
+    // nothing changes.
+    void measureFromFile(const QString& path);
+
 Q_SIGNALS:
     void testPrintRequested();
     // btnTestPdf: the test sheet of face() into a PDF (RunTestSheetPdfJob).
@@ -40,10 +58,14 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void showValues();
     void closePanel();
+    void measureChosenFile();
+    Prompts& prompts();
 
     PrinterCorrection& correction_;
     QAction* toggleAction_ = nullptr;
@@ -58,4 +80,7 @@ private:
     QLabel* lblXcorr_ = nullptr;
     QLabel* lblYcorr_ = nullptr;
     QPoint dragOffset_;
+    Prompts* prompts_ = nullptr;
+    std::unique_ptr<Prompts> ownPrompts_;
+    MeasureConfirm confirm_;
 };

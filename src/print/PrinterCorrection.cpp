@@ -144,7 +144,29 @@ QString Instructions() {
 
 } // namespace CorrectionTexts
 
-void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only) {
+QString TestSheetFaceLabel(TestSheetFace face) {
+    return face == TestSheetFace::Back ? QStringLiteral("зворот") : QStringLiteral("розворот");
+}
+
+namespace {
+
+// A filled band as one stroke of its own height with flat ends, so it is the rectangle exactly.
+void FillBand(MmCanvas& canvas, int X1, int X2, double Y1, double Y2) {
+    const QPen thin = canvas.pen();
+    QPen band = thin;
+    band.setCapStyle(Qt::FlatCap);
+    const double pxPerMm = canvas.target() == rtPrinter ? canvas.mapping().Printer.PrinterDpiY / 25.4
+                                                        : double(canvas.mapping().Preview.PxPerMmY);
+    band.setWidth(RenderMath::Round((Y2 - Y1) * pxPerMm));
+    canvas.setPen(band);
+    canvas.DrawLineMm(X1, X2, (Y1 + Y2) / 2, (Y1 + Y2) / 2);
+    canvas.setPen(thin);
+}
+
+} // namespace
+
+void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only, TestSheetFace face) {
+    namespace G = TestSheetGeometry;
     canvas.setFont(subjMarkFont);
     const double step = subjMarkFont.pointSizeF() * 0.409;
     if (canvas.target() == rtPrinter) {
@@ -152,6 +174,10 @@ void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only)
         pen.setWidth(RenderMath::Round(0.2 / 25.4 * canvas.mapping().Printer.PrinterDpiX));
         canvas.setPen(pen);
     }
+    FillBand(canvas, G::CornerLeft, G::CornerRight, G::CornerTop, G::CornerBottom);
+    if (face == TestSheetFace::Back)
+        FillBand(canvas, G::CornerLeft, G::CornerRight, G::BackBarTop, G::BackBarBottom);
+    canvas.TextLeft(G::LabelLeft, TestSheetFaceLabel(face), G::LabelBottom);
     if (!cross2Only) {
         canvas.DrawLineMm(40, 60, 50, 50);
         canvas.DrawLineMm(50, 50, 40, 60);

@@ -114,9 +114,33 @@ QString Instructions();
 
 } // namespace CorrectionTexts
 
+// Which face's correction a test sheet is printed with and measures.
+enum class TestSheetFace { Spread, Back };
+
+// Where the test sheet puts what a scan of it is searched for, millimetres from the paper's
+// left and top edges before the correction.
+namespace TestSheetGeometry {
+// The arms reach this far from a cross's centre.
+constexpr double ArmMm = 10.0;
+// A filled square in the top left corner tells the sheet's orientation; no other corner of the
+// paper holds ink. The back's sheet has a bar under it besides its label.
+constexpr int CornerLeft = 14;
+constexpr int CornerRight = 24;
+constexpr double CornerTop = 14.0;
+constexpr double CornerBottom = 24.0;
+constexpr double BackBarTop = 27.0;
+constexpr double BackBarBottom = 29.0;
+constexpr int LabelLeft = 28;
+constexpr double LabelBottom = 23.0;
+} // namespace TestSheetGeometry
+
+QString TestSheetFaceLabel(TestSheetFace face);
+
 // The test sheet: mark 2 (and mark 1 unless `cross2Only`), their numbers and three lines of
-// instructions, in the subjects-and-marks font, at positions in millimetres from the paper's edges.
-// On a printer canvas the mapping adds the correction in force like on every printed page. The
-// crosses are drawn with a 0.2 mm pen centred on their lines, thin enough to measure and thick
-// enough for any printer to show.
-void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only);
+// instructions, in the subjects-and-marks font, at positions in millimetres from the paper's edges;
+// the orientation square, the face's label and, on the back's, its bar. On a printer canvas the
+// mapping adds the correction in force like on every printed page. The crosses are drawn with a
+// 0.2 mm pen centred on their lines, thin enough to measure and thick enough for any printer to
+// show.
+void DrawTestSheet(MmCanvas& canvas, const QFont& subjMarkFont, bool cross2Only,
+                   TestSheetFace face = TestSheetFace::Spread);

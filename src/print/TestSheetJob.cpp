@@ -21,13 +21,13 @@ PrintProgress NoWait() {
 } // namespace
 
 PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
-                            PrinterCorrection& correction) {
+                            PrinterCorrection& correction, TestSheetFace face) {
     const PrintOutcome outcome = PrintDocument(
         printer, pageWidthMm, pageHeightMm, correction.Xcorr(), correction.Ycorr(), 1,
         [&](QPainter& painter, const CanvasMapping& mapping, int) {
             PainterCanvas canvas(painter, mapping);
             canvas.setFont(QFont(QStringLiteral("Times New Roman")));
-            DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only());
+            DrawTestSheet(canvas, subjMarkFont, correction.Cross2Only(), face);
         },
         NoWait());
     if (outcome.printed())
@@ -36,10 +36,11 @@ PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm
 }
 
 PrintOutcome PrintTestSheetToPdf(const QString& path, int pageWidthMm, int pageHeightMm,
-                                 const QFont& subjMarkFont, PrinterCorrection& correction) {
+                                 const QFont& subjMarkFont, PrinterCorrection& correction,
+                                 TestSheetFace face) {
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdfPrinter(printer, path);
-    return PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction);
+    return PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction, face);
 }
 
 namespace TestSheetTexts {
@@ -65,7 +66,8 @@ PrintOutcome Reported(Prompts& prompts, QWidget* parent, const PrintOutcome& out
 } // namespace
 
 PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidthMm, int pageHeightMm,
-                                const QFont& subjMarkFont, PrinterCorrection& correction) {
+                                const QFont& subjMarkFont, PrinterCorrection& correction,
+                                TestSheetFace face) {
     const QString path = WithSuffixAsked(prompts, parent,
                                          prompts.saveFileName(parent, TestSheetTexts::PdfCaption(),
                                                               QStringLiteral("Файли PDF (*.pdf)"),
@@ -74,7 +76,7 @@ PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidth
     if (path.isEmpty())
         return DeclinedJob();
     const PrintOutcome outcome = Reported(
-        prompts, parent, PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction));
+        prompts, parent, PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction, face));
     if (outcome.printed())
         SayFileSaved(prompts, parent, path);
     return outcome;
@@ -82,7 +84,7 @@ PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidth
 
 PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget* parent, QPrinter& printer,
                              int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
-                             PrinterCorrection& correction) {
+                             PrinterCorrection& correction, TestSheetFace face) {
     if (!SystemHasPrinter()) {
         prompts.message(parent, Prompts::Icon::Information, PrinterMessages::NoPrinter());
         return DeclinedJob();
@@ -90,5 +92,5 @@ PrintOutcome RunTestSheetJob(Prompts& prompts, PrinterChooser& chooser, QWidget*
     if (!chooser.choose(parent, printer))
         return DeclinedJob();
     return Reported(prompts, parent,
-                    PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction));
+                    PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction, face));
 }
