@@ -131,7 +131,7 @@ TEST(JournalController, TheListsMarksAndWhatIsLeftToPrint) {
     EXPECT_TRUE(hint.startsWith(
         QStringLiteral("Розворот: не надруковано — Принтер «Кабінет» не надрукував: замʼятий папір")))
         << hint.toStdString();
-    EXPECT_TRUE(hint.contains(QStringLiteral("Зворот: ще не надруковано"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("Задня частина: ще не надруковано"))) << hint.toStdString();
     EXPECT_FALSE(JournalController::MarkIcon(journal.marksFor(a)).isNull());
 
     // Another year is another journal.
@@ -176,7 +176,10 @@ TEST(JournalController, TheDocumentsGoWhereTheUserSaysAndADamagedJournalIsSaidOn
     ASSERT_TRUE(journal.exportSpoiledAct(nullptr, Year2024()));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("акт.pdf"))));
     EXPECT_FALSE(journal.exportRegister(nullptr, Year2024())); // the dialog cancelled
-    EXPECT_TRUE(prompts.messages().empty());
+    // Each document saved is said, with where it went; nothing else is.
+    ASSERT_EQ(prompts.messages().size(), 2u);
+    EXPECT_TRUE(prompts.messages()[0].contains(dir.filePath(QStringLiteral("реєстр.xlsx"))));
+    EXPECT_TRUE(prompts.messages()[1].contains(dir.filePath(QStringLiteral("акт.pdf"))));
 }
 
 // The journal window: any printed entry chosen there is written off, and the new entry shows at once.
@@ -297,7 +300,7 @@ TEST(JournalController, PrintingAPrintedFaceAgainAsksWhatBecomesOfTheEarlierBlan
             EXPECT_EQ(Indices(*sent), *k.sent) << k.choice.value_or(-1);
         }
         ASSERT_EQ(prompts.asked.size(), 1u);
-        EXPECT_TRUE(prompts.asked[0].text.contains(a.FIO + QStringLiteral(" — зворот")))
+        EXPECT_TRUE(prompts.asked[0].text.contains(a.FIO + QStringLiteral(" — задня частина")))
             << prompts.asked[0].text.toStdString();
         EXPECT_FALSE(prompts.asked[0].text.contains(c.FIO));
         EXPECT_EQ(SpoiledRows(Journal(JournalPath(QStringLiteral("2024"))).entries()).size(),

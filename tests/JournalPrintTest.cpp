@@ -255,7 +255,7 @@ TEST(JournalPrint, TheCommandLineRecordsWhatItPrints) {
                                                     PrintTexts::FaceTitle(second.FIO, bsBack)}));
     EXPECT_TRUE(PrintTexts::FaceTitle(second.FIO, bsBack)
                     .startsWith(QStringLiteral("Марвута 2023 — %1 ").arg(shortName)));
-    EXPECT_TRUE(PrintTexts::FaceTitle(second.FIO, bsBack).endsWith(QStringLiteral("., зворот")));
+    EXPECT_TRUE(PrintTexts::FaceTitle(second.FIO, bsBack).endsWith(QStringLiteral("., задня частина")));
     const CliRun text = RunMarvuta({QStringLiteral("journal"), QStringLiteral("show")});
     EXPECT_TRUE(text.out.contains(second.FIO) && text.out.contains(QStringLiteral("надруковано")))
         << text.out.toStdString();
@@ -290,7 +290,7 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
     const auto* list = w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(list->item(i)->toolTip().contains(QStringLiteral("Зворот: надруковано"))) << i;
+        EXPECT_TRUE(list->item(i)->toolTip().contains(QStringLiteral("Задня частина: надруковано"))) << i;
 
     w.prompts.asked.clear();
     w.window.command("acPrintUnprinted")->trigger();
@@ -559,7 +559,7 @@ TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
     const JournalYearChoice year = ChooseJournalYear(SharedSchoolData{}, true);
     ShownWindow w;
     w.window.ImportGradeSheetFile(kNinthSample);
-    w.window.Printer().setPrinterName(cups.queue());
+    w.window.UsePrinter(cups.queue());
     w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing more
     w.window.Session().select(0);
     w.prompts.answers = {Prompts::Answer::No};

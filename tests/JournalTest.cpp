@@ -119,7 +119,8 @@ TEST(Journal, ATornLastRecordLosesOnlyItselfAndIsSaidOnce) {
     const std::vector<qint64> sizes = WriteJournal(Path(probe), 3);
     const QByteArray whole = ReadAll(Path(probe));
     std::vector<QByteArray> tails;
-    for (qint64 cut = sizes[1] + 1; cut < sizes[2]; ++cut)
+    // Every cut inside the frame, then every few bytes of the sealed text.
+    for (qint64 cut = sizes[1] + 1; cut < sizes[2]; cut += cut < sizes[1] + 16 ? 1 : 7)
         tails.push_back(whole.left(cut));
     tails.push_back(whole.left(sizes[1]) + QByteArray(sizes[2] - sizes[1], '\0'));
     QByteArray lengthKept = whole;

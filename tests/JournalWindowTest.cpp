@@ -48,7 +48,7 @@ TEST(JournalWindow, TheListShowsPrintedFacesAndASpoiledMarkReopensOne) {
     EXPECT_TRUE(list->item(0)->toolTip().startsWith(QStringLiteral("Розворот: надруковано")))
         << list->item(0)->toolTip().toStdString();
     EXPECT_TRUE(
-        list->item(1)->toolTip().contains(QStringLiteral("Зворот: не надруковано — закінчився папір")))
+        list->item(1)->toolTip().contains(QStringLiteral("Задня частина: не надруковано — закінчився папір")))
         << list->item(1)->toolTip().toStdString();
     EXPECT_TRUE(list->item(2)->toolTip().contains(QStringLiteral("Розворот: ще не надруковано")));
     EXPECT_FALSE(list->item(0)->icon().isNull());
@@ -124,7 +124,7 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
     ASSERT_TRUE(cups.setOutputFolder(cups.path() + QStringLiteral("/out")));
     ShownWindow w;
     w.window.ImportGradeSheetFile(kNinthSample);
-    w.window.Printer().setPrinterName(cups.queue());
+    w.window.UsePrinter(cups.queue());
     w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
     w.window.Session().select(0);
     const TPupil pupil = w.window.Session().sheet().Pupils.at(0);
@@ -156,6 +156,6 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
     const std::vector<SpoiledRow> act = SpoiledRows(Journal(ThisYearsJournal()).entries());
     ASSERT_EQ(act.size(), 1u);
     EXPECT_EQ(act[0].FIO, pupil.FIO.simplified());
-    EXPECT_TRUE(PupilList(w.window)->item(0)->toolTip().contains(QStringLiteral("Зворот: надруковано")))
+    EXPECT_TRUE(PupilList(w.window)->item(0)->toolTip().contains(QStringLiteral("Задня частина: надруковано")))
         << PupilList(w.window)->item(0)->toolTip().toStdString();
 }

@@ -165,8 +165,8 @@ TEST(TestSheet, MarksNumbersAndInstructionsAtTheirMillimetres) {
             expected.insert(expected.end(), {{40, 50, 60, 50}, {50, 40, 50, 60}});
         expected.insert(expected.end(), {{110, 120, 130, 120}, {120, 110, 120, 130}});
         EXPECT_EQ(strokes, expected) << cross2Only;
-        const RecordedItem* label = canvas.findText(face == TestSheetFace::Back ? QStringLiteral("зворот")
-                                                                                : QStringLiteral("розворот"));
+        const RecordedItem* label = canvas.findText(
+            face == TestSheetFace::Back ? QStringLiteral("задня частина") : QStringLiteral("розворот"));
         ASSERT_NE(label, nullptr);
         EXPECT_DOUBLE_EQ(label->Xmm, 28);
         EXPECT_DOUBLE_EQ(label->Ymm, 23);

@@ -39,7 +39,8 @@ QString CalibrateCommandUsage() {
         "              marvuta calibrate --test-sheet ФАЙЛ.pdf [--face spread|back]\n"
         "Вимірює відстані від країв аркуша до центрів міток на скані або фото надрукованої\n"
         "тестової розмітки (PNG, JPEG, TIFF, BMP) і рахує корекцію принтера.\n"
-        "  --face spread|back   корекція розвороту (типово — та, що надрукована на аркуші) або звороту\n"
+        "  --face spread|back   корекція розвороту (типово — та, що надрукована на аркуші) або задньої "
+        "частини\n"
         "  --json               виміряне і корекція як JSON\n"
         "  --apply              зберегти корекцію для цього боку в налаштуваннях\n"
         "  --test-sheet ФАЙЛ.pdf  записати тестову розмітку зі збереженою корекцією цього боку\n");
@@ -92,11 +93,12 @@ int RunCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
     if (!measured.measured())
         return ReportError(err, measured.refusal);
     if (!faceArg.isEmpty() && faceArg != FaceName(measured.face))
-        return ReportError(err, measured.face == TestSheetFace::Back
-                                    ? QStringLiteral("На аркуші тестова розмітка звороту, а не розвороту: "
-                                                     "скануйте розмітку розвороту або вкажіть --face back")
-                                    : QStringLiteral("На аркуші тестова розмітка розвороту, а не звороту: "
-                                                     "скануйте розмітку звороту або вкажіть --face spread"));
+        return ReportError(
+            err, measured.face == TestSheetFace::Back
+                     ? QStringLiteral("На аркуші тестова розмітка задньої частини, а не розвороту: "
+                                      "скануйте розмітку розвороту або вкажіть --face back")
+                     : QStringLiteral("На аркуші тестова розмітка розвороту, а не задньої частини: "
+                                      "скануйте розмітку задньої частини або вкажіть --face spread"));
     const bool back = measured.face == TestSheetFace::Back;
     // The back's sheet calibrates the back on its own.
     if (back)
@@ -123,7 +125,7 @@ int RunCalibrateCommand(const QStringList& args, QTextStream& out, QTextStream& 
     }
     for (const QString& line : SheetMeasure::DistanceLines(measured, QLocale()))
         out << line << "\n";
-    out << (back ? "Корекція звороту: " : "Корекція розвороту: ") << "по горизонталі "
+    out << (back ? "Корекція задньої частини: " : "Корекція розвороту: ") << "по горизонталі "
         << Mm(correction.Xcorr()) << ", по вертикалі " << Mm(correction.Ycorr())
         << (parsed->has(QStringLiteral("--apply")) ? ", збережено\n" : "\n");
     return 0;

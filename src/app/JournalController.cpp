@@ -1,5 +1,8 @@
 #include "app/JournalController.h"
 
+#include "render/FaceNames.h"
+#include "ui/SaveTarget.h"
+
 #include "journal/JournalDocuments.h"
 #include "journal/JournaledPrint.h"
 #include "session/SessionModel.h"
@@ -74,7 +77,7 @@ QString StillPrinting() {
 
 QString NoUnprinted(TBlankSide face) {
     return QStringLiteral("За журналом друку %1 усіх випускників уже надруковано.")
-        .arg(face == bsBack ? QStringLiteral("звороти") : QStringLiteral("розвороти"));
+        .arg(FaceNames::Plural(face));
 }
 
 } // namespace JournalTexts
@@ -319,6 +322,8 @@ bool JournalController::exportRegister(QWidget* parent, const SharedSchoolData& 
     if (!written)
         prompts_.message(parent, Prompts::Icon::Error,
                          QStringLiteral("Не вдалося записати «%1»: %2").arg(path, error));
+    else
+        SayFileSaved(prompts_, parent, path);
     return written;
 }
 
@@ -372,6 +377,8 @@ bool JournalController::exportSpoiledAct(QWidget* parent, const SharedSchoolData
     if (!written)
         prompts_.message(parent, Prompts::Icon::Error,
                          QStringLiteral("Не вдалося записати «%1»: %2").arg(path, error));
+    else
+        SayFileSaved(prompts_, parent, path);
     return written;
 }
 

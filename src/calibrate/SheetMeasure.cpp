@@ -118,7 +118,8 @@ QString NoMark(int mark) {
 }
 
 QString FaceUnclear() {
-    return QStringLiteral("Не вдалося визначити, розворот чи зворот на аркуші: скануйте аркуш чіткіше");
+    return QStringLiteral(
+        "Не вдалося визначити, розворот чи задня частина на аркуші: скануйте аркуш чіткіше");
 }
 
 // Otsu's threshold of a histogram.

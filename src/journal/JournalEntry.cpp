@@ -1,6 +1,7 @@
 #include "journal/JournalEntry.h"
 
 #include "print/PartialPrint.h"
+#include "render/FaceNames.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -275,7 +276,7 @@ QStringList PrintedGroupNames(const PrintGroups& groups, TBlankSide face) {
 namespace JournalTexts {
 
 QString Face(TBlankSide face) {
-    return face == bsBack ? QStringLiteral("зворот") : QStringLiteral("розворот");
+    return FaceNames::Name(face);
 }
 
 QString Result(JournalEntry::Result result) {

@@ -72,7 +72,7 @@ QStringList PrintedGroupNames(const PrintGroups& groups, TBlankSide face);
 
 namespace JournalTexts {
 
-QString Face(TBlankSide face); // "розворот" / "зворот"
+QString Face(TBlankSide face); // FaceNames::Name
 QString Result(JournalEntry::Result result);
 // The groups as the partial-print panel names them, or "усі" when the face printed whole.
 QString Groups(const QStringList& names, TBlankSide face);

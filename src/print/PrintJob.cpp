@@ -5,6 +5,7 @@
 #include "print/PrinterCorrection.h"
 #include "print/PrinterSetup.h"
 #include "print/SpoolerJob.h"
+#include "render/FaceNames.h"
 #include "render/PainterCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "ui/Prompts.h"
@@ -29,8 +30,7 @@ QString FaceTitle(const QString& fio, TBlankSide side) {
     QString name = words.value(0);
     for (qsizetype i = 1; i < words.size(); ++i)
         name += QLatin1Char(' ') + words.at(i).left(1) + QLatin1Char('.');
-    return QStringLiteral("%1 — %2, %3")
-        .arg(JobTitle(), name, side == bsBack ? QStringLiteral("зворот") : QStringLiteral("розворот"));
+    return QStringLiteral("%1 — %2, %3").arg(JobTitle(), name, FaceNames::Name(side));
 }
 
 QString SchoolNameQuestion() {

@@ -1,5 +1,7 @@
 #include "print/PrinterCorrection.h"
 
+#include "render/FaceNames.h"
+
 #include "render/MmCanvas.h"
 
 #include <QFont>
@@ -145,7 +147,7 @@ QString Instructions() {
 } // namespace CorrectionTexts
 
 QString TestSheetFaceLabel(TestSheetFace face) {
-    return face == TestSheetFace::Back ? QStringLiteral("зворот") : QStringLiteral("розворот");
+    return FaceNames::Name(face == TestSheetFace::Back ? bsBack : bsSpread);
 }
 
 namespace {
