@@ -156,6 +156,7 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
     const std::vector<SpoiledRow> act = SpoiledRows(Journal(ThisYearsJournal()).entries());
     ASSERT_EQ(act.size(), 1u);
     EXPECT_EQ(act[0].FIO, pupil.FIO.simplified());
-    EXPECT_TRUE(PupilList(w.window)->item(0)->toolTip().contains(QStringLiteral("Задня частина: надруковано")))
+    EXPECT_TRUE(
+        PupilList(w.window)->item(0)->toolTip().contains(QStringLiteral("Задня частина: надруковано")))
         << PupilList(w.window)->item(0)->toolTip().toStdString();
 }

@@ -110,7 +110,8 @@ QString BatchReport(const JobTally& t) {
     if (!t.failedPage.isEmpty())
         lines << QStringLiteral("Не вдалося: %1.").arg(t.failedPage);
     if (t.queued > 0)
-        lines << QStringLiteral("Лишилися в черзі принтера: %1 стор. (можуть ще надрукуватися).").arg(t.queued);
+        lines
+            << QStringLiteral("Лишилися в черзі принтера: %1 стор. (можуть ще надрукуватися).").arg(t.queued);
     if (const int rest = NotPrinted(t); rest > 0)
         lines << QStringLiteral("Не надруковано: %1 стор.").arg(rest);
     lines << Target(t);

@@ -75,8 +75,9 @@ PrintOutcome RunTestSheetPdfJob(Prompts& prompts, QWidget* parent, int pageWidth
                                          QStringLiteral(".pdf"));
     if (path.isEmpty())
         return DeclinedJob();
-    const PrintOutcome outcome = Reported(
-        prompts, parent, PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction, face));
+    const PrintOutcome outcome =
+        Reported(prompts, parent,
+                 PrintTestSheetToPdf(path, pageWidthMm, pageHeightMm, subjMarkFont, correction, face));
     if (outcome.printed())
         SayFileSaved(prompts, parent, path);
     return outcome;
