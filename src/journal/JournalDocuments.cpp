@@ -382,6 +382,9 @@ bool WritePdf(const QString& path, const QString& html, const QString& title, QS
             const QRectF view(0, page * doc.pageSize().height(), doc.pageSize().width(),
                               doc.pageSize().height());
             painter.save();
+            // The layout draws a cell whole even where it crosses the page's end: what lies beyond
+            // belongs to the next page, and the page number's band stays clear.
+            painter.setClipRect(QRectF(0, 0, view.width(), view.height()));
             painter.translate(0, -view.top());
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = view;
