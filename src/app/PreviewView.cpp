@@ -46,7 +46,8 @@ PreviewView::PreviewView(SessionModel& session, LayoutDocument& document, QWidge
             menu->popup(panel_->mapToGlobal(at));
     });
     connect(panel_, &PreviewPanel::clicked, this, [this] { onClicked(); });
-    scrollBox_->viewport()->installEventFilter(this);
+    viewport_ = scrollBox_->viewport();
+    viewport_->installEventFilter(this);
     scale_ = PreviewScale::Initial(ScreenDpi(parent));
     markers_ = std::make_unique<MarkerSet>(document_.layout(), panel_);
     markers_->Attach(document_.editor());
@@ -251,9 +252,13 @@ void PreviewView::schoolLineEdited(int tag, const QString& text) {
 }
 
 bool PreviewView::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport's own events reach here while the scroll area is being destroyed, when asking it
+    // for its viewport is no longer allowed: the viewport is the one kept when the filter was set.
+    if (watched != viewport_)
+        return QObject::eventFilter(watched, event);
     // Until the user picks a zoom the page keeps fitting the room, which settles only after the
     // window, its ribbon, help column and panels have taken their sizes.
-    if (watched == scrollBox_->viewport() && event->type() == QEvent::Resize && followsFit_ && !fitQueued_) {
+    if (event->type() == QEvent::Resize && followsFit_ && !fitQueued_) {
         fitQueued_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -264,7 +269,7 @@ bool PreviewView::eventFilter(QObject* watched, QEvent* event) {
             },
             Qt::QueuedConnection);
     }
-    if (watched == scrollBox_->viewport() && event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             setZoomPercent(zoomRange_.Stepped(Percent(scale_.Zoom), wheel->angleDelta().y() > 0 ? 10 : -10));

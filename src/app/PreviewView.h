@@ -76,7 +76,8 @@ private:
     SessionModel& session_;
     LayoutDocument& document_;
     QScrollArea* scrollBox_ = nullptr;
-    bool followsFit_ = true; // no zoom of the user's own yet: the page fits whatever the room
+    const QObject* viewport_ = nullptr; // compared only: it may be mid-destruction when its events come
+    bool followsFit_ = true;            // no zoom of the user's own yet: the page fits whatever the room
     bool fitQueued_ = false;
     PreviewPanel* panel_ = nullptr;
     std::unique_ptr<MarkerSet> markers_;
