@@ -46,8 +46,8 @@ PreviewView::PreviewView(SessionModel& session, LayoutDocument& document, QWidge
             menu->popup(panel_->mapToGlobal(at));
     });
     connect(panel_, &PreviewPanel::clicked, this, [this] { onClicked(); });
+    scrollBox_->viewport()->installEventFilter(this);
     viewport_ = scrollBox_->viewport();
-    viewport_->installEventFilter(this);
     scale_ = PreviewScale::Initial(ScreenDpi(parent));
     markers_ = std::make_unique<MarkerSet>(document_.layout(), panel_);
     markers_->Attach(document_.editor());
