@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <memory>
+
 namespace workbook {
 
 ZipArchive::ZipArchive(const QByteArray& bytes) : bytes_(bytes) {
@@ -49,7 +51,10 @@ std::optional<QByteArray> ZipArchive::read(const QString& name) const {
         FailPassword();
     if (st.size > static_cast<zip_uint64_t>(kMaxPartBytes))
         FailPartTooBig(name);
-    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+    // Closed however the read ends: a stop request leaves by an exception.
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> opened(
+        zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+    zip_file_t* file = opened.get();
     if (file == nullptr)
         FailCorrupt();
     QByteArray data(static_cast<qsizetype>(st.size), Qt::Uninitialized);
@@ -70,7 +75,6 @@ std::optional<QByteArray> ZipArchive::read(const QString& name) const {
     // is as damaged as a shorter one.
     char extra;
     ok = ok && zip_fread(file, &extra, 1) == 0;
-    zip_fclose(file);
     if (!ok)
         FailCorrupt();
     return data;
