@@ -293,15 +293,10 @@ bool RecordedBatch::advance() {
 }
 
 PrintOutcome RecordedBatch::run(QPrinter& printer) {
-    if (pages_.empty()) {
-        end(PrintOutcome::Ending::Failed, PrintTexts::NoPages());
+    if (const std::optional<PrintOutcome> problem = PagesProblem(ctx_, pages_)) {
+        end(PrintOutcome::Ending::Failed, problem->error);
         return total_;
     }
-    for (const PrintPage& page : pages_)
-        if (page.pupilIndex < 0 || size_t(page.pupilIndex) >= ctx_.sheet.Pupils.size()) {
-            end(PrintOutcome::Ending::Failed, PrintTexts::NoSuchPupil(page.pupilIndex));
-            return total_;
-        }
     QString error;
     if (!journal_.readyToWrite(&error)) {
         end(PrintOutcome::Ending::Failed, JournalTexts::NotWritable(error));

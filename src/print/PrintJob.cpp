@@ -342,9 +342,6 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
     return outcome;
 }
 
-namespace {
-
-// The pages' own checks, before any printer is touched.
 std::optional<PrintOutcome> PagesProblem(const PrintContext& ctx, std::span<const PrintPage> pages) {
     if (pages.empty())
         return Failed(PrintTexts::NoPages());
@@ -353,6 +350,8 @@ std::optional<PrintOutcome> PagesProblem(const PrintContext& ctx, std::span<cons
             return Failed(PrintTexts::NoSuchPupil(page.pupilIndex));
     return std::nullopt;
 }
+
+namespace {
 
 std::optional<QRectF> PrintableArea(const QPrinter& printer, const PrinterMapping& m) {
     if (printer.outputFormat() != QPrinter::NativeFormat)

@@ -147,6 +147,9 @@ struct PrintOutcome {
     bool printed() const { return ending == Ending::Printed; }
 };
 
+// The pages' own checks, before any printer is touched: none, or a graduate the sheet lacks.
+std::optional<PrintOutcome> PagesProblem(const PrintContext& ctx, std::span<const PrintPage> pages);
+
 // A job the user did not start: a dialog cancelled, a question answered No.
 PrintOutcome DeclinedJob();
 
