@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPrinter>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -578,4 +579,84 @@ TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
         EXPECT_NE(a.text, RunTexts::StoreLostQuestion(year.notice));
     // The school year's journal, as the command line chooses it.
     EXPECT_EQ(Journal(JournalPath(year.year)).entries().size(), 2u);
+}
+
+// "Не надруковано" for a face a crash left unknown takes its job out of the queue, where it waited to
+// print later onto whatever sheet lay in the tray; another face's job stays. A face whose job is being
+// printed is not answered so: it stays unknown and the user is told to wait.
+TEST(JournalPrint, AFaceAnsweredNotPrintedIsTakenOutOfTheQueue) {
+    SKIP_WITHOUT_CUPS();
+    PrivateCups cups(QStringLiteral("MarvutaLeft%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(cups.start(StockPpd(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.disable(QStringLiteral("нема паперу")));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("face.ps"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%!PS\nshowpage\n");
+    }
+    TPupil pupil;
+    pupil.FIO = QStringLiteral("Коваленко Марія Іванівна");
+    const QString title = PrintTexts::FaceTitle(pupil.FIO, bsSpread);
+    const QString other = PrintTexts::FaceTitle(pupil.FIO, bsBack);
+    const QByteArray queue = cups.queue().toUtf8();
+    for (const QString& t : {title, other})
+        ASSERT_GT(cupsPrintFile(queue.constData(), QFile::encodeName(file).constData(),
+                                t.toUtf8().constData(), 0, nullptr),
+                  0);
+    const auto waiting = [&] {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        QStringList titles;
+        for (int i = 0; i < count; ++i)
+            titles << QString::fromUtf8(jobs[i].title);
+        cupsFreeJobs(count, jobs);
+        return titles;
+    };
+    ASSERT_EQ(waiting().size(), 2);
+
+    const auto orphan = [&](TBlankSide face) {
+        JournalEntry crashed =
+            PrintOf(pupil, face, QDateTime::currentDateTimeUtc(), JournalEntry::Result::Pending);
+        crashed.printer = cups.queue();
+        // A copy on this computer that is gone (no process has such a number).
+        crashed.writer = QSysInfo::machineHostName() + QStringLiteral(":2147483000");
+        Journal journal(ThisYearsJournal());
+        QString why;
+        EXPECT_TRUE(journal.append(crashed, &why)) << why.toStdString();
+        return crashed.id;
+    };
+    const auto settled = [](const QString& id) {
+        const Journal journal(ThisYearsJournal());
+        for (const JournalEntry& e : journal.entries())
+            if (e.kind == JournalEntry::Kind::Print && e.id == id)
+                return e;
+        return JournalEntry{};
+    };
+    QFile::remove(ThisYearsJournal());
+    const QString spread = orphan(bsSpread);
+    {
+        FakePrompts prompts;
+        prompts.choices = {2};
+        JournalController controller(prompts);
+        controller.useYearOf(SharedSchoolData{});
+    }
+    EXPECT_EQ(waiting(), QStringList{other});
+    EXPECT_EQ(settled(spread).result, JournalEntry::Result::Stopped);
+    EXPECT_EQ(settled(spread).reason, JournalTexts::TakenOutOfQueue());
+
+    // The back's job being printed (a spooler the test cannot make print slowly stands in).
+    const QString back = orphan(bsBack);
+    FakePrompts prompts;
+    prompts.choices = {2};
+    JournalController controller(prompts);
+    controller.setLeftJobsLookup([](const JournalEntry&) { return LeftJobs{0, 1}; });
+    controller.useYearOf(SharedSchoolData{});
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Warning);
+    EXPECT_TRUE(settled(back).unsettled());
+    EXPECT_EQ(waiting(), QStringList{other});
+    QFile::remove(ThisYearsJournal());
 }

@@ -50,6 +50,17 @@ QStringList OrphanChoices() {
     return {QStringLiteral("Надруковано"), QStringLiteral("Зіпсовано"), QStringLiteral("Не надруковано")};
 }
 
+QString OrphanStillPrinting(const JournalEntry& print) {
+    return QStringLiteral("%1, %2: завдання цього бланка зараз друкується на принтері «%3».\r\r"
+                          "Дочекайтеся, поки принтер закінчить, і скажіть, що вийшло: програма запитає "
+                          "ще раз. Доти бланк у журналі лишається «невідомо».")
+        .arg(print.FIO, Face(print.face), print.printer);
+}
+
+QString TakenOutOfQueue() {
+    return QStringLiteral("завдання знято з черги принтера");
+}
+
 QString ReprintQuestion(const QStringList& faces) {
     constexpr int kShown = 10;
     QString list = faces.mid(0, kShown).join(QLatin1Char('\r'));
@@ -83,7 +94,12 @@ QString NoUnprinted(TBlankSide face) {
 } // namespace JournalTexts
 
 JournalController::JournalController(Prompts& prompts, QObject* parent)
-    : QObject(parent), prompts_(prompts) {}
+    : QObject(parent), prompts_(prompts), leftJobs_([](const JournalEntry& print) {
+          // The intent is written just before its face is handed over: a job of that title much
+          // earlier or later belongs to another print of the same face.
+          return TakeOutLeftJobs(print.printer, PrintTexts::FaceTitle(print.FIO, print.face),
+                                 print.when.addSecs(-60), print.when.addSecs(120));
+      }) {}
 
 JournalController::~JournalController() = default;
 
@@ -130,8 +146,18 @@ bool JournalController::askAboutOrphans(QWidget* parent) {
             return false;
         const JournalEntry::Result result =
             *answer == 2 ? JournalEntry::Result::Stopped : JournalEntry::Result::Printed;
+        QString reason;
+        if (*answer == 2) {
+            const LeftJobs left = leftJobs_(print);
+            if (left.printing > 0) {
+                prompts_.message(parent, Prompts::Icon::Warning, JournalTexts::OrphanStillPrinting(print));
+                continue;
+            }
+            if (left.takenOut > 0)
+                reason = JournalTexts::TakenOutOfQueue();
+        }
         QString error;
-        if (!journal_->settle(print.id, result, QString(), &error, QStringLiteral("user"))) {
+        if (!journal_->settle(print.id, result, reason, &error, QStringLiteral("user"))) {
             prompts_.message(parent, Prompts::Icon::Error, JournalTexts::NotWritten(error));
             reindex();
             return false;

@@ -3,12 +3,14 @@
 #include "journal/Journal.h"
 #include "journal/JournalDocuments.h"
 #include "journal/PrintedState.h"
+#include "print/LeftJobs.h"
 #include "print/PrintJob.h"
 #include "session/StoredSettings.h"
 
 #include <QIcon>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class Prompts;
@@ -47,8 +49,12 @@ public:
     // Every face whose writer is gone without settling it (OrphanedPrints): the user says what became
     // of each blank, one question a face: printed (settled so), spoiled (settled printed and its sheet
     // written off) or not printed (settled stopped). A closed question leaves it and the rest unknown;
-    // false then.
+    // false then. Not printed first takes the face's job out of the printer's queue, where a crash may
+    // have left it waiting to print later; a face whose job is being printed stays unknown, said.
     bool askAboutOrphans(QWidget* parent);
+    // How a face's left jobs are looked for and taken out; TakeOutLeftJobs on its printer by default.
+    using LeftJobsLookup = std::function<LeftJobs(const JournalEntry& print)>;
+    void setLeftJobsLookup(LeftJobsLookup lookup) { leftJobs_ = std::move(lookup); }
 
     // Before pages go to a printer: a face the journal has as printed (or unknown: it was asked about
     // when the journal opened) is not sent again without a word. The user skips those, or prints them again
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<PrintedState> state_;
     SessionModel* session_ = nullptr;
     ActCommission commission_; // when there is no session
+    LeftJobsLookup leftJobs_;
 };
 
 // The journal's commands, named: acPrintUnprinted, acMarkSpoiled, acPrintJournal, acIssuedRegister,
@@ -114,6 +121,8 @@ QString AlreadySpoiled();
 QString NoUnprinted(TBlankSide face);
 QString OrphanQuestion(const JournalEntry& print);
 QStringList OrphanChoices();
+QString OrphanStillPrinting(const JournalEntry& print);
+QString TakenOutOfQueue();
 QString ReprintQuestion(const QStringList& faces);
 QStringList ReprintChoices();
 QString NothingLeftToPrint();

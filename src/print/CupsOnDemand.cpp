@@ -88,6 +88,10 @@ int cupsPrintFile(const char* name, const char* filename, const char* title, int
     MARVUTA_CUPS_CALL(cupsPrintFile, 0, name, filename, title, num_options, options);
 }
 
+const char* cupsUser(void) {
+    MARVUTA_CUPS_CALL(cupsUser, "");
+}
+
 http_uri_status_t httpAssembleURIf(http_uri_coding_t encoding, char* uri, int urilen, const char* scheme,
                                    const char* username, const char* host, int port, const char* resourcef,
                                    ...) {
@@ -129,6 +133,22 @@ void ippDelete(ipp_t* ipp) {
 
 ipp_attribute_t* ippFindAttribute(ipp_t* ipp, const char* name, ipp_tag_t value_tag) {
     MARVUTA_CUPS_CALL(ippFindAttribute, nullptr, ipp, name, value_tag);
+}
+
+ipp_attribute_t* ippFirstAttribute(ipp_t* ipp) {
+    MARVUTA_CUPS_CALL(ippFirstAttribute, nullptr, ipp);
+}
+
+ipp_tag_t ippGetGroupTag(ipp_attribute_t* attr) {
+    MARVUTA_CUPS_CALL(ippGetGroupTag, IPP_TAG_ZERO, attr);
+}
+
+const char* ippGetName(ipp_attribute_t* attr) {
+    MARVUTA_CUPS_CALL(ippGetName, nullptr, attr);
+}
+
+ipp_attribute_t* ippNextAttribute(ipp_t* ipp) {
+    MARVUTA_CUPS_CALL(ippNextAttribute, nullptr, ipp);
 }
 
 int ippGetCount(ipp_attribute_t* attr) {
