@@ -112,18 +112,18 @@ namespace {
 // a queue that jams at face 13 would leave faces the printer never took marked printed. One job per
 // face keeps each face's end the spooler's own word.
 //
-// Measured (bench/QueueBench.cpp, a PDF queue of a private spooler, on a shared and busy machine):
-// 36 graduates both faces, the same 72 pages as one job 1.8-1.9 s; one job per face followed to its
-// end with 100 ms polls, as before, 34 s; this window, 28 s. Our own work is about 10 ms a face; the
-// rest is the spooler's, per job (its set-up, and on that queue a ghostscript run per job), and it
-// runs one job of a queue at a time. So per-face jobs cannot come near one job on such a queue for a
-// class, and a deeper window would not help: what the window gives is that the next face is already
-// queued when the spooler finishes one, so the queue never runs empty between blanks. For 1,500
-// graduates (3,000 faces) the one job took 727 s, a quarter of a second a page, and this window
-// 1,322 s: there the ratio owes as much to the one big job's slowness as to ours. An office printer
-// that sees its queue empty may cool down and warm up for every blank; that could not be tried here.
-// Two in flight are enough to keep the queue fed; more would put faces in the queue that a failure
-// then has to take out again (a backend that cancels its failed job, instead of stopping the queue,
+// Measured (bench/QueueBench.cpp, a private spooler, on a shared and busy machine): on a PDF queue
+// that runs ghostscript for every job, as a printer's driver runs its own, 36 graduates both faces
+// took 1.2-1.9 s as one job, 28-31 s as this window and 34-38 s one face at a time with 100 ms polls.
+// On a queue that takes the PDF as it comes into /dev/null, so that a job costs only the spooler's
+// own handling: 0.08-0.16 s as one job, 2.0-2.8 s as this window (our own work 7 ms a face), 2.5-3.1 s
+// with eight in flight, 3.3 s one at a time. So what keeps a face per job from one job's time is the
+// spooler's cost per job, which it pays one job of a queue at a time; no window of ours can hide it, and the
+// blank's promise of one job a face (its own end, its own failure) is worth it. What the window gives is that
+// the next face is already queued when the spooler finishes one, so the queue never runs empty between
+// blanks. An office printer that sees its queue empty may cool down and warm up for every blank; that could
+// not be tried here. Two in flight are enough to keep the queue fed; more would put faces in the queue that a
+// failure then has to take out again (a backend that cancels its failed job, instead of stopping the queue,
 // lets the spooler begin the next face before the failure is known).
 constexpr size_t kInFlight = 2;
 
