@@ -1,5 +1,7 @@
 #include "app/Ribbon.h"
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -66,8 +68,18 @@ QToolButton* Ribbon::addButton(QWidget* page, QAction* action, bool wide) {
     button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
                                                        : Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    if (wide)
-        button->setMinimumWidth(150);
+    if (wide) {
+        // A large button's caption in two lines under each other, as a ribbon shows it: one long line
+        // would squeeze the row past what a 1366-pixel screen at 125 % holds. Menus keep the one line.
+        const QString text = action->iconText();
+        qsizetype split = -1;
+        for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+            if (split < 0 || std::abs(2 * i - text.size()) < std::abs(2 * split - text.size()))
+                split = i;
+        if (split > 0 && !text.contains(QLatin1Char('\n')))
+            action->setIconText(text.left(split) + QLatin1Char('\n') + text.mid(split + 1));
+        button->setMinimumWidth(110);
+    }
     button->setMinimumHeight(56);
     static_cast<QHBoxLayout*>(page->layout())->addWidget(button);
     return button;
