@@ -1,6 +1,7 @@
 #include "gui/AdaptToPrinterPanel.h"
 #include "gui/CalibrationDialog.h"
 #include "print/PrinterCorrection.h"
+#include "session/SessionModel.h"
 #include "support/FakePrompts.h"
 #include "support/ScannedSheet.h"
 #include "support/ShownWindow.h"
@@ -24,6 +25,12 @@ QString SaveScan(const QTemporaryDir& dir, const ScannedSheet::Printed& printed)
     return ScannedSheet::Take(printed, shot).save(path) ? path : QString();
 }
 
+PrinterCorrection Corrected(float x, float y) {
+    PrinterCorrection c;
+    c.SetCorrection(x, y);
+    return c;
+}
+
 double Box(const AdaptToPrinterPanel& panel, const char* name) {
     return panel.findChild<QDoubleSpinBox*>(QLatin1String(name))->value();
 }
@@ -36,9 +43,10 @@ TEST(CalibrationPanel, AcceptedMeasurementFillsTheBoxesRejectedChangesNothing) {
     QTemporaryDir dir;
     const ScannedSheet::Printed printed = ScannedSheet::Print(1.2, -0.7);
     const QString scan = SaveScan(dir, printed);
-    PrinterCorrection correction;
-    correction.SetCorrection(0.5f, 0.5f);
-    AdaptToPrinterPanel panel(correction, nullptr);
+    SessionModel session;
+    session.setCorrection(Corrected(0.5f, 0.5f));
+    const PrinterCorrection& correction = session.correction();
+    AdaptToPrinterPanel panel(session, nullptr);
     FakePrompts prompts;
     panel.setPrompts(&prompts);
     bool accept = false;
@@ -71,8 +79,9 @@ TEST(CalibrationPanel, AcceptedMeasurementFillsTheBoxesRejectedChangesNothing) {
 
 TEST(CalibrationPanel, ARefusedImageIsSaidAndTheBackSheetGoesToTheBack) {
     QTemporaryDir dir;
-    PrinterCorrection correction;
-    AdaptToPrinterPanel panel(correction, nullptr);
+    SessionModel session;
+    const PrinterCorrection& correction = session.correction();
+    AdaptToPrinterPanel panel(session, nullptr);
     FakePrompts prompts;
     panel.setPrompts(&prompts);
     panel.setMeasureConfirm([](QWidget*, const QImage&, const SheetMeasure::Result&) { return true; });
@@ -96,8 +105,9 @@ TEST(CalibrationPanel, ADroppedImageIsMeasured) {
     QTemporaryDir dir;
     const ScannedSheet::Printed printed = ScannedSheet::Print(0.0, 3.0, true);
     const QString scan = SaveScan(dir, printed);
-    PrinterCorrection correction;
-    AdaptToPrinterPanel panel(correction, nullptr);
+    SessionModel session;
+    const PrinterCorrection& correction = session.correction();
+    AdaptToPrinterPanel panel(session, nullptr);
     int shown = 0;
     panel.setMeasureConfirm(
         [&](QWidget*, const QImage&, const SheetMeasure::Result&) { return ++shown > 0; });

@@ -502,3 +502,22 @@ TEST(LayoutNumbers, RoundHalfEvenSaturates) {
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(LayoutNumbers::RoundHalfEven(value), expected) << value;
 }
+
+// One stepping rule for the dialog's buttons and the preview's keys: the step added, the sum kept
+// within a metre either way, a typed X never below 0.
+TEST(LayoutNumbers, AStepStaysWithinTheSheetsBounds) {
+    const struct {
+        double value, step, lowest, expected;
+    } cases[] = {
+        {22.0, LayoutNumbers::StepYDialog, -LayoutNumbers::MaxMm, 22.1},
+        {22.0, -LayoutNumbers::StepYKeyFine, -LayoutNumbers::MaxMm, 21.8},
+        {999.5, LayoutNumbers::StepYKey, -LayoutNumbers::MaxMm, 1000.0},
+        {-1000.0, -LayoutNumbers::StepX, -LayoutNumbers::MaxMm, -1000.0},
+        {0.0, -LayoutNumbers::StepX, 0.0, 0.0},
+        {-5.0, LayoutNumbers::StepX, 0.0, 0.0},
+        {1000.0, LayoutNumbers::StepX, 0.0, 1000.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(LayoutNumbers::Stepped(c.value, c.step, c.lowest), c.expected)
+            << c.value << " + " << c.step;
+}

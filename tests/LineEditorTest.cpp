@@ -1,6 +1,7 @@
 #include "layout/LineEditor.h"
 #include "layout/Layout.h"
 #include "layout/LayoutFile.h"
+#include "layout/LayoutNumbers.h"
 #include "layout/MarkerRules.h"
 #include "support/LocaleGuard.h"
 
@@ -171,4 +172,19 @@ TEST(LineEditor, KeysAndDragsStopAtTheEdgeOfAnyPaper) {
     EXPECT_EQ(fio.X, 1000);
     EXPECT_EQ(fio.Y, 1000);
     EXPECT_EQ(e.layout.CenterXmm, 1049);
+}
+
+// The keys step by the layout's one rule: a line at the edge of the range stays there and the
+// key changes nothing, as the dialog's button does.
+TEST(LineEditor, KeysStopAtTheEdgeOfTheRange) {
+    Editing e;
+    TImgLine& fio = e.line("Fio1Line");
+    e.editor.Press(fio, {5, 4}, Qt::RightButton);
+    e.editor.Release();
+    fio.Y = LayoutNumbers::MaxMm;
+    EXPECT_FALSE(e.key(Qt::Key_Down));
+    EXPECT_EQ(fio.Y, LayoutNumbers::MaxMm);
+    EXPECT_FALSE(e.editor.CanUndo());
+    EXPECT_TRUE(e.key(Qt::Key_Up, Qt::ControlModifier));
+    EXPECT_DOUBLE_EQ(fio.Y, LayoutNumbers::MaxMm - LayoutNumbers::StepYKeyFine);
 }

@@ -119,6 +119,9 @@ TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
     QTest::mouseClick(w.window.View().panel(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(box->isVisible());
     box->setPlainText("Українська мова*(письмово) 10\nМатематика 9");
+    EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,
+              QStringList({"Українська мова*(письмово) 10", "Математика 9"}))
+        << "the session has the lines as they are typed";
     w.window.Session().select(empty == 0 ? 1 : 0); // another graduate: the lines stay with the first
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,

@@ -4,6 +4,7 @@
 #include "print/PrinterSetup.h"
 #include "print/TestSheetJob.h"
 #include "render/RecordingCanvas.h"
+#include "session/SessionModel.h"
 
 #include "support/FakePrompts.h"
 #include "support/NoSpooler.h"
@@ -195,11 +196,12 @@ TEST(TestSheet, MarksNumbersAndInstructionsAtTheirMillimetres) {
 }
 
 TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
-    PrinterCorrection correction;
+    SessionModel session;
+    const PrinterCorrection& correction = session.correction();
     QAction toggle;
     toggle.setCheckable(true);
     toggle.setChecked(true);
-    AdaptToPrinterPanel panel(correction, &toggle);
+    AdaptToPrinterPanel panel(session, &toggle);
     panel.setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
     panel.prepareToShow();
     auto* x1 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact1"));
@@ -244,6 +246,32 @@ TEST(AdaptToPrinterPanel, BoxesButtonsAndLabels) {
     EXPECT_FALSE(toggle.isChecked());
 }
 
+// The panel writes through the session and follows it: a correction set elsewhere (a settings
+// import) shows in the open panel without anyone telling it to look again.
+TEST(AdaptToPrinterPanel, FollowsTheSessionsCorrection) {
+    SessionModel session;
+    AdaptToPrinterPanel panel(session, nullptr);
+    panel.setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    panel.prepareToShow();
+    QSignalSpy changed(&session, &SessionModel::correctionChanged);
+    auto* x1 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact1"));
+    auto* cross2 = panel.findChild<QCheckBox*>(QStringLiteral("cbCross2Only"));
+    auto* lblX = panel.findChild<QLabel*>(QStringLiteral("lblXcorr"));
+    ASSERT_TRUE(x1 && cross2 && lblX);
+    x1->setValue(52.5);
+    EXPECT_EQ(session.correction().XFact1, 52.5);
+    EXPECT_EQ(changed.count(), 1);
+
+    PrinterCorrection imported;
+    imported.XFact1 = 47.0;
+    imported.SetCross2Only(false);
+    imported.SetCorrection(-2.0f, 1.0f);
+    session.setCorrection(imported);
+    EXPECT_EQ(x1->value(), 47.0);
+    EXPECT_FALSE(cross2->isChecked());
+    EXPECT_EQ(lblX->text(), QStringLiteral("Корекція по горизонталі: -2,0 мм"));
+}
+
 // Each face keeps its own measurements and correction once the back has its own; unticked, the
 // one correction prints both faces, and ticking it again finds the back's values as they were.
 TEST(PrinterCorrection, TheBackHasItsOwnCorrectionOnlyWhileTicked) {
@@ -278,9 +306,12 @@ TEST(PrinterCorrection, TheBackHasItsOwnCorrectionOnlyWhileTicked) {
 
 // The panel shows, calculates and prints the test sheet with the face chosen beside the box.
 TEST(AdaptToPrinterPanel, TheChosenFaceIsCalculatedAndItsTestSheetCarriesItsCorrection) {
-    PrinterCorrection correction;
-    correction.SetCorrection(0.5f, 0.5f);
-    AdaptToPrinterPanel panel(correction, nullptr);
+    SessionModel session;
+    PrinterCorrection start;
+    start.SetCorrection(0.5f, 0.5f);
+    session.setCorrection(start);
+    const PrinterCorrection& correction = session.correction();
+    AdaptToPrinterPanel panel(session, nullptr);
     panel.setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
     panel.prepareToShow();
     auto* separate = panel.findChild<QCheckBox*>(QStringLiteral("cbSeparateBack"));
@@ -318,7 +349,9 @@ TEST(AdaptToPrinterPanel, TheChosenFaceIsCalculatedAndItsTestSheetCarriesItsCorr
     printer.setOutputFileName(dir.filePath(QStringLiteral("sheet.pdf")));
     QFont subj(QStringLiteral("Times New Roman"));
     subj.setPointSize(12);
-    ASSERT_TRUE(PrintTestSheet(printer, 210, 148, subj, panel.face()).printed());
+    PrinterCorrection face = panel.face();
+    ASSERT_TRUE(PrintTestSheet(printer, 210, 148, subj, face).printed());
+    session.noteTestSheetPrinted(panel.backChosen());
     const auto pages = PdfProbe::WordsByPage(dir.filePath(QStringLiteral("sheet.pdf")));
     ASSERT_EQ(pages.size(), 1u);
     const auto two = std::find_if(pages[0].begin(), pages[0].end(),
@@ -343,13 +376,15 @@ TEST(PrinterCorrection, AMismeasuredSheetLeavesTheCorrection) {
     EXPECT_TRUE(correction.Calculate());
     EXPECT_FLOAT_EQ(correction.Xcorr(), 2.0f);
 
-    AdaptToPrinterPanel panel(correction, nullptr);
+    SessionModel session;
+    session.setCorrection(correction);
+    AdaptToPrinterPanel panel(session, nullptr);
     auto* x2 = panel.findChild<QDoubleSpinBox*>(QStringLiteral("edXFact2"));
     ASSERT_TRUE(x2);
     x2->setValue(-20.0);
-    EXPECT_EQ(correction.XFact2, CorrectionBounds::MinMeasuredMm);
+    EXPECT_EQ(session.correction().XFact2, CorrectionBounds::MinMeasuredMm);
     x2->setValue(1e6);
-    EXPECT_EQ(correction.XFact2, CorrectionBounds::MaxMeasuredMm);
+    EXPECT_EQ(session.correction().XFact2, CorrectionBounds::MaxMeasuredMm);
     EXPECT_TRUE(CorrectionBounds::CorrectionOk(-100.0));
     EXPECT_FALSE(CorrectionBounds::CorrectionOk(3e38));
     EXPECT_FALSE(CorrectionBounds::MeasuredOk(-0.5));

@@ -101,3 +101,83 @@ TEST(SessionModel, TheStoreGetsBackWhatItGave) {
     EXPECT_EQ(session.classMode(), cm11_Old);
     EXPECT_TRUE(session.offersAvg200());
 }
+
+// The session is the only writer of what the window shows: every change is announced once, a
+// setting given again announces nothing.
+TEST(SessionModel, SwitchesAndTheCorrectionAreAnnouncedWhenTheyChange) {
+    SessionModel session;
+    QSignalSpy next(&session, &SessionModel::autoNextChanged);
+    QSignalSpy update(&session, &SessionModel::autoCheckUpdateChanged);
+    QSignalSpy correction(&session, &SessionModel::correctionChanged);
+    session.setAutoNext(true);
+    session.setAutoCheckUpdate(true);
+    EXPECT_EQ(next.count() + update.count(), 0) << "both are on from the start";
+    session.setAutoNext(false);
+    session.setAutoCheckUpdate(false);
+    ASSERT_EQ(next.count(), 1);
+    EXPECT_FALSE(next.takeFirst().at(0).toBool());
+    ASSERT_EQ(update.count(), 1);
+    EXPECT_FALSE(update.takeFirst().at(0).toBool());
+
+    StoredSettings stored;
+    stored.Correction.SetCorrection(2.0f, -1.0f);
+    session.applyStored(stored);
+    EXPECT_EQ(next.count(), 1) << "the stored switches come back on";
+    EXPECT_EQ(update.count(), 1);
+    EXPECT_EQ(correction.count(), 1);
+    EXPECT_FLOAT_EQ(session.correction().Xcorr(), 2.0f);
+
+    PrinterCorrection separate = session.correction();
+    separate.SeparateBack = true;
+    separate.BackFace().SetCorrection(-3.0f, 0.0f);
+    session.setCorrection(separate);
+    session.noteTestSheetPrinted(true);
+    EXPECT_EQ(correction.count(), 3);
+    ASSERT_TRUE(session.correction().BackFace().Base());
+    EXPECT_FLOAT_EQ(session.correction().BackFace().Base()->first, -3.0f);
+    EXPECT_FALSE(session.correction().Base()) << "only the printed face takes a base";
+}
+
+// What is typed in the shared-data panel is the session's draft, shown until it is dropped; the
+// shared data stay what the last OK gave.
+TEST(SessionModel, TheSharedDraftIsShownUntilDropped) {
+    SessionModel session;
+    SharedSchoolData taken;
+    taken.Director = QStringLiteral("Ганна Коваль");
+    session.setShared(taken);
+    SharedSchoolData typed = taken;
+    typed.Director = QStringLiteral("Інший керівник");
+    session.setSharedDraft(typed);
+    EXPECT_EQ(session.shownShared().Director, "Інший керівник");
+    EXPECT_EQ(session.shared().Director, "Ганна Коваль");
+    session.dropSharedDraft();
+    EXPECT_EQ(session.shownShared().Director, "Ганна Коваль");
+}
+
+// Which average boxes each class offers: one rule, asked by the window and the switches alike.
+TEST(SessionModel, EachClassOffersItsAverages) {
+    struct Case {
+        const char* steps; // s: switch the class, o: tick the old-blank box
+        bool showAvg12;
+        bool avg9, avg12, avg200;
+    } cases[] = {
+        {"", false, true, false, false}, {"", true, true, false, false},  {"s", false, false, true, false},
+        {"s", true, false, true, true},  {"os", true, false, true, true}, {"ss", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SessionModel session;
+        RenderOptions o = session.options();
+        o.ShowAvg12 = c.showAvg12;
+        session.setOptions(o);
+        for (const char* step = c.steps; *step; ++step) {
+            if (*step == 's')
+                session.switchClass();
+            else
+                session.setOldBlank(true);
+        }
+        const std::string at = std::string(c.steps) + (c.showAvg12 ? " +12" : "");
+        EXPECT_EQ(session.offersAvg9(), c.avg9) << at;
+        EXPECT_EQ(session.offersAvg12(), c.avg12) << at;
+        EXPECT_EQ(session.offersAvg200(), c.avg200) << at;
+    }
+}

@@ -1,3 +1,4 @@
+#include "session/SettingsTransfer.h"
 #include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
 #include "support/MarvutaProcess.h"
@@ -53,6 +54,8 @@ TEST(SettingsCommand, ShowExportImportFromAFreshFolder) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("YFact2") && refused.err.contains("рядку 5"))
         << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(SettingsTransfer::Read(bad, StoredSettings{}).error))
+        << "worded as the window words it";
     EXPECT_EQ(Read(StoreFilePath()), before);
 
     const QString unknown = dir.filePath("unknown.ini");

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "gui/LayoutDialog.h"
 #include "print/PrinterCorrection.h"
+#include "session/SettingsTransfer.h"
 #include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
 #include "support/FakePrompts.h"
@@ -110,13 +111,14 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         w.find<QCheckBox>("cbShowAvg200")->setChecked(true);
         for (const char* name : {"ac2RowsAvg", "acShowDpaFreeGenderEnding", "acShowMedalGenderEnding"})
             w.window->command(name)->trigger();
-        PrinterCorrection& c = w.window->Session().correction();
+        PrinterCorrection c = w.window->Session().correction();
         c.SetCross2Only(false);
         c.XFact1 = 51.0;
         c.XFact2 = 121.0;
         c.YFact1 = 49.6;
         c.YFact2 = 119.4;
         c.Calculate();
+        w.window->Session().setCorrection(c);
         w.window->OpenLayoutFile(layoutPath);
         w.prompts.fileNames.push_back(fontsPath);
         w.prompts.answers.push_back(Prompts::Answer::Yes);
@@ -282,6 +284,8 @@ TEST(SettingsWindow, ExportAndARefusedImport) {
     w.window->findChild<QAction*>("mImportSettings")->trigger();
     ASSERT_EQ(w.prompts.asked.size(), asked + 2); // the file dialog, then the error; no question
     EXPECT_TRUE(w.prompts.lastMessage().contains("IssueDate")) << w.prompts.lastMessage().toStdString();
+    EXPECT_EQ(w.prompts.lastMessage(), SettingsTransfer::Read(bad, StoredSettings{}).error)
+        << "worded as the command words it";
     EXPECT_EQ(w.box("edSchool1_9")->text(), "Ліцей № 5");
 
     // The entries stand right before "Вихід".

@@ -44,7 +44,9 @@ TEST(SharedDataPanel, CancelRestoresEveryBox) {
     EXPECT_EQ(p.box("edGod")->text(), "2024");
     p.box("edSchool1_9")->setText("Гімназія");
     p.box("edDirectorShared")->setText("Інший керівник");
-    EXPECT_EQ(p.window.View().shownShared().Director, "Інший керівник"); // the back side follows the typing
+    EXPECT_EQ(p.window.Session().shownShared().Director,
+              "Інший керівник"); // the back side follows the typing
+    EXPECT_EQ(p.window.Session().shownShared().FSchoolName_9.FLine1, "Гімназія");
     p.box("edGod")->setText("25");
     p.click("btnCancel");
     EXPECT_FALSE(p.panel->isVisible());
@@ -54,6 +56,7 @@ TEST(SharedDataPanel, CancelRestoresEveryBox) {
     EXPECT_EQ(p.box("edGod")->text(), "2024");
     EXPECT_EQ(p.window.Session().shared().Director, "Ганна Коваль");
     EXPECT_EQ(p.window.Session().shared().FSchoolName_9.FLine1, "Ліцей № 3");
+    EXPECT_EQ(p.window.Session().shownShared().Director, "Ганна Коваль") << "the draft goes with the panel";
 }
 
 TEST(SharedDataPanel, OkRefusesABadYearAndTakesNothing) {

@@ -61,7 +61,7 @@ struct Dialogue {
     std::vector<bool> downloadShown;
     std::vector<QString> details;
     std::function<void(qint64 received)> onProgress;
-    UpdateDialogue dialogue{prompts, nullptr, stopRequested, hooks()};
+    UpdateDialogue dialogue{prompts, nullptr, [this] { return stopRequested; }, hooks()};
 
     Dialogue() {
         dialogue.Settings.Site = server.site();
@@ -471,7 +471,7 @@ TEST(InstallerDownload, StopMidwayLeavesNoFileAndTheUsersFileUntouched) {
         EXPECT_FALSE(ok);
         EXPECT_GE(seenAtStop, 40000);
         EXPECT_LT(d.server.bodyBytesSent, 200000); // stopped, not finished
-        EXPECT_FALSE(d.stopRequested);
+        EXPECT_TRUE(d.stopRequested) << "the dialogue only asks; the Stop is its owner's to forget";
         ASSERT_EQ(d.prompts.asked.size(), 1u);
         EXPECT_EQ(d.prompts.asked[0].icon, Prompts::Icon::Warning);
         EXPECT_EQ(d.prompts.asked[0].text, "Завантаження зупинено");

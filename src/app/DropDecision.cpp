@@ -1,5 +1,6 @@
 #include "app/DropDecision.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -36,3 +37,16 @@ QString FirstDroppedFile(const QList<QUrl>& urls) {
         return {};
     return urls.first().toLocalFile();
 }
+
+namespace DropTexts {
+
+QString NotRecognised() {
+    return QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка");
+}
+
+QString InternalFault(const QString& path) {
+    return QStringLiteral("Не вдалося відкрити файл «%1»: внутрішня помилка програми.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace DropTexts

@@ -16,3 +16,10 @@ bool IsSpreadsheetFile(const QString& path);
 
 // The first local file of a drop, or an empty text.
 QString FirstDroppedFile(const QList<QUrl>& urls);
+
+namespace DropTexts {
+// What a drop that is neither a workbook nor a layout file is told.
+QString NotRecognised();
+// A file whose opening failed inside the program rather than in the file.
+QString InternalFault(const QString& path);
+} // namespace DropTexts

@@ -7,9 +7,11 @@
 #include "app/HelpColumn.h"
 #include "app/HelpTexts.h"
 #include "app/JournalController.h"
+#include "app/LayoutFiles.h"
 #include "app/OptionSwitches.h"
 #include "app/PreviewPanel.h"
 #include "app/PreviewView.h"
+#include "app/PrintCommands.h"
 #include "app/Ribbon.h"
 #include "app/SharedDataEditor.h"
 #include "app/SharedDataPanel.h"
@@ -143,8 +145,7 @@ void TMainF::createSharedDataPanel() {
 void TMainF::wireSession() {
     connect(command("acOpenTemplate"), &QAction::triggered, this, &TMainF::OpenTemplate);
     connect(command("acImportFromExcel"), &QAction::triggered, this, [this] {
-        const QString path =
-            prompts_.openFileName(this, command("acImportFromExcel")->text(), ImportFilter());
+        const QString path = prompts_.openFileName(this, CommandCaption("acImportFromExcel"), ImportFilter());
         if (!path.isEmpty())
             importGradeSheet(path);
     });
@@ -163,12 +164,12 @@ void TMainF::wireSession() {
         preview_->redrawData();
     });
     connect(session_, &SessionModel::sheetChanged, this, [this] {
-        preview_->closeDpaBox(false); // lines typed for the previous sheet's graduate have no owner
+        preview_->closeDpaBox(); // the box was the previous sheet's
         const QSignalBlocker quiet(lbPupils_);
         lbPupils_->clear();
         for (const auto& pupil : session_->sheet().Pupils)
             lbPupils_->addItem(pupil.FIO);
-        journal_->markList(*lbPupils_, session_->sheet());
+        print_->journal().markList(*lbPupils_, session_->sheet());
         UpdateCommandStates();
         UpdateCaption();
     });
@@ -177,7 +178,7 @@ void TMainF::wireSession() {
             const QSignalBlocker quiet(lbPupils_);
             lbPupils_->setCurrentRow(index);
         }
-        preview_->closeDpaBox(true);
+        preview_->closeDpaBox();
         document_->editor().SelectLine(nullptr);
         preview_->redrawBlank();
         preview_->redrawData();
@@ -186,13 +187,13 @@ void TMainF::wireSession() {
     connect(session_, &SessionModel::sharedChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::fontsChanged, preview_, &PreviewView::redrawData);
     connect(session_, &SessionModel::storedApplied, this, [this] {
-        menus_.autoNext->setChecked(session_->autoNext());
-        menus_.autoCheckUpdate->setChecked(session_->autoCheckUpdate());
         menus_.oldBlank->setChecked(session_->oldBlank());
         options_->show();
     });
     connect(menus_.autoNext, &QCheckBox::toggled, session_, &SessionModel::setAutoNext);
+    connect(session_, &SessionModel::autoNextChanged, menus_.autoNext, &QCheckBox::setChecked);
     connect(menus_.autoCheckUpdate, &QCheckBox::toggled, session_, &SessionModel::setAutoCheckUpdate);
+    connect(session_, &SessionModel::autoCheckUpdateChanged, menus_.autoCheckUpdate, &QCheckBox::setChecked);
 }
 
 void TMainF::wireOptions() {
@@ -201,7 +202,7 @@ void TMainF::wireOptions() {
         RenderOptions o = session_->options();
         if ((o.Side == bsBack) == back)
             return;
-        preview_->closeDpaBox(true);
+        preview_->closeDpaBox();
         preview_->panel()->setToolTip(QString());
         o.Side = back ? bsBack : bsSpread;
         session_->setOptions(o);
@@ -217,9 +218,7 @@ void TMainF::showClass() {
     QAction* setClass = command("acSetClass");
     setClass->setData(tag);
     setClass->setIcon(ClassNumberIcon(tag));
-    status_->showAvg9()->setVisible(tag == 9);
-    status_->showAvg12()->setVisible(tag == 11);
-    status_->showAvg200()->setVisible(session_->offersAvg200());
+    options_->showOffered();
     status_->setText(StatusStrip::Class, QStringLiteral("%1-й клас").arg(tag));
 }
 
@@ -304,12 +303,13 @@ void TMainF::OpenDroppedFile(const QString& path) {
             OpenLayoutFile(path);
             return;
         case DropAction::NotRecognised:
-            prompts_.message(this, Prompts::Icon::Error,
-                             QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка"));
+            prompts_.message(this, Prompts::Icon::Error, DropTexts::NotRecognised());
             return;
         }
     } catch (...) {
-        prompts_.message(this, Prompts::Icon::Error, QStringLiteral("Oops! ((("));
+        // Nothing below throws on a bad file (a bad file is said by its reader); what reaches here
+        // is a fault of the program or the machine, said instead of ending the run.
+        prompts_.message(this, Prompts::Icon::Error, DropTexts::InternalFault(path));
     }
 }
 
@@ -325,17 +325,15 @@ void TMainF::importGradeSheet(const QString& path) {
     ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
     QCoreApplication::processEvents();
 
-    const ImportOutcome outcome = ImportWorkbookFile(
-        path, session_->oldBlank(), session_->classMode(),
+    SheetImport import(*session_, prompts_);
+    const ImportOutcome outcome = import.run(
+        path,
         [this] {
             QCoreApplication::processEvents();
             return StopRequested;
         },
         [this](int done, int total) { waitPanel_->setProgress(done, total); });
-    if (outcome.ending != ImportOutcome::Ending::Failed) {
-        // Only a usable sheet replaces the previous one.
-        session_->setClassMode(outcome.classMode);
-        session_->setSheet(outcome.sheet, path);
+    if (SheetImport::Taken(outcome)) {
         ShowHelp(session_->schoolLinesComplete() ? HelpTexts::Pupils() : HelpTexts::PupilsSchoolIncomplete());
         if (outcome.ending != ImportOutcome::Ending::GenderMissing)
             menus_.ribbon->setCurrentTab(QStringLiteral("tshPrint"));
@@ -343,9 +341,7 @@ void TMainF::importGradeSheet(const QString& path) {
     ShowWaitPanel(false, {});
     StopRequested = false;
     QApplication::restoreOverrideCursor();
-    for (const ImportProblem& problem : outcome.problems)
-        prompts_.message(this, problem.isWarning() ? Prompts::Icon::Warning : Prompts::Icon::Error,
-                         problem.message);
+    import.report(outcome, this);
     busy_->end();
     if (outcome.tooManySubjects)
         menus_.spreadPopup->popup(mapToGlobal(QPoint(width() / 2, height() / 2)));
@@ -361,29 +357,14 @@ void TMainF::showEvent(QShowEvent* event) {
 
 void TMainF::deferredStartup() {
     preview_->fit();
-    showPrinter();
+    print_->showPrinter();
     ShowHelp(HelpTexts::NoPupils());
-    status_->showAvg9()->setVisible(ClassModes::ClassNumberOf(session_->classMode()) == 9);
+    options_->showOffered();
     if (!fontWarning_.isEmpty())
         status_->showMessage(fontWarning_, 15000);
     showNotices();
     if (!pendingFile_.isEmpty())
         OpenDroppedFile(std::exchange(pendingFile_, QString()));
-}
-
-bool TMainF::layoutMayBeReplaced() {
-    if (!document_->isModified())
-        return true;
-    switch (prompts_.ask(layoutPromptParent(), Prompts::Icon::Question,
-                         QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
-                         Prompts::Buttons::YesNoCancel)) {
-    case Prompts::Answer::Yes:
-        return SaveLayout(false); // a save that failed keeps the layout rather than lose it
-    case Prompts::Answer::No:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TMainF::closeEvent(QCloseEvent* event) {
@@ -393,7 +374,7 @@ void TMainF::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (layoutMayBeReplaced())
+    if (layoutFiles_->mayBeReplaced())
         event->accept();
     else
         event->ignore();

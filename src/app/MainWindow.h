@@ -2,7 +2,6 @@
 
 #include "app/MainMenus.h"
 #include "gui/LayoutDialog.h"
-#include "print/PrinterChoice.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,24 +11,22 @@
 #include <memory>
 
 class BusyGuard;
+class HelpColumn;
 class LayoutDocument;
+class LayoutFiles;
 class OptionSwitches;
-class PrintPanels;
 class PreviewView;
+class PrintCommands;
 class PrinterChooser;
 class Prompts;
 class QListWidget;
 class QPrinter;
 class SessionModel;
-class JournalController;
 class StatusStrip;
 class TAboutBox;
-class HelpColumn;
+class UpdateCommands;
 class UpdateDialogue;
 class WaitPanel;
-struct PrintContext;
-struct PrintOutcome;
-class PrintController;
 struct RunSettings;
 
 // The import's open dialog: every kind of workbook the import reads.
@@ -42,7 +39,7 @@ struct MainWindowSetup {
 
 // The main window: shows the session and the layout document and forwards the user's commands
 // to them and to the classes that do the work.
-class TMainF : public QMainWindow, private LayoutFileActions {
+class TMainF : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -111,8 +108,8 @@ public:
 
     // An address in the default browser or mail program; a message in Ukrainian otherwise.
     void OpenInBrowser(const QUrl& url);
-    UpdateDialogue& Updates() const { return *updates_; }
-    TAboutBox* AboutBox() const { return aboutBox_; }
+    UpdateDialogue& Updates() const;
+    TAboutBox* AboutBox() const;
 
 Q_SIGNALS:
     // Emitted after a graduate was selected and the preview redrawn.
@@ -138,28 +135,14 @@ private:
     void createUpdates(const Setup& setup);
     void deferredStartup();
     void showNotices();
-    void wireJournal();
     void importGradeSheet(const QString& path);
     // After a change of the whole layout or of one line: markers, dialog, status, preview.
     void afterLayoutChanged(bool pageMayChange);
-    // True when the layout may be replaced: not modified, saved, or the user said "Ні".
-    bool layoutMayBeReplaced();
-    // The window the layout's file dialogs and messages open over.
-    QWidget* layoutPromptParent();
-    QString LayoutSavePath(bool askName) override;
-    void LayoutSaveFailed(const QString& error) override;
-    bool OpenLayoutFileAsked() override;
-    // The context of a job from the session as it stands, typed DPA lines included.
-    PrintContext printContext();
-    // Whether a job may go to the current printer: one the toolkit only guessed is chosen first.
-    bool printerReady();
-    void showPrinter();
-    // The status bar's word on the last job, which replaces the one before.
-    void showJobEnd(const PrintOutcome& outcome);
 
     Prompts& prompts_;
     SessionModel* session_;
     LayoutDocument* document_;
+    LayoutFiles* layoutFiles_ = nullptr;
     QHash<QString, QAction*> commands_;
     MainMenus menus_;
     PreviewView* preview_ = nullptr;
@@ -175,16 +158,6 @@ private:
     QString pendingFile_;
     QStringList notices_;
     bool shownOnce_ = false;
-    // The settings store was lost at start (RunSettings::storeLost), and whether the user has said
-    // blanks may take the defaults since.
-    bool storeLost_ = false;
-    bool defaultsConfirmed_ = false;
-    std::unique_ptr<QPrinter> printer_;
-    PrinterChoice printerChoice_;
-    JournalController* journal_ = nullptr;
-    std::unique_ptr<PrinterChooser> chooser_;
-    std::unique_ptr<PrintController> print_;
-    PrintPanels* panels_ = nullptr;
-    UpdateDialogue* updates_ = nullptr;
-    TAboutBox* aboutBox_ = nullptr;
+    PrintCommands* print_ = nullptr;
+    UpdateCommands* updates_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/FontsMenu.h"
+#include "app/LayoutFiles.h"
 #include "app/PreviewView.h"
 #include "app/Ribbon.h"
 #include "app/StatusStrip.h"
@@ -11,7 +12,6 @@
 #include "render/FieldFonts.h"
 #include "session/SessionModel.h"
 #include "ui/Prompts.h"
-#include "ui/SaveTarget.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -19,14 +19,9 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-namespace {
-
-const char* const kLayoutFilter = "Файли макетів бланків (*.blf)";
-
-} // namespace
-
 void TMainF::createLayoutCommands() {
-    connect(command("acOpenBlank"), &QAction::triggered, this, &TMainF::OpenLayoutFileAsked);
+    layoutFiles_ = new LayoutFiles(*document_, prompts_, *this);
+    connect(command("acOpenBlank"), &QAction::triggered, layoutFiles_, &LayoutFiles::OpenLayoutFileAsked);
     connect(command("acSaveBlankSettings"), &QAction::triggered, this, [this] { SaveLayout(false); });
     connect(command("acSaveBlankAs"), &QAction::triggered, this, [this] { SaveLayout(true); });
     connect(command("acRestoreDefaultBlank"), &QAction::triggered, this, &TMainF::RestoreDefaultLayout);
@@ -56,7 +51,8 @@ void TMainF::createLayoutCommands() {
         UpdateCommandStates();
     });
 
-    blankSettings_ = new TBlankSettingsF(*document_, *this, this);
+    blankSettings_ = new TBlankSettingsF(*document_, *layoutFiles_, this);
+    layoutFiles_->setDialog(blankSettings_);
     connect(command("acBlankSettings"), &QAction::triggered, blankSettings_, &QDialog::show);
 }
 
@@ -73,58 +69,16 @@ void TMainF::afterLayoutChanged(bool pageMayChange) {
     }
 }
 
-QWidget* TMainF::layoutPromptParent() {
-    // Over the layout dialog while it is open: a box beneath it would leave the program looking
-    // frozen.
-    return blankSettings_ && blankSettings_->isVisible() ? static_cast<QWidget*>(blankSettings_) : this;
-}
-
-bool TMainF::OpenLayoutFileAsked() {
-    const QString path = prompts_.openFileName(layoutPromptParent(), command("acOpenBlank")->text(),
-                                               QString::fromUtf8(kLayoutFilter));
-    return !path.isEmpty() && OpenLayoutFile(path);
-}
-
 bool TMainF::OpenLayoutFile(const QString& path) {
-    if (!layoutMayBeReplaced())
-        return false;
-    const LayoutFileResult result = document_->open(path);
-    if (!result.ok)
-        prompts_.message(layoutPromptParent(), Prompts::Icon::Error, result.error);
-    else if (!result.notice.isEmpty())
-        prompts_.message(layoutPromptParent(), Prompts::Icon::Warning, result.notice);
-    return result.ok;
-}
-
-QString TMainF::LayoutSavePath(bool askName) {
-    if (!askName && !document_->path().isEmpty())
-        return document_->path();
-    QWidget* parent = layoutPromptParent();
-    const QString path = prompts_.saveFileName(parent, command("acSaveBlankAs")->text(),
-                                               QString::fromUtf8(kLayoutFilter), document_->path());
-    return WithSuffixAsked(prompts_, parent, path, QStringLiteral(".blf"));
-}
-
-void TMainF::LayoutSaveFailed(const QString& error) {
-    prompts_.message(layoutPromptParent(), Prompts::Icon::Error, error);
+    return layoutFiles_->open(path);
 }
 
 bool TMainF::SaveLayout(bool askName) {
-    const QString path = LayoutSavePath(askName);
-    if (path.isEmpty())
-        return false; // cancelled: nothing written, the modified state stays
-    const LayoutFileResult result = document_->save(path);
-    if (!result.ok)
-        LayoutSaveFailed(result.error);
-    return result.ok;
+    return layoutFiles_->save(askName);
 }
 
 void TMainF::RestoreDefaultLayout() {
-    if (!layoutMayBeReplaced())
-        return;
-    document_->restoreDefaults();
-    prompts_.message(this, Prompts::Icon::Information,
-                     QStringLiteral("Встановлені налаштування макету за замовчуванням"));
+    layoutFiles_->restoreDefaults();
 }
 
 void TMainF::createFonts() {

@@ -2,12 +2,12 @@
 // keeps them. The keys and their values are StoredSettings'.
 #include "app/MainWindow.h"
 
-#include "app/PrintPanels.h"
-#include "data/AtomicFile.h"
-#include "data/IniFile.h"
+#include "app/LayoutFiles.h"
+#include "app/PrintCommands.h"
 #include "layout/LayoutDocument.h"
 #include "session/RunSettings.h"
 #include "session/SessionModel.h"
+#include "session/SettingsTransfer.h"
 #include "session/StoredSettings.h"
 #include "ui/Prompts.h"
 #include "ui/SaveTarget.h"
@@ -23,12 +23,9 @@ const char* const kSettingsFilter = "Файли налаштувань (*.ini)";
 
 void TMainF::ApplyRunSettings(const RunSettings& run) {
     // Before the settings are applied: the journal's year is chosen as they are.
-    storeLost_ = run.storeLost;
-    defaultsConfirmed_ = false;
+    print_->setStoreLost(run.storeLost);
     session_->applyStored(run.settings);
     document_->adopt(run.layout, run.layoutPath(), run.layoutFromFile);
-    if (panels_)
-        panels_->correctionReplaced();
     for (const RunNotice& notice : run.notices)
         notices_ << notice.text;
     if (isVisible())
@@ -61,10 +58,9 @@ void TMainF::ExportSettings() {
                                          QStringLiteral(".ini"));
     if (path.isEmpty())
         return;
-    QString reason;
-    if (!WriteFileAtomically(path, SettingsText(session_->stored(document_->path())).toUtf8(), &reason))
-        prompts_.message(this, Prompts::Icon::Error,
-                         QStringLiteral("Не вдалося зберегти файл \"%1\": %2").arg(path, reason));
+    if (const QString failed = SettingsTransfer::Write(path, session_->stored(document_->path()));
+        !failed.isEmpty())
+        prompts_.message(this, Prompts::Icon::Error, failed);
 }
 
 void TMainF::ImportSettings() {
@@ -72,12 +68,10 @@ void TMainF::ImportSettings() {
         prompts_.openFileName(this, QStringLiteral("Імпорт налаштувань"), QString::fromUtf8(kSettingsFilter));
     if (path.isEmpty())
         return;
-    QString error;
-    const auto file = IniFile::Load(path, &error);
-    StoredSettings settings = session_->stored(document_->path());
-    QStringList warnings;
-    if (!file || !ApplySettingsFile(*file, settings, &error, &warnings)) {
-        prompts_.message(this, Prompts::Icon::Error, error);
+    const SettingsTransfer::Imported imported =
+        SettingsTransfer::Read(path, session_->stored(document_->path()));
+    if (!imported.settings) {
+        prompts_.message(this, Prompts::Icon::Error, imported.error);
         return;
     }
     if (prompts_.ask(this, Prompts::Icon::Question,
@@ -86,14 +80,13 @@ void TMainF::ImportSettings() {
                      Prompts::Buttons::YesNo) != Prompts::Answer::Yes)
         return;
     // Another layout file replaces the lines as an open does: unsaved moves are asked about first.
-    if (settings.LastFileName != document_->path() && !layoutMayBeReplaced())
+    if (imported.settings->LastFileName != document_->path() && !layoutFiles_->mayBeReplaced())
         return;
     RunSettings run;
-    run.settings = settings;
-    run.layoutFromFile = LoadStoredLayout(settings.LastFileName, run.layout);
+    run.settings = *imported.settings;
+    run.layoutFromFile = LoadStoredLayout(run.settings.LastFileName, run.layout);
     ApplyRunSettings(run);
     WriteSettingsStore();
-    if (!warnings.isEmpty())
-        prompts_.message(this, Prompts::Icon::Warning,
-                         QStringLiteral("Деякі рядки файлу пропущено:\r") + warnings.join(QLatin1Char('\r')));
+    if (!imported.skipped.isEmpty())
+        prompts_.message(this, Prompts::Icon::Warning, SettingsTransfer::SkippedMessage(imported.skipped));
 }

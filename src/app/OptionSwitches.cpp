@@ -61,6 +61,16 @@ void OptionSwitches::show() {
     for (const PrintGroupCommand& group : PrintGroupCommands())
         commands_.value(QString::fromLatin1(group.Name))->setChecked(o.Groups.*(group.Group));
     commands_.value(QStringLiteral("acSideSwitch"))->setChecked(o.Side == bsBack);
-    if (auto* avg200 = boxes_.findChild<QCheckBox*>(QStringLiteral("cbShowAvg200")))
-        avg200->setVisible(session_.offersAvg200());
+    showOffered();
+}
+
+void OptionSwitches::showOffered() {
+    const std::pair<const char*, bool> offered[] = {
+        {"cbShowAvg9", session_.offersAvg9()},
+        {"cbShowAvg12", session_.offersAvg12()},
+        {"cbShowAvg200", session_.offersAvg200()},
+    };
+    for (const auto& [name, shown] : offered)
+        if (auto* box = boxes_.findChild<QCheckBox*>(QString::fromLatin1(name)))
+            box->setVisible(shown);
 }

@@ -19,6 +19,8 @@ public:
 
     // The session's switches into the commands and boxes.
     void show();
+    // Only the average boxes the session's class offers show.
+    void showOffered();
 
 private:
     SessionModel& session_;

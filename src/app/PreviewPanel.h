@@ -18,10 +18,8 @@ public:
     // Resizes both layers to the panel's client size and clears them.
     void resetLayers(const QSize& size);
 
-    bool isPanning() const { return panning_; }
     // With the imitation hidden the data stands on plain white.
     void setBlankVisible(bool visible);
-    bool blankVisible() const { return blankVisible_; }
 
 Q_SIGNALS:
     void clicked(QPoint position);

@@ -29,7 +29,6 @@ int Percent(float zoom) {
 
 PreviewView::PreviewView(SessionModel& session, LayoutDocument& document, QWidget* parent)
     : QObject(parent), session_(session), document_(document) {
-    shownShared = [this] { return session_.shared(); };
     scrollBox_ = new QScrollArea(parent);
     scrollBox_->setObjectName(QStringLiteral("sScrollBox"));
     scrollBox_->setBackgroundRole(QPalette::Dark);
@@ -60,6 +59,15 @@ PreviewView::PreviewView(SessionModel& session, LayoutDocument& document, QWidge
     dpaFont.setItalic(true);
     dpaBox_->setFont(dpaFont);
     dpaBox_->hide();
+    // The lines are the graduate's as they are typed: nothing has to read the box back.
+    connect(dpaBox_, &QPlainTextEdit::textChanged, this, [this] {
+        if (dpaPupil_ < 0)
+            return;
+        QStringList lines = dpaBox_->toPlainText().split(QLatin1Char('\n'));
+        if (lines.size() == 1 && lines.front().isEmpty())
+            lines.clear();
+        session_.setDpaLines(dpaPupil_, lines);
+    });
 }
 
 PreviewView::~PreviewView() = default;
@@ -153,7 +161,7 @@ void PreviewView::drawLayer(bool blank) {
     image.fill(blank ? QColor(Qt::white) : QColor(Qt::transparent));
     const RenderOptions& options = session_.options();
     const Layout& layout = document_.layout();
-    const SharedSchoolData shown = shownShared();
+    const SharedSchoolData& shown = session_.shownShared();
     const SupplementInput in{
         layout,           session_.sheet(), session_.selectedPupil(), session_.hasPupils(), shown,
         session_.fonts(), options};
@@ -187,31 +195,25 @@ void PreviewView::onClicked() {
     document_.editor().SelectLine(nullptr);
     const TPupil* pupil = session_.selectedPupil();
     if (!pupil || session_.options().Side == bsBack || !pupil->bDpaWasEmpty) {
-        closeDpaBox(true);
+        closeDpaBox();
         return;
     }
     if (dpaPupil_ >= 0) {
-        closeDpaBox(true);
+        closeDpaBox();
         redrawData();
         return;
     }
-    dpaPupil_ = session_.selected();
     dpaBox_->setPlainText(pupil->DPA.join(QLatin1Char('\n')));
+    dpaPupil_ = session_.selected();
     dpaBox_->show();
     dpaBox_->raise();
     dpaBox_->setFocus();
 }
 
-void PreviewView::closeDpaBox(bool store) {
+void PreviewView::closeDpaBox() {
     if (dpaPupil_ < 0)
         return;
-    if (store) {
-        QStringList lines = dpaBox_->toPlainText().split(QLatin1Char('\n'));
-        if (lines.size() == 1 && lines.front().isEmpty())
-            lines.clear();
-        session_.setDpaLines(dpaPupil_, lines);
-    }
-    dpaPupil_ = -1;
+    dpaPupil_ = -1; // first: the box's clearing below is no typing
     dpaBox_->clear();
     dpaBox_->hide();
 }

@@ -7,7 +7,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +21,8 @@ class SessionModel;
 
 // The preview: the paper in its scroll box at a scale, the imitation and data layers drawn from
 // the session and the layout, the line markers, and the DPA box typed into on the paper. It reads
-// the session and the layout document and writes only the DPA lines back.
+// the session and the layout document and writes only the DPA lines, as they are typed, to the
+// session.
 class PreviewView : public QObject {
     Q_OBJECT
 
@@ -34,11 +34,7 @@ public:
     PreviewPanel* panel() const { return panel_; }
     MarkerSet* markers() const { return markers_.get(); }
     const PreviewScale& scale() const { return scale_; }
-    ZoomRange zoomRange() const { return zoomRange_; }
-    int dpaState() const { return dpaState_; }
 
-    // The shared data the preview shows: the session's, or what is being typed.
-    std::function<SharedSchoolData()> shownShared;
     // The menus of the right button: on the spread and on the back.
     QMenu* spreadMenu = nullptr;
     QMenu* backMenu = nullptr;
@@ -54,8 +50,8 @@ public:
     void redrawData();
     // After the side or the imitation switch: which markers show.
     void updateMarkers();
-    // Typed DPA lines belong to the graduate the box was opened for; `store` false drops them.
-    void closeDpaBox(bool store);
+    // Hides the DPA box; what was typed is already the graduate's it was opened for.
+    void closeDpaBox();
     // A school-name box while it is typed into: only its line of the data layer is repainted.
     void schoolLineEntered(const QString& text) { prevSchoolText_ = text; }
     void schoolLineEdited(int tag, const QString& text);

@@ -15,8 +15,7 @@ PrintPanels::PrintPanels(SessionModel& session, const std::function<QAction*(con
     for (size_t i = 0; i < groups.size(); ++i)
         groups[i] = command(QString::fromLatin1(PrintGroupCommands()[i].Name));
     partial_ = new PartialPrintPanel(groups, command(QStringLiteral("acShowPartialPrintPanel")), &window);
-    adapt_ =
-        new AdaptToPrinterPanel(session.correction(), command(QStringLiteral("acAdaptToPrinter")), &window);
+    adapt_ = new AdaptToPrinterPanel(session, command(QStringLiteral("acAdaptToPrinter")), &window);
     const auto opener = [&window, &alignedWith](QWidget* panel, auto left) {
         return [&window, &alignedWith, panel, left](bool open) {
             if (open) {
@@ -42,9 +41,4 @@ PrintPanels::PrintPanels(SessionModel& session, const std::function<QAction*(con
     });
     connect(command(QStringLiteral("acAdaptToPrinter")), &QAction::toggled, adapt_,
             opener(adapt_, [](int width, int panel) { return width / 2 - panel / 2; }));
-}
-
-void PrintPanels::correctionReplaced() {
-    if (adapt_->isVisible())
-        adapt_->prepareToShow();
 }

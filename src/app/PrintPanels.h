@@ -22,8 +22,6 @@ public:
                 QWidget& window, QWidget& alignedWith);
 
     AdaptToPrinterPanel* adapt() const { return adapt_; }
-    // The correction changed elsewhere (a settings import): an open panel shows it.
-    void correctionReplaced();
 
 private:
     PartialPrintPanel* partial_ = nullptr;

@@ -24,7 +24,6 @@ public:
 
     void setCurrentTab(const QString& name);
     QString currentTabName() const;
-    QTabBar* tabBar() const { return tabs_; }
     void setCornerWidget(QWidget* widget);
 
 private:

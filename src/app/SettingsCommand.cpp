@@ -1,9 +1,8 @@
 #include "app/SettingsCommand.h"
 
-#include "data/AtomicFile.h"
-#include "data/IniFile.h"
 #include "data/TextUtils.h"
 #include "session/CommandArgs.h"
+#include "session/SettingsTransfer.h"
 #include "session/StoredSettings.h"
 
 #include <QTextStream>
@@ -31,27 +30,21 @@ int RunSettingsCommand(const QStringList& args, QTextStream& out, QTextStream& e
     }
     const QString path = args.at(1);
     if (verb == QLatin1String("export")) {
-        QString reason;
-        if (!WriteFileAtomically(path, SettingsText(settings).toUtf8(), &reason)) {
-            err << "Помилка: не вдалося записати «" << path << "»: " << reason << "\n";
+        if (const QString failed = SettingsTransfer::Write(path, settings); !failed.isEmpty()) {
+            err << "Помилка: " << failed << "\n";
             return 1;
         }
         return 0;
     }
+    const SettingsTransfer::Imported imported = SettingsTransfer::Read(path, settings);
+    if (!imported.settings) {
+        err << "Помилка: " << imported.error << "\n";
+        return 1;
+    }
+    for (const QString& skipped : imported.skipped)
+        err << "Увага: " << skipped << "\n";
     QString error;
-    const auto file = IniFile::Load(path, &error);
-    if (!file) {
-        err << "Помилка: " << error << "\n";
-        return 1;
-    }
-    QStringList warnings;
-    if (!ApplySettingsFile(*file, settings, &error, &warnings)) {
-        err << "Помилка: " << error << " Налаштування не змінено.\n";
-        return 1;
-    }
-    for (const QString& warning : warnings)
-        err << "Увага: " << warning << "\n";
-    if (!WriteStoredSettings(settings, &error)) {
+    if (!WriteStoredSettings(*imported.settings, &error)) {
         err << "Помилка: " << StoreWriteFailedMessage(error) << "\n";
         return 1;
     }

@@ -18,30 +18,38 @@ SharedDataEditor::SharedDataEditor(SessionModel& session, Prompts& prompts, QAct
         }
         panel_->move(10, alignedWith.mapTo(&window, QPoint(0, 0)).y());
         panel_->showPanel(true);
+        takeDraft();
     });
     connect(panel_, &SharedDataPanel::cancelClicked, &command_, &QAction::trigger);
     connect(panel_, &SharedDataPanel::okClicked, this, &SharedDataEditor::onOk);
-    preview_.shownShared = [this] {
-        SharedSchoolData shown = session_.shared();
-        if (panel_->isVisible()) {
-            const SharedDataInput typed = panel_->input();
-            shown.FSchoolName_9 = typed.name9;
-            shown.FSchoolName_11 = typed.name11;
-            shown.Director = typed.director;
-        }
-        return shown;
-    };
+    // The draft first: the preview draws from it.
+    connect(panel_, &SharedDataPanel::directorEdited, this, &SharedDataEditor::takeDraft);
+    connect(panel_, &SharedDataPanel::schoolLineEdited, this, &SharedDataEditor::takeDraft);
     connect(panel_, &SharedDataPanel::directorEdited, &preview_, &PreviewView::redrawData);
     connect(panel_, &SharedDataPanel::schoolLineEntered, &preview_,
             [this](int, const QString& text) { preview_.schoolLineEntered(text); });
     connect(panel_, &SharedDataPanel::schoolLineEdited, &preview_, &PreviewView::schoolLineEdited);
-    connect(&session_, &SessionModel::sharedChanged, panel_, [this] { panel_->load(session_.shared()); });
+    connect(&session_, &SessionModel::sharedChanged, panel_, [this] {
+        panel_->load(session_.shared());
+        if (panel_->isVisible())
+            takeDraft();
+    });
+}
+
+void SharedDataEditor::takeDraft() {
+    SharedSchoolData draft = session_.shared();
+    const SharedDataInput typed = panel_->input();
+    draft.FSchoolName_9 = typed.name9;
+    draft.FSchoolName_11 = typed.name11;
+    draft.Director = typed.director;
+    session_.setSharedDraft(draft);
 }
 
 void SharedDataEditor::close(bool accepted) {
     // Closed without OK the boxes return to the data as the last OK left them.
     if (!accepted)
         panel_->load(session_.shared());
+    session_.dropSharedDraft();
     panel_->showPanel(false);
     const QSignalBlocker quiet(&command_);
     command_.setChecked(false);

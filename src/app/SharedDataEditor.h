@@ -10,9 +10,9 @@ class QAction;
 class SessionModel;
 class SharedDataPanel;
 
-// "Спільні дані...": the panel opened and closed by its command, the preview showing the school
-// and the head as they are typed, OK taking the checked values into the session (and then
-// `accepted`), and any other close giving the boxes back the session's values.
+// "Спільні дані...": the panel opened and closed by its command, the school and the head as they
+// are typed handed to the session as its draft for the preview, OK taking the checked values into the session
+// (and then `accepted`), and any other close giving the boxes back the session's values.
 class SharedDataEditor : public QObject {
     Q_OBJECT
 
@@ -27,6 +27,7 @@ public:
 
 private:
     void close(bool accepted);
+    void takeDraft();
     void onOk();
 
     SessionModel& session_;

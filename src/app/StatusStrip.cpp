@@ -74,9 +74,10 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
         addPermanentWidget(b);
         return b;
     };
-    showAvg9_ = box("cbShowAvg9", QStringLiteral("Показувати середній бал (9 кл.)"));
-    showAvg12_ = box("cbShowAvg12", QStringLiteral("Показувати середній бал (11 кл.)"));
-    showAvg200_ = box("cbShowAvg200", QStringLiteral("Показувати 200-бальну шкалу"));
+    // Shown by OptionSwitches, as the class offers them.
+    box("cbShowAvg9", QStringLiteral("Показувати середній бал (9 кл.)"));
+    box("cbShowAvg12", QStringLiteral("Показувати середній бал (11 кл.)"));
+    box("cbShowAvg200", QStringLiteral("Показувати 200-бальну шкалу"));
 }
 
 void StatusStrip::setText(Panel panel, const QString& text) {

@@ -30,11 +30,6 @@ public:
     // The zoom as applied, and the range the track bar offers.
     void showZoom(const QString& zoomText, int percent, ZoomRange range);
 
-    QCheckBox* showAvg9() const { return showAvg9_; }
-    QCheckBox* showAvg12() const { return showAvg12_; }
-    QCheckBox* showAvg200() const { return showAvg200_; }
-    QSlider* zoomTrackBar() const { return zoom_; }
-
 Q_SIGNALS:
     void zoomChosen(int percent);
     void fitChosen();
@@ -44,7 +39,4 @@ private:
     QCheckBox* toggleSwitch_ = nullptr;
     QSlider* zoom_ = nullptr;
     QToolButton* fit_ = nullptr;
-    QCheckBox* showAvg9_ = nullptr;
-    QCheckBox* showAvg12_ = nullptr;
-    QCheckBox* showAvg200_ = nullptr;
 };

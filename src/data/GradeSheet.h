@@ -6,7 +6,7 @@
 
 #include <vector>
 
-// Everything one import yields. The window owns one and swaps in the next import's whole, so a
+// Everything one import yields. The session holds one and swaps in the next import's whole, so a
 // failed import leaves the previous sheet untouched.
 struct GradeSheet {
     std::vector<TPupil> Pupils;

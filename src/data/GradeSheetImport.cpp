@@ -234,7 +234,7 @@ ImportOutcome Failure(ImportProblem::Kind kind, const QString& message, TClassMo
 namespace {
 
 ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode current,
-                          const std::function<bool()>& stopRequested,
+                          const StopToken& stopRequested,
                           const std::function<void(int done, int total)>& progress) {
     using Kind = ImportProblem::Kind;
 
@@ -272,7 +272,7 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
     sheet.Pupils.reserve(out.graduateRows);
     QStringList genderMissing;
     for (int i = 0; i < out.graduateRows; ++i) {
-        if (stopRequested && stopRequested()) {
+        if (stopRequested.requested()) {
             out.stopped = true;
             break;
         }
@@ -306,7 +306,7 @@ ImportOutcome ImportCells(SheetCells& grid, bool oldBlankTicked, TClassMode curr
 } // namespace
 
 ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
-                               const std::function<bool()>& stopRequested,
+                               const StopToken& stopRequested,
                                const std::function<void(int done, int total)>& progress) {
     if (grid.isEmpty())
         return Failure(ImportProblem::Kind::NoData, NoDataMessage(), current);

@@ -3,6 +3,7 @@
 #include "data/ClassMode.h"
 #include "data/GradeSheet.h"
 #include "data/SheetGrid.h"
+#include "data/StopToken.h"
 
 #include <QString>
 
@@ -95,5 +96,5 @@ QString FormulaWithoutValueMessage(const QString& cell);
 // import fails; `oldBlankTicked` decides between the two 11th-class blanks. `stopRequested` is
 // polled before each graduate row; `progress` hears of every row read.
 ImportOutcome ImportGradeSheet(const SheetGrid& grid, bool oldBlankTicked, TClassMode current,
-                               const std::function<bool()>& stopRequested = {},
+                               const StopToken& stopRequested = {},
                                const std::function<void(int done, int total)>& progress = {});

@@ -1,6 +1,7 @@
 #include "data/IniFile.h"
 
 #include "data/AtomicFile.h"
+#include "data/CappedRead.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -73,19 +74,21 @@ std::optional<IniFile> IniFile::Load(const QString& path, QString* error, qint64
                 QStringLiteral("Не вдалося відкрити файл \"%1\": %2").arg(path, FailureReason(file, errno));
         return std::nullopt;
     }
-    if (file.size() > maxBytes) {
+    QString reason;
+    bool tooBig = false;
+    const std::optional<QByteArray> read = ReadCapped(file, maxBytes, &reason, &tooBig);
+    if (!read) {
         if (error)
-            *error = QStringLiteral("Файл \"%1\" завеликий для файлу налаштувань").arg(path);
+            *error = tooBig ? QStringLiteral("Файл \"%1\" завеликий для файлу налаштувань").arg(path)
+                            : QStringLiteral("Не вдалося прочитати файл \"%1\": %2").arg(path, reason);
         return std::nullopt;
     }
-    const QByteArray bytes = file.read(maxBytes + 1);
+    const QByteArray& bytes = *read;
     const auto notText = [&] {
         if (error)
             *error = QStringLiteral("Файл \"%1\" не є текстовим файлом налаштувань").arg(path);
         return std::nullopt;
     };
-    if (bytes.size() > maxBytes)
-        return notText();
     QString text;
     // Windows editors save "Unicode" text as UTF-16 with a byte-order mark, which the platform's
     // own INI routines read too.

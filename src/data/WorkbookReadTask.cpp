@@ -10,8 +10,8 @@
 #include <atomic>
 #include <memory>
 
-WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
-                                               const std::function<bool()>& stopRequested, int lastRow) {
+WorkbookReadTask::Result WorkbookReadTask::run(const QString& path, const StopToken& stopRequested,
+                                               int lastRow) {
     Result result;
     std::atomic_bool stop{false};
     bool stopped = false;
@@ -31,7 +31,7 @@ WorkbookReadTask::Result WorkbookReadTask::run(const QString& path,
     QTimer poll;
     poll.setInterval(kPollMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (stopRequested && stopRequested())
+        if (stopRequested.requested())
             stop = true;
     });
     poll.start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SheetGrid.h"
+#include "data/StopToken.h"
 
 #include <QString>
 
@@ -22,7 +23,7 @@ public:
     // `stopRequested` is asked on the calling thread every kPollMs; once it says yes the read
     // ends within a few milliseconds and the result is stopped, without a grid or a message.
     // Rows past `lastRow` are not read (ReadActiveSheet).
-    static Result run(const QString& path, const std::function<bool()>& stopRequested = {},
+    static Result run(const QString& path, const StopToken& stopRequested = {},
                       int lastRow = std::numeric_limits<int>::max());
 
     static constexpr int kPollMs = 20;

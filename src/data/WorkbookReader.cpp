@@ -1,5 +1,6 @@
 #include "data/WorkbookReader.h"
 
+#include "data/CappedRead.h"
 #include "data/workbook/CompoundFile.h"
 #include "data/workbook/OdsReader.h"
 #include "data/workbook/ReadFailure.h"
@@ -24,13 +25,15 @@ QByteArray ReadWholeFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw ReadFailure{
             QString::fromUtf8("Не вдалося відкрити файл «%1».").arg(QFileInfo(path).fileName())};
-    if (file.size() > kMaxFileBytes)
+    QString reason;
+    bool tooBig = false;
+    std::optional<QByteArray> bytes = ReadCapped(file, kMaxFileBytes, &reason, &tooBig);
+    if (tooBig)
         FailFileTooBig();
-    // Asking for the limit itself would allocate the whole limit for every small file.
-    QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes) + 1);
-    if (bytes.size() > kMaxFileBytes)
-        FailFileTooBig();
-    return bytes;
+    if (!bytes)
+        throw ReadFailure{
+            QString::fromUtf8("Не вдалося прочитати файл «%1»: %2").arg(QFileInfo(path).fileName(), reason)};
+    return *std::move(bytes);
 }
 
 template <typename Body>

@@ -4,6 +4,7 @@
 #include "gui/QtPrompts.h"
 #include "print/PrinterCorrection.h"
 #include "render/FaceNames.h"
+#include "session/SessionModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,9 +36,8 @@ QDoubleSpinBox* MeasureBox(const char* name, QWidget* parent) {
 
 } // namespace
 
-AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction* toggleAction,
-                                         QWidget* parent)
-    : QFrame(parent), correction_(correction), toggleAction_(toggleAction) {
+AdaptToPrinterPanel::AdaptToPrinterPanel(SessionModel& session, QAction* toggleAction, QWidget* parent)
+    : QFrame(parent), session_(session), toggleAction_(toggleAction) {
     setObjectName(QStringLiteral("AdaptToPrinterPanel"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -117,16 +117,19 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
         layout->addWidget(w);
 
     const auto bind = [this](QDoubleSpinBox* box, double PrinterCorrection::*value) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, value](double v) { face().*value = v; });
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, value](double v) {
+            edit([this, value, v](PrinterCorrection& c) { c.ForFace(backChosen()).*value = v; });
+        });
     };
     bind(edXFact1_, &PrinterCorrection::XFact1);
     bind(edYFact1_, &PrinterCorrection::YFact1);
     bind(edXFact2_, &PrinterCorrection::XFact2);
     bind(edYFact2_, &PrinterCorrection::YFact2);
     // One switch for both faces' test sheets and calculations.
-    connect(cbCross2Only_, &QCheckBox::toggled, this, [this](bool on) { correction_.SetCross2Only(on); });
+    connect(cbCross2Only_, &QCheckBox::toggled, this,
+            [this](bool on) { edit([on](PrinterCorrection& c) { c.SetCross2Only(on); }); });
     connect(cbSeparateBack_, &QCheckBox::toggled, this, [this](bool on) {
-        correction_.SeparateBack = on;
+        edit([on](PrinterCorrection& c) { c.SeparateBack = on; });
         showValues();
     });
     connect(cbCorrectionFace_, &QComboBox::currentIndexChanged, this, [this] { showValues(); });
@@ -146,6 +149,10 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
         CalibrationDialog dialog(image, measured, parent);
         return dialog.exec() == QDialog::Accepted;
     };
+    connect(&session_, &SessionModel::correctionChanged, this, [this] {
+        if (!editing_)
+            showValues();
+    });
     showValues();
 }
 
@@ -181,9 +188,12 @@ void AdaptToPrinterPanel::measureFromFile(const QString& path) {
     // The values go to the face the sheet was printed for.
     const bool back = measured.face == TestSheetFace::Back;
     if (back)
-        correction_.SeparateBack = true;
+        edit([](PrinterCorrection& c) { c.SeparateBack = true; });
     cbCorrectionFace_->setCurrentIndex(back ? 1 : 0);
-    const bool calculated = SheetMeasure::IntoCorrection(measured, face());
+    bool calculated = false;
+    edit([&](PrinterCorrection& c) {
+        calculated = SheetMeasure::IntoCorrection(measured, c.ForFace(backChosen()));
+    });
     showValues();
     if (!calculated)
         lblXcorr_->setText(lblXcorr_->text() + QStringLiteral(" — ") + CorrectionTexts::OutOfBounds());
@@ -203,12 +213,20 @@ void AdaptToPrinterPanel::dropEvent(QDropEvent* event) {
     measureFromFile(urls.first().toLocalFile());
 }
 
-PrinterCorrection& AdaptToPrinterPanel::face() {
-    return correction_.ForFace(backChosen());
+const PrinterCorrection& AdaptToPrinterPanel::face() const {
+    return session_.correction().ForFace(backChosen());
 }
 
 bool AdaptToPrinterPanel::backChosen() const {
-    return correction_.SeparateBack && cbCorrectionFace_->currentIndex() == 1;
+    return session_.correction().SeparateBack && cbCorrectionFace_->currentIndex() == 1;
+}
+
+void AdaptToPrinterPanel::edit(const std::function<void(PrinterCorrection&)>& change) {
+    PrinterCorrection changed = session_.correction();
+    change(changed);
+    editing_ = true;
+    session_.setCorrection(changed);
+    editing_ = false;
 }
 
 void AdaptToPrinterPanel::showValues() {
@@ -219,9 +237,10 @@ void AdaptToPrinterPanel::showValues() {
     edYFact1_->setValue(shown.YFact1);
     edXFact2_->setValue(shown.XFact2);
     edYFact2_->setValue(shown.YFact2);
-    cbCross2Only_->setChecked(correction_.Cross2Only());
-    cbSeparateBack_->setChecked(correction_.SeparateBack);
-    cbCorrectionFace_->setEnabled(correction_.SeparateBack);
+    const PrinterCorrection& correction = session_.correction();
+    cbCross2Only_->setChecked(correction.Cross2Only());
+    cbSeparateBack_->setChecked(correction.SeparateBack);
+    cbCorrectionFace_->setEnabled(correction.SeparateBack);
     updateLabels();
 }
 
@@ -236,14 +255,15 @@ void AdaptToPrinterPanel::prepareToShow() {
 }
 
 void AdaptToPrinterPanel::calculate() {
-    const bool calculated = face().Calculate();
+    bool calculated = false;
+    edit([&](PrinterCorrection& c) { calculated = c.ForFace(backChosen()).Calculate(); });
     updateLabels();
     if (!calculated)
         lblXcorr_->setText(lblXcorr_->text() + QStringLiteral(" — ") + CorrectionTexts::OutOfBounds());
 }
 
 void AdaptToPrinterPanel::zero() {
-    face().Zero();
+    edit([this](PrinterCorrection& c) { c.ForFace(backChosen()).Zero(); });
     showValues();
 }
 

@@ -9,23 +9,24 @@
 
 class PrinterCorrection;
 class Prompts;
+class SessionModel;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 
-// The floating panel of the printer adaptation, over the window's PrinterCorrection. The boxes
-// write the measured values straight into it; the buttons compute or cancel the correction.
-// Printing the test sheet needs the printer and the fonts, which the window has: the panel asks
-// for it with testPrintRequested.
+// The floating panel of the printer adaptation, over the session's printer correction. The boxes
+// hand the measured values to the session and the buttons compute or cancel the correction there;
+// the panel follows the session's correction whoever changed it. Printing the test sheet needs
+// the printer and the fonts, which the window has: the panel asks for it with testPrintRequested.
 class AdaptToPrinterPanel : public QFrame {
     Q_OBJECT
 
 public:
     // `toggleAction`: acAdaptToPrinter, which both close buttons execute (the panel only hides
     // itself without it).
-    AdaptToPrinterPanel(PrinterCorrection& correction, QAction* toggleAction, QWidget* parent = nullptr);
+    AdaptToPrinterPanel(SessionModel& session, QAction* toggleAction, QWidget* parent = nullptr);
     ~AdaptToPrinterPanel() override;
 
     // On opening: the boxes and labels from the correction, the focus in edXFact1.
@@ -37,7 +38,7 @@ public:
 
     // The correction the panel shows, calculates and prints the test sheet with: the chosen face's
     // while the back has its own, else the one of both faces.
-    PrinterCorrection& face();
+    const PrinterCorrection& face() const;
     bool backChosen() const;
 
     // Where the file chooser and the refusals go; without it, the system's dialogs.
@@ -63,11 +64,15 @@ protected:
 
 private:
     void showValues();
+    // The session's correction changed by `change` and given back to it; the panel shows only
+    // what the change itself does not already show.
+    void edit(const std::function<void(PrinterCorrection&)>& change);
     void closePanel();
     void measureChosenFile();
     Prompts& prompts();
 
-    PrinterCorrection& correction_;
+    SessionModel& session_;
+    bool editing_ = false;
     QAction* toggleAction_ = nullptr;
     QWidget* titleBar_ = nullptr;
     QDoubleSpinBox* edXFact1_ = nullptr;

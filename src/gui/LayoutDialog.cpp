@@ -120,18 +120,6 @@ const std::vector<GroupEntry> kBack11Groups = {
 // The continuation rows of the awards move only by file or by drag.
 const char* const kHiddenFields[] = {"edDopAwardY", "edDopAwardX", "edDopAward11Y", "edDopAward11X"};
 
-LayoutFieldEdit::Kind KindOf(LayoutFields::Kind kind) {
-    switch (kind) {
-    case LayoutFields::Kind::Page:
-        return LayoutFieldEdit::Kind::Page;
-    case LayoutFields::Kind::X:
-        return LayoutFieldEdit::Kind::X;
-    case LayoutFields::Kind::Y:
-        break;
-    }
-    return LayoutFieldEdit::Kind::Y;
-}
-
 } // namespace
 
 LayoutFieldEdit::LayoutFieldEdit(const QString& name, Kind kind, QWidget* parent)
@@ -187,16 +175,15 @@ void LayoutFieldEdit::step(int direction) {
         const int value = LayoutNumbers::ReadInt(text(), INT_MIN);
         if (value == INT_MIN)
             return;
-        const int next = std::clamp(value + direction, 0, LayoutNumbers::MaxMm);
-        edit_->setText(QString::number(next));
+        edit_->setText(QString::number(LayoutNumbers::RoundHalfEven(
+            LayoutNumbers::Stepped(value, direction * LayoutNumbers::StepX, 0.0))));
         return;
     }
     const double value = TextUtils::StrToFloatAnySep(text(), NAN);
     if (!std::isfinite(value))
         return;
-    const double next =
-        std::clamp(value + direction * 0.1, double(-LayoutNumbers::MaxMm), double(LayoutNumbers::MaxMm));
-    edit_->setText(LayoutNumbers::FormatGeneral(next));
+    edit_->setText(
+        LayoutNumbers::FormatGeneral(LayoutNumbers::Stepped(value, direction * LayoutNumbers::StepYDialog)));
 }
 
 TBlankSettingsF::TBlankSettingsF(LayoutDocument& document, LayoutFileActions& files, QWidget* parent)
@@ -243,7 +230,7 @@ TBlankSettingsF::TBlankSettingsF(LayoutDocument& document, LayoutFileActions& fi
 
     for (const char* name : kHiddenFields) {
         const QString key = QString::fromLatin1(name);
-        auto* field = new LayoutFieldEdit(key, KindOf(layout_.Fields.Describe(key).FieldKind), this);
+        auto* field = new LayoutFieldEdit(key, layout_.Fields.Describe(key).FieldKind, this);
         field->hide();
         fields_.insert(key, field);
     }
@@ -311,7 +298,7 @@ QGroupBox* BuildGroup(const GroupEntry& entry, const Layout& layout, QHash<QStri
             bold.setBold(true);
             label->setFont(bold);
         }
-        auto* field = new LayoutFieldEdit(name, KindOf(kind), group);
+        auto* field = new LayoutFieldEdit(name, kind, group);
         label->setBuddy(field->edit());
         fields.insert(name, field);
         into->addWidget(label, *at, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/LayoutFields.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -29,7 +31,7 @@ class LayoutFieldEdit : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Kind { Page, X, Y };
+    using Kind = LayoutFields::Kind;
     LayoutFieldEdit(const QString& name, Kind kind, QWidget* parent);
 
     QLineEdit* edit() const { return edit_; }

@@ -1,6 +1,7 @@
 #include "journal/Journal.h"
 
 #include "data/AtomicFile.h"
+#include "data/CappedRead.h"
 #include "data/SharedSchoolData.h"
 #include "data/SystemReason.h"
 #include "store/SettingsStore.h"
@@ -232,13 +233,15 @@ bool Journal::readWhole(QByteArray* bytes, QString* error) const {
         *error = FailureReason(file, errno);
         return false;
     }
-    // Never more than the bound is read, whatever the file grows to meanwhile.
-    *bytes = file.read(MaxJournalBytes + 1);
-    if (bytes->size() > MaxJournalBytes) {
+    bool tooBig = false;
+    std::optional<QByteArray> read = ReadCapped(file, MaxJournalBytes, error, &tooBig);
+    if (!read) {
         bytes->clear();
-        *error = QStringLiteral("файл завеликий, щоб бути журналом друку");
+        if (tooBig)
+            *error = QStringLiteral("файл завеликий, щоб бути журналом друку");
         return false;
     }
+    *bytes = *std::move(read);
     return true;
 }
 

@@ -24,6 +24,10 @@ bool PositionInBounds(double mm) {
     return std::isfinite(mm) && mm >= -MaxMm && mm <= MaxMm;
 }
 
+double Stepped(double value, double step, double lowest) {
+    return std::clamp(value + step, lowest, double(MaxMm));
+}
+
 bool LengthInBounds(double mm) {
     return std::isfinite(mm) && mm >= 0 && mm <= MaxMm;
 }

@@ -11,6 +11,17 @@ constexpr int MaxMm = 1000;
 
 // X and Y: within ±MaxMm (and finite).
 bool PositionInBounds(double mm);
+// How far one step moves a coordinate: X by whole millimetres everywhere; Y by a tenth in the
+// layout dialog's buttons, by a millimetre with the arrow keys on the preview and by a fine step
+// with Ctrl held.
+constexpr double StepX = 1.0;
+constexpr double StepYDialog = 0.1;
+constexpr double StepYKey = 1.0;
+constexpr double StepYKeyFine = 0.2;
+// The one rule of a step, in the dialog and on the preview: `step` added and the sum kept within
+// ±MaxMm, or from `lowest` up (a typed X is never negative).
+double Stepped(double value, double step, double lowest = -MaxMm);
+
 // A line's Length: 0 to MaxMm.
 bool LengthInBounds(double mm);
 // The page's width and height: 1 to MaxMm.

@@ -118,33 +118,30 @@ bool LineEditor::KeyReleased(int key, Qt::KeyboardModifiers modifiers) {
         return false;
     TImgLine& line = *activeLine_;
     const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
-    const double step = held == Qt::ControlModifier ? 0.2 : 1.0;
+    const double stepY = held == Qt::ControlModifier ? LayoutNumbers::StepYKeyFine : LayoutNumbers::StepYKey;
     const int oldX = line.X;
     const double oldY = line.Y;
-    int x = oldX;
-    double y = oldY;
+    double dx = 0.0;
+    double dy = 0.0;
     switch (key) {
     case Qt::Key_Left:
-        if (!line.IsXLnk())
-            x -= 1;
+        dx = line.IsXLnk() ? 0.0 : -LayoutNumbers::StepX;
         break;
     case Qt::Key_Right:
-        if (!line.IsXLnk())
-            x += 1;
+        dx = line.IsXLnk() ? 0.0 : LayoutNumbers::StepX;
         break;
     case Qt::Key_Up:
-        if (!line.IsYLnk())
-            y -= step;
+        dy = line.IsYLnk() ? 0.0 : -stepY;
         break;
     case Qt::Key_Down:
-        if (!line.IsYLnk())
-            y += step;
+        dy = line.IsYLnk() ? 0.0 : stepY;
         break;
     default:
         return false;
     }
-    if ((x == oldX && y == oldY) || !LayoutNumbers::PositionInBounds(x) ||
-        !LayoutNumbers::PositionInBounds(y))
+    const int x = dx == 0.0 ? oldX : LayoutNumbers::RoundHalfEven(LayoutNumbers::Stepped(oldX, dx));
+    const double y = dy == 0.0 ? oldY : LayoutNumbers::Stepped(oldY, dy);
+    if (x == oldX && y == oldY)
         return false;
     line.X = x;
     line.Y = y;

@@ -40,9 +40,6 @@ public:
     // After a commit: the job as the spooler took it, to follow; null where it is not followed.
     std::unique_ptr<SpoolerJob> takeSpoolerJob();
 
-    // The file the pages are written to while held, empty when they go straight to the printer.
-    QString holdingFile() const { return holding_; }
-
 private:
     void restore();
     // The held PDF is whole and on the disk; otherwise false with the reason.

@@ -309,7 +309,7 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
         return outcome;
     };
     for (int i = 0; i < pageCount; ++i) {
-        if (progress.stopRequested && progress.stopRequested())
+        if (progress.stopRequested.requested())
             return abandon(PrintOutcome::Ending::Stopped, QString());
         if (i > 0 && !printer.newPage())
             return abandon(PrintOutcome::Ending::Failed, output.diskReasonOr(PrintTexts::NewPageFailed()));

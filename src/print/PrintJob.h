@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StopToken.h"
 #include "render/LayoutWarnings.h"
 #include "render/SupplementDrawing.h"
 
@@ -29,7 +30,7 @@ struct PrintPage {
 // Draws one face's data: DrawFaceData, which the window's preview runs too; tests put their own.
 using FaceDrawer = std::function<void(MmCanvas&, const SupplementInput&, DrawEffects&)>;
 
-// What a job reads; the window owns all of it.
+// What a job reads: the layout document's lines and the session's sheet, data, fonts and switches.
 //
 // A job draws on a canvas that carries its own target (CanvasMapping::ForPrinter), so nothing
 // global is ever aimed at the printer and nothing needs setting back after a job or a failure: the
@@ -110,7 +111,7 @@ struct PrintProgress {
     // After each page is drawn.
     std::function<void(int done, int total)> onPage;
     // Polled before each page; true stops the job, and nothing of it is printed.
-    std::function<bool()> stopRequested;
+    StopToken stopRequested;
     // Around the pages, after the questions and before any message about the job: what these
     // show (a wait panel) never stands under a question or a message.
     std::function<void()> onStart = {};

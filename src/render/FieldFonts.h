@@ -72,7 +72,7 @@ inline constexpr const char* Bold = "Bold";
 inline constexpr const char* Italic = "Italic";
 } // namespace FontRecordKeys
 
-// The seven field fonts the main window owns for the whole run.
+// The seven field fonts of a session (SessionModel::fonts), kept for the whole run.
 class FieldFonts {
 public:
     TFontSeriaNumb FontSeriaNumb;

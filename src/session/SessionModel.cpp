@@ -1,6 +1,7 @@
 #include "session/SessionModel.h"
 
 #include <algorithm>
+#include <utility>
 
 SessionModel::SessionModel(QObject* parent) : QObject(parent) {}
 
@@ -80,6 +81,26 @@ void SessionModel::setShared(const SharedSchoolData& shared) {
     Q_EMIT sharedChanged();
 }
 
+void SessionModel::setCorrection(const PrinterCorrection& correction) {
+    correction_ = correction;
+    Q_EMIT correctionChanged();
+}
+
+void SessionModel::noteTestSheetPrinted(bool back) {
+    correction_.ForFace(back).NoteTestSheetPrinted();
+    Q_EMIT correctionChanged();
+}
+
+void SessionModel::setAutoNext(bool on) {
+    if (std::exchange(autoNext_, on) != on)
+        Q_EMIT autoNextChanged(on);
+}
+
+void SessionModel::setAutoCheckUpdate(bool on) {
+    if (std::exchange(autoCheckUpdate_, on) != on)
+        Q_EMIT autoCheckUpdateChanged(on);
+}
+
 void SessionModel::setFont(int number, const QFont& font) {
     fonts_.apply(number, font);
     Q_EMIT fontsChanged();
@@ -107,10 +128,7 @@ StoredSettings SessionModel::stored(const QString& layoutPath) const {
 
 void SessionModel::applyStored(const StoredSettings& s) {
     shared_ = s.Shared;
-    correction_ = s.Correction;
     fonts_ = s.Fonts;
-    autoCheckUpdate_ = s.AutoCheckUpdate;
-    autoNext_ = s.AutoNext;
     commission_ = s.Commission;
     setPupilListWidth(s.PupilListWidth);
     RenderOptions options = options_;
@@ -123,6 +141,9 @@ void SessionModel::applyStored(const StoredSettings& s) {
     options_ = options;
     // The pattern of the blank comes last and acts as a click when it changes.
     setOldBlank(s.OldBlank);
+    setCorrection(s.Correction);
+    setAutoCheckUpdate(s.AutoCheckUpdate);
+    setAutoNext(s.AutoNext);
     Q_EMIT sharedChanged();
     Q_EMIT fontsChanged();
     Q_EMIT storedApplied();

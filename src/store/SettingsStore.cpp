@@ -1,6 +1,7 @@
 #include "store/SettingsStore.h"
 
 #include "data/AtomicFile.h"
+#include "data/CappedRead.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,8 +174,14 @@ StoreReading Examine(const QString& path) {
         reading.reason = file.errorString();
         return reading;
     }
-    const std::optional<QString> text =
-        file.size() > MaxStoreBytes ? std::nullopt : OpenStoreText(file.read(MaxStoreBytes), StoreKey());
+    bool tooBig = false;
+    const std::optional<QByteArray> bytes = ReadCapped(file, MaxStoreBytes, &reading.reason, &tooBig);
+    if (!bytes && !tooBig) {
+        reading.state = StoreReading::State::Unreadable;
+        return reading;
+    }
+    reading.reason.clear();
+    const std::optional<QString> text = bytes ? OpenStoreText(*bytes, StoreKey()) : std::nullopt;
     reading.state = text ? StoreReading::State::Read : StoreReading::State::Damaged;
     reading.text = text.value_or(QString());
     return reading;

@@ -33,7 +33,7 @@ FetchOutcome HttpGetToFile(QNetworkAccessManager& network, const QUrl& url, cons
         return FetchOutcome::Failed;
     if (!options.Sha256.isEmpty() && !IsSha256Text(options.Sha256))
         return FetchOutcome::Corrupted; // no body could ever match it
-    const auto stopRequested = [&] { return options.StopRequested && options.StopRequested(); };
+    const auto stopRequested = [&] { return options.StopRequested.requested(); };
     if (stopRequested())
         return FetchOutcome::Stopped;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/StopToken.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -21,7 +23,7 @@ struct FetchOptions {
     qint64 MaxBytes = -1;   // a longer body is a failure; -1: no limit
     QString Sha256;         // the expected checksum in hex; empty: not checked
     // Asked again and again while the transfer runs; true stops it at once.
-    std::function<bool()> StopRequested;
+    StopToken StopRequested;
     // Bytes received so far and the announced total (-1 when unknown).
     std::function<void(qint64 received, qint64 total)> Progress;
 };

@@ -37,8 +37,8 @@ UpdateCheckResult CheckUpdate(QNetworkAccessManager& network, const UpdateSettin
     return result;
 }
 
-UpdateDialogue::UpdateDialogue(Prompts& prompts, QWidget* parent, bool& stopRequested, Hooks hooks)
-    : prompts_(prompts), parent_(parent), stopRequested_(stopRequested), hooks_(std::move(hooks)),
+UpdateDialogue::UpdateDialogue(Prompts& prompts, QWidget* parent, StopToken stopRequested, Hooks hooks)
+    : prompts_(prompts), parent_(parent), stopRequested_(std::move(stopRequested)), hooks_(std::move(hooks)),
       network_(new QNetworkAccessManager(this)) {}
 
 void UpdateDialogue::RunUpdateCheck(bool silent) {
@@ -93,7 +93,6 @@ void UpdateDialogue::RunUpdateCheck(bool silent) {
 }
 
 bool UpdateDialogue::DownloadInstaller(const QUrl& url, const QString& path, const QString& sha256) {
-    stopRequested_ = false;
     if (hooks_.ShowDownload)
         hooks_.ShowDownload(true);
 
@@ -102,7 +101,7 @@ bool UpdateDialogue::DownloadInstaller(const QUrl& url, const QString& path, con
     FetchOptions options;
     options.StallTimeoutMs = Settings.StallTimeoutMs;
     options.Sha256 = sha256;
-    options.StopRequested = [this] { return stopRequested_; };
+    options.StopRequested = stopRequested_;
     options.Progress = [&](qint64 received, qint64 total) {
         if (!clock.isValid()) {
             meter.begin();
@@ -117,7 +116,6 @@ bool UpdateDialogue::DownloadInstaller(const QUrl& url, const QString& path, con
 
     if (hooks_.ShowDownload)
         hooks_.ShowDownload(false);
-    stopRequested_ = false;
     switch (outcome) {
     case FetchOutcome::Saved:
         return true;

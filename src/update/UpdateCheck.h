@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/StopToken.h"
 #include "update/UpdateDescriptor.h"
 
 #include <QObject>
@@ -47,9 +48,10 @@ public:
         std::function<void(qint64 received, qint64 total, const QString& details)> ShowProgress;
     };
 
-    // `stopRequested` is the flag the wait panel's Stop button raises. `parent` only carries the
-    // dialogue's questions; the window owns the dialogue by becoming its QObject parent.
-    UpdateDialogue(Prompts& prompts, QWidget* parent, bool& stopRequested, Hooks hooks);
+    // `stopRequested` asks whether Stop was pressed; its owner forgets a Stop when ShowDownload
+    // says the download ended. `parent` only carries the dialogue's questions; the dialogue's own
+    // QObject parent is whoever keeps it (the window).
+    UpdateDialogue(Prompts& prompts, QWidget* parent, StopToken stopRequested, Hooks hooks);
 
     UpdateSettings Settings;
 
@@ -64,7 +66,7 @@ public:
 private:
     Prompts& prompts_;
     QWidget* parent_;
-    bool& stopRequested_;
+    StopToken stopRequested_;
     Hooks hooks_;
     QNetworkAccessManager* network_;
     bool running_ = false;
