@@ -25,8 +25,8 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
 // recorded Pending and synced before it is handed to the spooler, and settled after: printed when
 // the spooler finished its job (SpoolerJob.h says what that does and does not prove), failed with
 // the spooler's reason, stopped when taken out of the queue before the spooler began it, or handed
-// over when it was left in the queue. A crash between the two leaves the face "невідомо", never
-// missing.
+// over when it was left in the queue or the spooler could not tell (with why). A crash between the two leaves
+// the face "невідомо", never missing.
 //
 // A face is handed over while the one before it is still being processed (a small window of jobs
 // in flight), so the queue does not run empty between blanks; faces still settle in order, each on
