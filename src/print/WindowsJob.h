@@ -35,7 +35,7 @@ struct WinJobLook {
     enum class Seen {
         Job,         // the job is in the queue, with `status`
         Missing,     // the queue lists other jobs, or the job's number is no longer known
-        EmptyQueue,  // the queue lists no job at all (Wine's spooler never lists any)
+        EmptyQueue,  // the queue lists no job at all, or keeps no list (Wine's spooler)
         Unreachable, // the queue could not be asked; `text` says why
     };
     Seen seen = Seen::Missing;

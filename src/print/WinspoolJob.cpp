@@ -102,6 +102,8 @@ private:
         DWORD count = 0;
         // The list may grow between the two calls: asked again with the larger size.
         for (int attempt = 0; attempt < 4; ++attempt) {
+            // A spooler that keeps no job list (Wine's) refuses without saying why.
+            SetLastError(ERROR_SUCCESS);
             if (EnumJobsW(printer_, 0, 0xFFFFFFFF, 1, buffer_.empty() ? nullptr : buffer_.data(),
                           DWORD(buffer_.size()), &needed, &count)) {
                 WinJobLook look;
@@ -115,6 +117,12 @@ private:
                 return look;
             }
             const DWORD error = GetLastError();
+            if (error == ERROR_SUCCESS || error == ERROR_CALL_NOT_IMPLEMENTED ||
+                error == ERROR_NOT_SUPPORTED) {
+                WinJobLook look;
+                look.seen = WinJobLook::Seen::EmptyQueue;
+                return look;
+            }
             if (error != ERROR_INSUFFICIENT_BUFFER || needed == 0)
                 return Unreachable(error);
             buffer_.assign(needed, 0);
