@@ -254,7 +254,6 @@ check_removed() { # mode
     return 0
 }
 [ -f "$appdata/common.dat" ] || fail "no settings store before the installer (step 4 writes one)"
-cp "$appdata/common.dat" "$work/common-before.dat" 2>/dev/null || true
 for mode in AllUsers CurrentUser; do
     mode_places "$mode"
     wine "$setup" /S "/$mode"
@@ -266,6 +265,7 @@ for mode in AllUsers CurrentUser; do
     linux check --json examples/11-клас.xlsx >"$work/l.json"
     cmp -s "$work/l.json" "$work/i.json" || fail "$mode: the installed program checks the example otherwise"
     # An update: the same installer over the copy, with no switch; it must take the copy's mode.
+    cp "$appdata/common.dat" "$work/common-before.dat" 2>/dev/null || true
     wine "$setup" /S
     check_installed "$mode" "installed again"
     cmp -s "$work/common-before.dat" "$appdata/common.dat" || fail "$mode: installing again changed the settings"
