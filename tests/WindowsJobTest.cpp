@@ -1,5 +1,7 @@
 #include "print/WindowsJob.h"
 
+#include "support/ScriptedSpooler.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,50 +9,9 @@
 namespace {
 
 using namespace WinJobStatus;
+using namespace ScriptedSpooler;
 using Seen = WinJobLook::Seen;
 using Phase = SpoolerStatus::Phase;
-
-struct Step {
-    std::int64_t atMs;
-    WinJobLook look;
-};
-
-Step Job(std::int64_t at, std::uint32_t status, const QString& text = {}) {
-    return {at, {Seen::Job, status, text}};
-}
-Step Not(std::int64_t at, Seen seen, const QString& text = {}) {
-    return {at, {seen, 0, text}};
-}
-
-// The spooler as a script: each look answers the next step, and the clock reads its time.
-struct Script {
-    std::vector<Step> steps;
-    size_t next = 0;
-    std::int64_t now = 0;
-    int cancels = 0;
-};
-
-class ScriptedCalls : public WinSpoolerCalls {
-public:
-    explicit ScriptedCalls(Script& script) : script_(script) {}
-    WinJobLook look() override {
-        const Step& step = script_.steps.at(script_.next++);
-        script_.now = step.atMs;
-        return step.look;
-    }
-    bool cancel() override {
-        ++script_.cancels;
-        return true;
-    }
-
-private:
-    Script& script_;
-};
-
-WindowsJob Follow(Script& script) {
-    return WindowsJob(QStringLiteral("Kyocera"), std::make_unique<ScriptedCalls>(script),
-                      [&script] { return script.now; });
-}
 
 char Letter(Phase phase) {
     switch (phase) {
@@ -195,7 +156,8 @@ TEST(WindowsJob, FollowsTheJobThroughTheSpoolersStates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Script script{c.steps};
-        WindowsJob job = Follow(script);
+        const std::unique_ptr<WindowsJob> follower = Follow(script);
+        WindowsJob& job = *follower;
         std::string phases;
         SpoolerStatus last;
         for (size_t i = 0; i < c.steps.size(); ++i) {
@@ -216,7 +178,8 @@ TEST(WindowsJob, FollowsTheJobThroughTheSpoolersStates) {
 
 TEST(WindowsJob, CancelAsksTheSpoolerAndNamesThePrinter) {
     Script script{{Job(0, Printing | PaperOut), Job(3000, Printing | PaperOut)}};
-    WindowsJob job = Follow(script);
+    const std::unique_ptr<WindowsJob> follower = Follow(script);
+    WindowsJob& job = *follower;
     job.poll();
     EXPECT_EQ(job.poll().phase, Phase::Failed);
     EXPECT_TRUE(job.cancel());

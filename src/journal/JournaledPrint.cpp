@@ -137,8 +137,9 @@ struct InFlight {
 class RecordedBatch {
 public:
     RecordedBatch(const PrintContext& ctx, std::span<const PrintPage> pages, const PrintProgress& progress,
-                  Journal& journal, const JournalJobInfo& info)
-        : ctx_(ctx), pages_(pages), progress_(progress), journal_(journal), info_(info) {
+                  Journal& journal, const JournalJobInfo& info, const FacePrinter& printFace)
+        : ctx_(ctx), pages_(pages), progress_(progress), journal_(journal), info_(info),
+          printFace_(printFace) {
         total_.ending = PrintOutcome::Ending::Printed;
         total_.followed = true;
     }
@@ -183,6 +184,7 @@ private:
     const PrintProgress& progress_;
     Journal& journal_;
     const JournalJobInfo& info_;
+    const FacePrinter& printFace_;
     PrintOutcome total_;
     std::deque<InFlight> flight_;
     bool ended_ = false;
@@ -360,7 +362,7 @@ PrintOutcome RecordedBatch::run(QPrinter& printer) {
         std::unique_ptr<SpoolerJob> handed;
         if (progress_.followJob)
             one.takeJob = [&](std::unique_ptr<SpoolerJob> job) { handed = std::move(job); };
-        const PrintOutcome outcome = PrintPagesOnPrepared(printer, *mapping, ctx_, std::span(&page, 1), one);
+        const PrintOutcome outcome = printFace_(printer, *mapping, ctx_, std::span(&page, 1), one);
         if (handed) {
             flight_.push_back({i, intent.id, std::move(handed)});
             continue;
@@ -394,5 +396,11 @@ PrintOutcome RecordedBatch::run(QPrinter& printer) {
 
 PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                            const PrintProgress& progress, Journal& journal, const JournalJobInfo& info) {
-    return RecordedBatch(ctx, pages, progress, journal, info).run(printer);
+    return PrintRecorded(printer, ctx, pages, progress, journal, info, PrintPagesOnPrepared);
+}
+
+PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info,
+                           const FacePrinter& printFace) {
+    return RecordedBatch(ctx, pages, progress, journal, info, printFace).run(printer);
 }

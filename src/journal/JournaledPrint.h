@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class Journal;
 struct SharedSchoolData;
 
@@ -37,6 +39,14 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
 // only left in the queue.
 PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                            const PrintProgress& progress, Journal& journal, const JournalJobInfo& info);
+
+// How a recorded batch puts one face onto the printer: PrintPagesOnPrepared, or in a test a stand-in
+// that hands over a job of a scripted spooler.
+using FacePrinter = std::function<PrintOutcome(QPrinter&, const PrinterMapping&, const PrintContext&,
+                                               std::span<const PrintPage>, const PrintProgress&)>;
+PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info,
+                           const FacePrinter& printFace);
 
 // The year of the journal a run records into, and what the user is told about it.
 struct JournalYearChoice {
