@@ -167,8 +167,8 @@ std::unique_ptr<SpoolerJob> JobOutput::takeSpoolerJob() {
 }
 
 JobOutput::~JobOutput() {
-    if (prepared_)
-        discard();
+    // Also gives a Windows job's printer back its document name when the job ended early.
+    discard();
 }
 
 void JobOutput::prepare() {
