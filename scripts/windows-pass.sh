@@ -5,7 +5,8 @@
 #   2. `check --json` of every example and fixture workbook gives the Linux build's output;
 #   3. `print --out` of the examples puts every word where the Linux build puts it (0.05 mm);
 #   4. the settings store: written and read back in %APPDATA%\Marvuta, and a Linux-written one read;
-#   5. the installer, silent: installs, the installed program runs, the uninstaller removes it all.
+#   5. the installer, silent, for everyone and for the user alone: installs, the installed program
+#      runs, an update over it keeps the settings, each mode's uninstaller removes what it installed.
 # Without the dependency cache it says so in one line and succeeds: the cache takes an hour to build.
 { # read whole before it runs, so an edit meanwhile cannot change what it does next
 set -euo pipefail
@@ -191,32 +192,88 @@ MARVUTA_DATA_DIR=$(winpath "$work/store-linux") wine "$exe" settings show | tr -
 cmp -s "$work/l-show.txt" "$work/lw-show.txt" || fail "a Linux-written store does not read on Windows"
 say "settings store compared ($((SECONDS - t0)) s)"
 
-# 5. The installer, silent, and the uninstaller.
+# 5. The installer, silent, in both modes: installed, the installed program run, installed again
+# over itself (an update) with the settings kept, and each mode's uninstaller removing exactly
+# what its mode installed and nothing of the other's.
 t0=$SECONDS
-installed="$WINEPREFIX/drive_c/Program Files/Марвута"
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Марвута 2023.lnk"
-wine "$build/marvuta-$version-setup.exe" /S
-[ "$(wine "C:\\Program Files\\Марвута\\marvuta.exe" --version | tr -d '\r')" = "$version" ] ||
-    fail "the installed program does not print its version"
-(cd "$installed/examples" && wine ../marvuta.exe check --json 11-клас.xlsx | tr -d '\r' >"$work/i.json")
-linux check --json examples/11-клас.xlsx >"$work/l.json"
-cmp -s "$work/l.json" "$work/i.json" || fail "the installed program checks the example otherwise"
-[ -f "$menu" ] || fail "no Start-menu entry"
-wine reg query 'HKLM\Software\Classes\.blf' >/dev/null 2>&1 || fail "no .blf file type"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvuta' >/dev/null 2>&1 ||
-    fail "no entry in the program list"
-wine "C:\\Program Files\\Марвута\\uninstall.exe" /S
-# The uninstaller runs on from a copy of itself; give it time to finish.
-for _ in $(seq 60); do
-    [ -e "$installed" ] || break
-    sleep 0.5
+setup=$build/marvuta-$version-setup.exe
+profile=$WINEPREFIX/drive_c/users/${USER:-$(id -un)}
+uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvuta'
+# What the installer installs: the distribution's files and the uninstaller.
+(cd "$build/dist/Marvuta" && find . -type f | sort) >"$work/dist-files.txt"
+echo ./uninstall.exe >>"$work/dist-files.txt"
+sort -o "$work/dist-files.txt" "$work/dist-files.txt"
+have_key() { wine reg query "$1" >/dev/null 2>&1; }
+# The folder, the Start-menu entry and the registry root of a mode.
+mode_places() {
+    case $1 in
+    AllUsers)
+        installed="$WINEPREFIX/drive_c/Program Files/Марвута"
+        menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Марвута 2023.lnk"
+        hive=HKLM other_hive=HKCU
+        ;;
+    CurrentUser)
+        installed="$profile/AppData/Local/Programs/Марвута"
+        menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Марвута 2023.lnk"
+        hive=HKCU other_hive=HKLM
+        ;;
+    esac
+}
+check_installed() { # mode, what was done
+    mode_places "$1"
+    if [ ! -d "$installed" ]; then
+        fail "$1, $2: nothing in $installed"
+        return
+    fi
+    (cd "$installed" && find . -type f | sort) >"$work/installed-files.txt"
+    diff -q "$work/dist-files.txt" "$work/installed-files.txt" >/dev/null ||
+        fail "$1, $2: the folder holds other files than the installer's: $(diff "$work/dist-files.txt" \
+            "$work/installed-files.txt" | grep '^[<>]' | head -n 3 | tr '\n' ' ')"
+    [ -f "$menu" ] || fail "$1, $2: no Start-menu entry"
+    have_key "$hive\\Software\\Classes\\.blf" || fail "$1, $2: no .blf file type in $hive"
+    have_key "$hive\\$uninstall_key" || fail "$1, $2: no entry in the program list in $hive"
+    wine reg query "$hive\\$uninstall_key" /v InstallMode 2>/dev/null | tr -d '\r' | grep -q "REG_SZ *$1\$" ||
+        fail "$1, $2: the program list's entry does not say the mode"
+    have_key "$other_hive\\$uninstall_key" && fail "$1, $2: an entry in the program list in $other_hive too"
+    have_key "$other_hive\\Software\\Classes\\Marvuta.Layout" && fail "$1, $2: the .blf type in $other_hive too"
+    return 0 # a check that found nothing wrong must not end the pass under `set -e`
+}
+check_removed() { # mode
+    mode_places "$1"
+    # The uninstaller runs on from a copy of itself; give it time to finish.
+    for _ in $(seq 60); do
+        [ -e "$installed" ] || break
+        sleep 0.5
+    done
+    [ ! -e "$installed" ] || fail "$1: the uninstaller left $(cd "$installed" && find . | head -n 3 | tr '\n' ' ')"
+    [ ! -e "$menu" ] || fail "$1: the uninstaller left the Start-menu entry"
+    have_key "$hive\\$uninstall_key" && fail "$1: the uninstaller left its entry in the program list"
+    have_key "$hive\\Software\\Classes\\.blf" && fail "$1: the uninstaller left the .blf type"
+    have_key "$hive\\Software\\Classes\\Marvuta.Layout" && fail "$1: the uninstaller left Marvuta.Layout"
+    [ -f "$appdata/common.dat" ] || fail "$1: the uninstaller took the settings in %APPDATA%\\Marvuta"
+    return 0
+}
+[ -f "$appdata/common.dat" ] || fail "no settings store before the installer (step 4 writes one)"
+for mode in AllUsers CurrentUser; do
+    mode_places "$mode"
+    wine "$setup" /S "/$mode"
+    check_installed "$mode" "installed"
+    exe_win=$(wine winepath -w "$installed/marvuta.exe" 2>/dev/null | tr -d '\r')
+    [ "$(wine "$exe_win" --version | tr -d '\r')" = "$version" ] ||
+        fail "$mode: the installed program does not print its version"
+    (cd "$installed/examples" && wine ../marvuta.exe check --json 11-клас.xlsx | tr -d '\r' >"$work/i.json")
+    linux check --json examples/11-клас.xlsx >"$work/l.json"
+    cmp -s "$work/l.json" "$work/i.json" || fail "$mode: the installed program checks the example otherwise"
+    # An update: the same installer over the copy, with no switch; it must take the copy's mode.
+    cp "$appdata/common.dat" "$work/common-before.dat" 2>/dev/null || true
+    wine "$setup" /S
+    check_installed "$mode" "installed again"
+    cmp -s "$work/common-before.dat" "$appdata/common.dat" || fail "$mode: installing again changed the settings"
+    uninstaller_win=$(wine winepath -w "$installed/uninstall.exe" 2>/dev/null | tr -d '\r')
+    wine "$uninstaller_win" /S
+    check_removed "$mode"
 done
-[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -n 3 | tr '\n' ' ')"
-[ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marvuta' >/dev/null 2>&1 &&
-    fail "the uninstaller left its entry in the program list"
-wine reg query 'HKLM\Software\Classes\.blf' >/dev/null 2>&1 && fail "the uninstaller left the .blf type"
-say "installer: $(du -h "$build/marvuta-$version-setup.exe" | cut -f1), installed and removed ($((SECONDS - t0)) s)"
+say "installer: $(du -h "$setup" | cut -f1), both modes installed, updated and removed ($((SECONDS - t0)) s)"
 
 say "$failures failure(s) in $((SECONDS - start)) s"
 [ "$failures" -eq 0 ]

@@ -238,3 +238,26 @@ TEST(PrintController, AStoppedBatchSaysWhatOnlyWaitsInTheQueue) {
     EXPECT_EQ(s.controller.printPages(printer, s.context(), pages).ending, PrintOutcome::Ending::Declined);
     EXPECT_EQ(jobs, 1);
 }
+
+// Where the spooler was asked and could not tell (Wine's lists no job), the report says the pages
+// were handed over, and why.
+TEST(PrintController, AHandedOverBatchSaysWhyItWasNotFollowed) {
+    Scene s(2);
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, s.dir.filePath(QStringLiteral("unused.pdf")));
+    s.controller.setPrinterJob(
+        [&](QPrinter&, const PrintContext&, std::span<const PrintPage> pages, const PrintProgress&) {
+            PrintOutcome outcome;
+            outcome.ending = PrintOutcome::Ending::Printed;
+            outcome.pagesDrawn = int(pages.size());
+            outcome.handedOver = true;
+            outcome.handedWhy = QStringLiteral("система друку не показує завдань цього принтера");
+            return outcome;
+        });
+    const std::vector<PrintPage> pages = BatchPages(2, bsBack, false);
+    s.controller.printPages(printer, s.context(), pages);
+    EXPECT_EQ(
+        s.prompts.lastMessage(),
+        QStringLiteral("Передано до черги друку.\r\rПередано до черги: 2 з 2 стор.\rСистема друку не показує "
+                       "завдань цього принтера.\rПринтер: «unused.pdf»."));
+}

@@ -268,6 +268,8 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     case PrintOutcome::Ending::Printed:
         out << (outcome.handedOver ? "Передано до черги друку сторінок: " : "Надруковано сторінок: ")
             << outcome.pagesDrawn << " → " << (o.out.isEmpty() ? o.printer : o.out) << "\n";
+        if (!outcome.handedWhy.isEmpty())
+            err << "Увага: " << outcome.handedWhy << "\n";
         return 0;
     case PrintOutcome::Ending::Stopped:
         if (terminal)

@@ -21,8 +21,8 @@
 struct JournalEntry {
     // Settle: only in the file, never in Journal::entries().
     enum class Kind { Print, Spoiled, Settle };
-    // Handed: given to a system whose spooler cannot be followed, or left in a queue the user stopped
-    // waiting for; the blank most likely comes out, so the face counts as printed.
+    // Handed: given to a system whose spooler cannot be followed or could not tell, or left in a queue
+    // the user stopped waiting for; the blank most likely comes out, so the face counts as printed.
     // Pending: written before the hand-over and not settled since.
     enum class Result { Printed, Failed, Stopped, Handed, Pending };
 

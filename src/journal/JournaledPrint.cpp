@@ -61,6 +61,7 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
     switch (outcome.ending) {
     case PrintOutcome::Ending::Printed:
         e.result = outcome.followed ? JournalEntry::Result::Printed : JournalEntry::Result::Handed;
+        e.reason = outcome.handedWhy;
         break;
     case PrintOutcome::Ending::LeftInQueue:
         e.result = JournalEntry::Result::Handed;
@@ -136,8 +137,9 @@ struct InFlight {
 class RecordedBatch {
 public:
     RecordedBatch(const PrintContext& ctx, std::span<const PrintPage> pages, const PrintProgress& progress,
-                  Journal& journal, const JournalJobInfo& info)
-        : ctx_(ctx), pages_(pages), progress_(progress), journal_(journal), info_(info) {
+                  Journal& journal, const JournalJobInfo& info, const FacePrinter& printFace)
+        : ctx_(ctx), pages_(pages), progress_(progress), journal_(journal), info_(info),
+          printFace_(printFace) {
         total_.ending = PrintOutcome::Ending::Printed;
         total_.followed = true;
     }
@@ -150,6 +152,9 @@ private:
     }
     // The face's end into the journal; false (and the batch ended) when the journal refused it.
     bool settle(int page, const QString& id, JournalEntry::Result result, const QString& reason);
+    // A face the spooler finished, or can tell no more of (handed over), into the journal and the
+    // count; false when the journal refused it.
+    bool settleEnded(const InFlight& face, const SpoolerStatus& status);
     // Waits for the oldest face in flight and settles it; false when the batch is to end.
     bool settleOldest();
     // What becomes of the faces in flight when the batch ends early.
@@ -179,6 +184,7 @@ private:
     const PrintProgress& progress_;
     Journal& journal_;
     const JournalJobInfo& info_;
+    const FacePrinter& printFace_;
     PrintOutcome total_;
     std::deque<InFlight> flight_;
     bool ended_ = false;
@@ -201,15 +207,28 @@ bool RecordedBatch::settle(int page, const QString& id, JournalEntry::Result res
     return false;
 }
 
+bool RecordedBatch::settleEnded(const InFlight& face, const SpoolerStatus& status) {
+    const bool handed = status.phase == SpoolerStatus::Phase::Handed;
+    if (!settle(face.page, face.id, handed ? JournalEntry::Result::Handed : JournalEntry::Result::Printed,
+                handed ? status.reason : QString()))
+        return false;
+    counted(false);
+    if (handed) {
+        total_.followed = false;
+        total_.handedOver = true;
+        if (total_.handedWhy.isEmpty())
+            total_.handedWhy = status.reason;
+    }
+    return true;
+}
+
 bool RecordedBatch::settleOldest() {
     InFlight& face = flight_.front();
     PollPause pause;
     for (;;) {
         const SpoolerStatus status = face.job->poll();
-        if (status.phase == SpoolerStatus::Phase::Done) {
-            const bool ok = settle(face.page, face.id, JournalEntry::Result::Printed, QString());
-            if (ok)
-                counted(false);
+        if (status.phase == SpoolerStatus::Phase::Done || status.phase == SpoolerStatus::Phase::Handed) {
+            const bool ok = settleEnded(face, status);
             flight_.pop_front();
             return ok;
         }
@@ -241,9 +260,8 @@ void RecordedBatch::windDown(const WindDown& how) {
         PollPause pause;
         for (;;) {
             const SpoolerStatus status = face.job->poll();
-            if (status.phase == SpoolerStatus::Phase::Done) {
-                if (settle(face.page, face.id, JournalEntry::Result::Printed, QString()))
-                    counted(false);
+            if (status.phase == SpoolerStatus::Phase::Done || status.phase == SpoolerStatus::Phase::Handed) {
+                settleEnded(face, status);
                 break;
             }
             if (!status.begun && (how.cancelUnbegun || status.phase == SpoolerStatus::Phase::Failed) &&
@@ -344,7 +362,7 @@ PrintOutcome RecordedBatch::run(QPrinter& printer) {
         std::unique_ptr<SpoolerJob> handed;
         if (progress_.followJob)
             one.takeJob = [&](std::unique_ptr<SpoolerJob> job) { handed = std::move(job); };
-        const PrintOutcome outcome = PrintPagesOnPrepared(printer, *mapping, ctx_, std::span(&page, 1), one);
+        const PrintOutcome outcome = printFace_(printer, *mapping, ctx_, std::span(&page, 1), one);
         if (handed) {
             flight_.push_back({i, intent.id, std::move(handed)});
             continue;
@@ -360,6 +378,8 @@ PrintOutcome RecordedBatch::run(QPrinter& printer) {
             total_.followed = total_.followed && outcome.followed;
             // One face only handed to the system makes the batch's report say so.
             total_.handedOver = total_.handedOver || outcome.handedOver;
+            if (total_.handedWhy.isEmpty())
+                total_.handedWhy = outcome.handedWhy;
             continue;
         }
         end(outcome.ending, outcome.error);
@@ -376,5 +396,11 @@ PrintOutcome RecordedBatch::run(QPrinter& printer) {
 
 PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                            const PrintProgress& progress, Journal& journal, const JournalJobInfo& info) {
-    return RecordedBatch(ctx, pages, progress, journal, info).run(printer);
+    return PrintRecorded(printer, ctx, pages, progress, journal, info, PrintPagesOnPrepared);
+}
+
+PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info,
+                           const FacePrinter& printFace) {
+    return RecordedBatch(ctx, pages, progress, journal, info, printFace).run(printer);
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class Journal;
 struct SharedSchoolData;
 
@@ -25,8 +27,8 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
 // recorded Pending and synced before it is handed to the spooler, and settled after: printed when
 // the spooler finished its job (SpoolerJob.h says what that does and does not prove), failed with
 // the spooler's reason, stopped when taken out of the queue before the spooler began it, or handed
-// over when it was left in the queue. A crash between the two leaves the face "невідомо", never
-// missing.
+// over when it was left in the queue or the spooler could not tell (with why). A crash between the two leaves
+// the face "невідомо", never missing.
 //
 // A face is handed over while the one before it is still being processed (a small window of jobs
 // in flight), so the queue does not run empty between blanks; faces still settle in order, each on
@@ -37,6 +39,14 @@ JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const Jo
 // only left in the queue.
 PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                            const PrintProgress& progress, Journal& journal, const JournalJobInfo& info);
+
+// How a recorded batch puts one face onto the printer: PrintPagesOnPrepared, or in a test a stand-in
+// that hands over a job of a scripted spooler.
+using FacePrinter = std::function<PrintOutcome(QPrinter&, const PrinterMapping&, const PrintContext&,
+                                               std::span<const PrintPage>, const PrintProgress&)>;
+PrintOutcome PrintRecorded(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const PrintProgress& progress, Journal& journal, const JournalJobInfo& info,
+                           const FacePrinter& printFace);
 
 // The year of the journal a run records into, and what the user is told about it.
 struct JournalYearChoice {

@@ -2,8 +2,10 @@
 
 #include "data/AtomicFile.h"
 #include "print/SpoolerJob.h"
+#include "print/WindowsJob.h"
 #include "store/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -164,8 +167,8 @@ std::unique_ptr<SpoolerJob> JobOutput::takeSpoolerJob() {
 }
 
 JobOutput::~JobOutput() {
-    if (prepared_)
-        discard();
+    // Also gives a Windows job's printer back its document name when the job ended early.
+    discard();
 }
 
 void JobOutput::prepare() {
@@ -193,6 +196,16 @@ void JobOutput::prepare() {
 #endif
     else {
         kind_ = Kind::Direct;
+#ifdef _WIN32
+        if (printer_.outputFormat() == QPrinter::NativeFormat && printer_.outputFileName().isEmpty()) {
+            // Qt keeps the job's number to itself: the job is found in the queue by a name no other
+            // job there has.
+            static std::atomic_int serial = 0;
+            title_ = printer_.docName();
+            followName_ = FollowedJobName(title_, QCoreApplication::applicationPid(), ++serial);
+            printer_.setDocName(followName_);
+        }
+#endif
         return;
     }
     // Not ".pdf": that name would switch a native printer to PDF output.
@@ -208,6 +221,13 @@ void JobOutput::restore() {
 }
 
 bool JobOutput::commit(QString* error) {
+    if (!followName_.isEmpty()) {
+        printer_.setDocName(title_);
+#ifdef _WIN32
+        spooled_ = FollowWindowsJob(printer_.printerName(), followName_);
+#endif
+        followName_.clear();
+    }
     if (!prepared_)
         return true;
     prepared_ = false;
@@ -287,6 +307,10 @@ QString JobOutput::diskReasonOr(const QString& otherwise) const {
 }
 
 void JobOutput::discard() {
+    if (!followName_.isEmpty()) {
+        printer_.setDocName(title_);
+        followName_.clear();
+    }
     if (!prepared_)
         return;
     prepared_ = false;

@@ -14,7 +14,8 @@ class SpoolerJob;
 // whatever was drawn to the file or the spooler when the painter ends. So a PDF is written to a
 // hidden name beside the target and renamed over it on success; a CUPS job is written to a spool
 // file and submitted on success with the options Qt itself would pass. Other native engines
-// (Windows) abort for real and print directly.
+// (Windows) abort for real and print directly; there the job gets a document name of its own, by
+// which it is found in the printer's queue and followed.
 //
 // Qt's PDF engine does not report a failed write either (a full disk yields a cut-off file and a
 // successful end), so before the rename the held PDF is checked whole: its trailer read and every
@@ -53,4 +54,6 @@ private:
     QString holding_;
     bool prepared_ = false;
     std::unique_ptr<SpoolerJob> spooled_;
+    QString title_;      // the document name the caller gave
+    QString followName_; // the name a Windows job is found by, until committed or discarded
 };

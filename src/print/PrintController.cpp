@@ -86,6 +86,7 @@ JobTally Tally(const PrintOutcome& outcome, const PrintContext& ctx, std::span<c
     t.printerName = printerName;
     t.pdfPath = pdfPath;
     t.handedOver = outcome.handedOver;
+    t.handedWhy = outcome.handedWhy;
     // Left in the queue: the user stopped waiting, and the rest of a batch was not sent.
     t.stopped = outcome.ending == PrintOutcome::Ending::Stopped ||
                 outcome.ending == PrintOutcome::Ending::LeftInQueue;
@@ -107,6 +108,8 @@ QString BatchReport(const JobTally& t) {
                                     : QStringLiteral("Надруковано: %1 з %2 стор."))
                           .arg(t.done)
                           .arg(t.total)};
+    if (t.handedOver && !t.handedWhy.isEmpty())
+        lines << t.handedWhy.left(1).toUpper() + t.handedWhy.mid(1) + QLatin1Char('.');
     if (!t.failedPage.isEmpty())
         lines << QStringLiteral("Не вдалося: %1.").arg(t.failedPage);
     if (t.queued > 0)

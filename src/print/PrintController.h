@@ -92,6 +92,7 @@ struct JobTally {
     QString failedPage; // "Іваненко Олена Петрівна, розворот"; empty when none failed
     bool stopped = false;
     bool handedOver = false; // the pages were only handed to a spooler that cannot be followed
+    QString handedWhy;       // why a spooler that was asked could not tell (PrintOutcome::handedWhy)
     QString printerName;
     QString pdfPath; // set for a job into a file, which comes out whole or not at all
 };

@@ -167,6 +167,10 @@ void FollowJob(SpoolerJob& job, const PrintProgress& progress, PrintOutcome& out
         case SpoolerStatus::Phase::Done:
             outcome.followed = true;
             return;
+        case SpoolerStatus::Phase::Handed:
+            outcome.handedOver = true;
+            outcome.handedWhy = status.reason;
+            return;
         case SpoolerStatus::Phase::Failed:
             outcome.ending = PrintOutcome::Ending::Failed;
             outcome.error =

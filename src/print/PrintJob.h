@@ -145,6 +145,8 @@ struct PrintOutcome {
     // Printed on a printer whose spooler cannot be followed (Windows): the pages were handed over,
     // whether they came out only the system knows.
     bool handedOver = false;
+    // Handed over although the spooler was asked (SpoolerStatus::Phase::Handed): why it could not tell.
+    QString handedWhy = {};
     bool printed() const { return ending == Ending::Printed; }
 };
 

@@ -19,10 +19,13 @@ struct SpoolerStatus {
         Waiting, // pending, held or being processed: the blank may still come out right
         Done,    // the spooler finished the job (see above)
         Failed,  // aborted, cancelled, stopped, or its queue stopped while the job waited in it
+        // The spooler cannot tell how the job ends (it never listed it, or dropped it before it was
+        // seen printing): handed over, as where no spooler is followed; `reason` says why.
+        Handed,
     };
     Phase phase = Phase::Done;
     QString queueState;    // the queue's state and the job's, in words, for the wait panel
-    QString reason;        // the spooler's own words on a failure
+    QString reason;        // the spooler's own words on a failure; for Handed, why nothing more is known
     bool jobEnded = false; // a failed job the spooler already took out of the queue
     // Waiting or Failed: the spooler began processing the job, so some of it may have reached the
     // printer; a job never begun can be taken out with nothing printed.
