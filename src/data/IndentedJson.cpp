@@ -12,13 +12,92 @@ QByteArray Indent(qsizetype level) {
     return QByteArray(4 * level, ' ');
 }
 
-// A scalar as Qt writes it: alone in an array, without the brackets.
+char HexDigit(char16_t u) {
+    return char(u < 10 ? '0' + u : 'a' + u - 10);
+}
+
+// A scalar as Qt writes it: alone in an array, without the brackets. Strings, nearly all of what
+// is written, are escaped here as Qt escapes them, without a document made for each.
 QByteArray ScalarText(const QJsonValue& v) {
+    if (v.isString())
+        return JsonStringText(v.toString());
     const QByteArray array = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
 
 } // namespace
+
+QByteArray JsonStringText(QStringView s) {
+    QByteArray text;
+    text.reserve(s.size() + 2);
+    text += '"';
+    const char16_t* p = s.utf16();
+    const char16_t* const end = p + s.size();
+    while (p != end) {
+        const char16_t* plain = p;
+        while (p != end && *p >= 0x20 && *p < 0x80 && *p != u'"' && *p != u'\\')
+            ++p;
+        for (const char16_t* c = plain; c != p; ++c)
+            text += char(*c);
+        if (p == end)
+            break;
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            text += '\\';
+            switch (u) {
+            case u'"':
+                text += '"';
+                break;
+            case u'\\':
+                text += '\\';
+                break;
+            case u'\b':
+                text += 'b';
+                break;
+            case u'\f':
+                text += 'f';
+                break;
+            case u'\n':
+                text += 'n';
+                break;
+            case u'\r':
+                text += 'r';
+                break;
+            case u'\t':
+                text += 't';
+                break;
+            default:
+                text += "u00";
+                text += HexDigit(u >> 4);
+                text += HexDigit(u & 0xf);
+            }
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            text += char(0xf0 | (c >> 18));
+            text += char(0x80 | ((c >> 12) & 0x3f));
+            text += char(0x80 | ((c >> 6) & 0x3f));
+            text += char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(u)) {
+            // A lone half of a pair has no UTF-8 form: Qt writes its escape.
+            text += "\\u";
+            text += HexDigit((u >> 12) & 0xf);
+            text += HexDigit((u >> 8) & 0xf);
+            text += HexDigit((u >> 4) & 0xf);
+            text += HexDigit(u & 0xf);
+        } else if (u < 0x800) {
+            text += char(0xc0 | (u >> 6));
+            text += char(0x80 | (u & 0x3f));
+        } else {
+            text += char(0xe0 | (u >> 12));
+            text += char(0x80 | ((u >> 6) & 0x3f));
+            text += char(0x80 | (u & 0x3f));
+        }
+    }
+    text += '"';
+    return text;
+}
 
 IndentedJsonWriter::IndentedJsonWriter(std::function<void(const QByteArray&)> sink)
     : sink_(std::move(sink)) {}
@@ -37,7 +116,7 @@ void IndentedJsonWriter::beforeValue() {
 
 void IndentedJsonWriter::key(QStringView name) {
     beforeValue();
-    sink_(ScalarText(QJsonValue(name.toString())) + QByteArrayLiteral(": "));
+    sink_(JsonStringText(name) + QByteArrayLiteral(": "));
     keyWritten_ = true;
 }
 

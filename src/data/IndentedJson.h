@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+// A string as QJsonDocument writes it, quotes included.
+QByteArray JsonStringText(QStringView s);
+
 // Writes JSON exactly as QJsonDocument::toJson(QJsonDocument::Indented) writes the same document,
 // a member or an element at a time, so a long array goes out as it is made instead of being held
 // whole as a value, then as its text, then converted once more. Members are written in the order
