@@ -1,4 +1,5 @@
 #include "data/WorkbookReader.h"
+#include "data/workbook/XmlScanner.h"
 
 #include <QLocale>
 #include <QString>
@@ -38,6 +39,12 @@ void ReadSheet(benchmark::State& state, int rows, const char* format) {
     }
 }
 
+// The same read by the stream parser alone, as before the scanner took the part.
+void ReadSheetParserOnly(benchmark::State& state, int rows, const char* format) {
+    const workbook::ParserOnlyScope parserOnly;
+    ReadSheet(state, rows, format);
+}
+
 void BareScan(benchmark::State& state, int rows, const char* format) {
     const QString path = SheetPath(rows, format);
     for (auto _ : state) {
@@ -57,8 +64,10 @@ BENCHMARK_CAPTURE(BareScan, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheetParserOnly, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheetParserOnly, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
