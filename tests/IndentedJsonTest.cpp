@@ -12,7 +12,10 @@ namespace {
 // deeper values over whole.
 void Stream(IndentedJsonWriter& w, const QJsonValue& v, int depth) {
     if (depth == 0 || (!v.isObject() && !v.isArray())) {
-        w.value(v);
+        if (v.isString() && depth % 2 == 1)
+            w.stringValue(v.toString());
+        else
+            w.value(v);
         return;
     }
     if (v.isObject()) {
@@ -64,6 +67,11 @@ TEST(IndentedJson, WritesWhatTheDocumentWrites) {
 // Every UTF-16 code unit alone and between letters, whole pairs beyond the first plane, pairs cut in
 // half and reversed: escaped and encoded as the document escapes and encodes them.
 TEST(IndentedJson, WritesEveryStringAsTheDocumentDoes) {
+    const auto written = [](const QString& s) {
+        QByteArray text;
+        AppendJsonString(text, s);
+        return text;
+    };
     const auto documentText = [](const QString& s) {
         const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
         return array.mid(1, array.size() - 2);
@@ -82,9 +90,8 @@ TEST(IndentedJson, WritesEveryStringAsTheDocumentDoes) {
     strings.push_back(QString(pair.at(0)) + pair.at(0) + pair.at(1));
     int differing = 0;
     for (const QString& s : strings)
-        if (JsonStringText(s) != documentText(s) && ++differing <= 5)
+        if (written(s) != documentText(s) && ++differing <= 5)
             ADD_FAILURE() << "U+" << std::hex << (s.isEmpty() ? 0 : int(s.at(s.size() > 1 ? 1 : 0).unicode()))
-                          << ": " << JsonStringText(s).toStdString()
-                          << " != " << documentText(s).toStdString();
+                          << ": " << written(s).toStdString() << " != " << documentText(s).toStdString();
     EXPECT_EQ(differing, 0);
 }

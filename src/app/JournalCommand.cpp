@@ -118,15 +118,8 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
     if (o.verb == QLatin1String("show")) {
         if (o.json) {
             // Streamed as the document of the same values would be written, the root's members
-            // sorted as QJsonObject sorts them; the text goes out in pieces of a bounded size.
-            QByteArray pending;
-            IndentedJsonWriter w([&](const QByteArray& text) {
-                pending += text;
-                if (pending.size() >= 64 * 1024) {
-                    out << QString::fromUtf8(pending);
-                    pending.clear();
-                }
-            });
+            // sorted as QJsonObject sorts them.
+            IndentedJsonWriter w([&out](const QByteArray& text) { out << QString::fromUtf8(text); });
             w.beginObject();
             w.key(u"entries");
             w.beginArray();
@@ -134,11 +127,10 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
                 WriteEntryJson(w, e);
             w.endArray();
             w.key(u"file");
-            w.value(journal.path());
+            w.stringValue(journal.path());
             w.key(u"year");
-            w.value(year);
+            w.stringValue(year);
             w.endObject();
-            out << QString::fromUtf8(pending);
             return 0;
         }
         out << "Журнал друку " << year << " року випуску (" << journal.path()

@@ -8,10 +8,6 @@
 
 namespace {
 
-QByteArray Indent(qsizetype level) {
-    return QByteArray(4 * level, ' ');
-}
-
 char HexDigit(char16_t u) {
     return char(u < 10 ? '0' + u : 'a' + u - 10);
 }
@@ -19,17 +15,19 @@ char HexDigit(char16_t u) {
 // A scalar as Qt writes it: alone in an array, without the brackets. Strings, nearly all of what
 // is written, are escaped here as Qt escapes them, without a document made for each.
 QByteArray ScalarText(const QJsonValue& v) {
-    if (v.isString())
-        return JsonStringText(v.toString());
+    if (v.isString()) {
+        QByteArray text;
+        AppendJsonString(text, v.toString());
+        return text;
+    }
     const QByteArray array = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }
 
 } // namespace
 
-QByteArray JsonStringText(QStringView s) {
-    QByteArray text;
-    text.reserve(s.size() + 2);
+void AppendJsonString(QByteArray& text, QStringView s) {
+    text.reserve(text.size() + s.size() + 2);
     text += '"';
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
@@ -96,11 +94,21 @@ QByteArray JsonStringText(QStringView s) {
         }
     }
     text += '"';
-    return text;
 }
 
 IndentedJsonWriter::IndentedJsonWriter(std::function<void(const QByteArray&)> sink)
     : sink_(std::move(sink)) {}
+
+void IndentedJsonWriter::indent(qsizetype level) {
+    text_.append(4 * level, ' ');
+}
+
+void IndentedJsonWriter::passOn() {
+    if (text_.size() >= kPiece || (open_.empty() && !text_.isEmpty())) {
+        sink_(text_);
+        text_.clear();
+    }
+}
 
 void IndentedJsonWriter::beforeValue() {
     if (keyWritten_) {
@@ -110,38 +118,42 @@ void IndentedJsonWriter::beforeValue() {
     if (open_.empty())
         return;
     Open& top = open_.back();
-    sink_((top.empty ? QByteArray() : QByteArrayLiteral(",\n")) + Indent(qsizetype(open_.size())));
+    if (!top.empty)
+        text_ += ",\n";
+    indent(qsizetype(open_.size()));
     top.empty = false;
 }
 
 void IndentedJsonWriter::key(QStringView name) {
     beforeValue();
-    sink_(JsonStringText(name) + QByteArrayLiteral(": "));
+    AppendJsonString(text_, name);
+    text_ += ": ";
     keyWritten_ = true;
 }
 
 void IndentedJsonWriter::beginObject() {
     beforeValue();
-    sink_(QByteArrayLiteral("{\n"));
+    text_ += "{\n";
     open_.push_back({});
 }
 
 void IndentedJsonWriter::beginArray() {
     beforeValue();
-    sink_(QByteArrayLiteral("[\n"));
+    text_ += "[\n";
     open_.push_back({});
 }
 
 void IndentedJsonWriter::close(char bracket) {
     const bool empty = open_.back().empty;
     open_.pop_back();
-    QByteArray text = empty ? QByteArray() : QByteArrayLiteral("\n");
-    text += Indent(qsizetype(open_.size()));
-    text += bracket;
+    if (!empty)
+        text_ += '\n';
+    indent(qsizetype(open_.size()));
+    text_ += bracket;
     // The document's outermost value ends its line.
     if (open_.empty())
-        text += '\n';
-    sink_(text);
+        text_ += '\n';
+    passOn();
 }
 
 void IndentedJsonWriter::endObject() {
@@ -152,10 +164,17 @@ void IndentedJsonWriter::endArray() {
     close(']');
 }
 
+void IndentedJsonWriter::stringValue(QStringView s) {
+    beforeValue();
+    AppendJsonString(text_, s);
+    passOn();
+}
+
 void IndentedJsonWriter::value(const QJsonValue& v) {
     beforeValue();
     if (!v.isObject() && !v.isArray()) {
-        sink_(ScalarText(v));
+        text_ += ScalarText(v);
+        passOn();
         return;
     }
     // Written alone, the value's lines stand one level in; here they stand as deep as it does.
@@ -163,8 +182,9 @@ void IndentedJsonWriter::value(const QJsonValue& v) {
                                    : QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented);
     text.chop(1);
     if (!open_.empty())
-        text.replace("\n", QByteArray("\n") + Indent(qsizetype(open_.size())));
+        text.replace("\n", QByteArray("\n") + QByteArray(4 * qsizetype(open_.size()), ' '));
     else
         text += '\n';
-    sink_(text);
+    text_ += text;
+    passOn();
 }

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <type_traits>
+
 namespace {
 
 struct Named {
@@ -229,7 +231,7 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
 namespace {
 
 // The members of an entry's JSON in the order QJsonObject sorts their keys, so a streamed entry
-// reads as the document of the same object does.
+// reads as the document of the same object does. Each value is a QString or a QStringList.
 template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&& member) {
     const bool print = e.kind == JournalEntry::Kind::Print;
     if (print && e.mode)
@@ -237,7 +239,7 @@ template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&
     member(u"face", e.face == bsBack ? QStringLiteral("back") : QStringLiteral("spread"));
     member(u"fio", e.FIO);
     if (print)
-        member(u"groups", QJsonArray::fromStringList(e.groups));
+        member(u"groups", e.groups);
     member(u"id", e.id);
     if (print)
         member(u"issued", e.issueDate.toString(Qt::ISODate));
@@ -266,15 +268,27 @@ template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&
 
 QJsonObject EntryJson(const JournalEntry& e) {
     QJsonObject o;
-    ForEachJsonMember(e, [&o](QStringView key, const QJsonValue& value) { o.insert(key, value); });
+    ForEachJsonMember(e, [&o](QStringView key, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>)
+            o.insert(key, QJsonArray::fromStringList(value));
+        else
+            o.insert(key, value);
+    });
     return o;
 }
 
 void WriteEntryJson(IndentedJsonWriter& w, const JournalEntry& e) {
     w.beginObject();
-    ForEachJsonMember(e, [&w](QStringView key, const QJsonValue& value) {
+    ForEachJsonMember(e, [&w](QStringView key, const auto& value) {
         w.key(key);
-        w.value(value);
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>) {
+            w.beginArray();
+            for (const QString& s : value)
+                w.stringValue(s);
+            w.endArray();
+        } else {
+            w.stringValue(value);
+        }
     });
     w.endObject();
 }
