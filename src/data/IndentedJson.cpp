@@ -27,73 +27,72 @@ QByteArray ScalarText(const QJsonValue& v) {
 } // namespace
 
 void AppendJsonString(QByteArray& text, QStringView s) {
-    text.reserve(text.size() + s.size() + 2);
-    text += '"';
+    // Room for the longest form, six bytes a code unit, written in place and cut to what it took.
+    const qsizetype start = text.size();
+    text.resize(start + 6 * s.size() + 2);
+    char* out = text.data() + start;
+    const auto hex4 = [&out](char16_t u) {
+        *out++ = '\\';
+        *out++ = 'u';
+        *out++ = HexDigit((u >> 12) & 0xf);
+        *out++ = HexDigit((u >> 8) & 0xf);
+        *out++ = HexDigit((u >> 4) & 0xf);
+        *out++ = HexDigit(u & 0xf);
+    };
+    *out++ = '"';
     const char16_t* p = s.utf16();
     const char16_t* const end = p + s.size();
     while (p != end) {
-        const char16_t* plain = p;
-        while (p != end && *p >= 0x20 && *p < 0x80 && *p != u'"' && *p != u'\\')
-            ++p;
-        for (const char16_t* c = plain; c != p; ++c)
-            text += char(*c);
-        if (p == end)
-            break;
         const char16_t u = *p++;
-        if (u < 0x80) {
-            text += '\\';
+        if (u >= 0x20 && u < 0x80 && u != u'"' && u != u'\\') {
+            *out++ = char(u);
+        } else if (u < 0x80) {
+            *out++ = '\\';
             switch (u) {
             case u'"':
-                text += '"';
+                *out++ = '"';
                 break;
             case u'\\':
-                text += '\\';
+                *out++ = '\\';
                 break;
             case u'\b':
-                text += 'b';
+                *out++ = 'b';
                 break;
             case u'\f':
-                text += 'f';
+                *out++ = 'f';
                 break;
             case u'\n':
-                text += 'n';
+                *out++ = 'n';
                 break;
             case u'\r':
-                text += 'r';
+                *out++ = 'r';
                 break;
             case u'\t':
-                text += 't';
+                *out++ = 't';
                 break;
             default:
-                text += "u00";
-                text += HexDigit(u >> 4);
-                text += HexDigit(u & 0xf);
+                --out;
+                hex4(u);
             }
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
             const char32_t c = QChar::surrogateToUcs4(u, *p++);
-            text += char(0xf0 | (c >> 18));
-            text += char(0x80 | ((c >> 12) & 0x3f));
-            text += char(0x80 | ((c >> 6) & 0x3f));
-            text += char(0x80 | (c & 0x3f));
+            *out++ = char(0xf0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3f));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
         } else if (QChar::isSurrogate(u)) {
-            // A lone half of a pair has no UTF-8 form: Qt writes its escape.
-            text += "\\u";
-            text += HexDigit((u >> 12) & 0xf);
-            text += HexDigit((u >> 8) & 0xf);
-            text += HexDigit((u >> 4) & 0xf);
-            text += HexDigit(u & 0xf);
+            hex4(u); // a lone half of a pair has no UTF-8 form: Qt writes its escape
         } else if (u < 0x800) {
-            text += char(0xc0 | (u >> 6));
-            text += char(0x80 | (u & 0x3f));
+            *out++ = char(0xc0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3f));
         } else {
-            text += char(0xe0 | (u >> 12));
-            text += char(0x80 | ((u >> 6) & 0x3f));
-            text += char(0x80 | (u & 0x3f));
+            *out++ = char(0xe0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
         }
     }
-    text += '"';
+    *out++ = '"';
+    text.truncate(out - text.constData());
 }
 
 IndentedJsonWriter::IndentedJsonWriter(std::function<void(const QByteArray&)> sink)
