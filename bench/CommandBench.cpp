@@ -29,6 +29,14 @@
 //   check, 5,000 graduates    0.138 -> 0.102 ms per graduate, peak 45.6 -> 44.8 MiB
 //   check --json, 5,000       0.156 -> 0.120 ms per graduate, peak 45.6 MiB (text: 44.8 MiB; a
 //                             QJsonDocument of it all once took 95 to 99 MiB)
+// Then, before and after the window and the printing commands became a module loaded only for
+// them, so `check` starts without Widgets, the print module, Network and what they pull in
+// (medians of the child's processor time; old and new builds back to back, three sessions):
+//   bare QGuiApplication measuring one text    14.0, 12.8, 13.0 ms        13.0, 12.7, 12.2 ms
+//   check, 36 graduates                        27.9, 25.9, 26.0 ms   ->   22.6, 23.2, 23.9 ms
+// The dynamic loader's own start: 6.9 M cycles before, 4.5 M after, 2.4 M for the bare program.
+// Of the 10 ms `check` takes above the bare program: libzip with libcrypto, the store's libsodium,
+// the sheet and the layout warnings' text measures.
 
 namespace {
 

@@ -85,7 +85,11 @@ BENCHMARK(BM_OpenJournalAndMarkAClass)
     ->ReportAggregatesOnly(true);
 
 // `marvuta journal show --json` of a big school's year as a whole process, next to the same command
-// on a year without a journal (the program's start and its settings).
+// on a year without a journal (the program's start and its settings). Medians of the child's
+// processor time, old and new builds back to back, before and after the JSON was streamed with its
+// strings escaped in place and the command started without Widgets, the print module and Network:
+//   no journal      16.2 ms -> 12.5 ms
+//   3,000 entries   77.1 ms -> 38.6 ms   (reading and checking the journal is most of what is left)
 void JournalShowJson(benchmark::State& state) {
     const int entries = int(state.range(0));
     QTemporaryDir data;

@@ -16,6 +16,10 @@
 //   ods   235 ms -> 104 ms  (floor 6.6 ms: 16x)
 //   xls    13.6 ms -> 12.9 ms (floor 0.2 ms; untouched)
 // What is left is mostly making the cells' strings and keeping them, not the scanning.
+// The .ods table then went back to the parser alone for a while; read by the scanner again, which
+// now reads on to the end of the part (medians of five, one run, ReadSheetParserOnly the before):
+//   ods, 2,000 rows   228 ms -> 103 ms   (floor 6.3 ms: 36x -> 16x)
+//   ods, 36 rows      4.42 ms -> 2.07 ms (floor 0.15 ms)
 
 namespace {
 
