@@ -281,9 +281,9 @@ template <typename Xml> bool ReadTableFrom(Xml& xml, const QString& name, SheetB
     return found;
 }
 
-// The scanner first, into a builder of its own, and on to the end of the part, so that a part the
-// parser refuses after the table is refused here too; where it does not follow the part, the
-// parser reads it all again as if the scanner had never run.
+// The scanner first, into a builder of its own, and on to the end of the part: a part it takes is
+// whole, so the parser could refuse none of it. Where it does not follow the part, the parser
+// reads it all again as if the scanner had never run.
 bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
     if (!ParserOnlyScope::active()) {
         try {
