@@ -1,18 +1,10 @@
+#include "ChildBench.h"
+
 #include <QDir>
-#include <QString>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-
-#include "../tests/support/ChildCost.h"
 
 // Whole `marvuta check` and `marvuta print` processes on grade sheets of written-out graduates,
 // each a different person with marks of its own (tools/make_bench_sheets.py), timed by the
-// processor time the child used: the figure a loaded machine changes least. The child gets an
-// empty data folder, so no stored layout or setting of the machine takes part. MARVUTA_BENCH_BINARY
-// names another build to time instead of this one, such as the one before a change.
+// processor time the child used (ChildBench.h).
 //
 // Medians of the child's CPU time here (2 cores shared with other work), before and after the
 // layout warnings kept their text measures and laid the blank out once per face:
@@ -37,6 +29,14 @@
 //   check, 5,000 graduates    0.138 -> 0.102 ms per graduate, peak 45.6 -> 44.8 MiB
 //   check --json, 5,000       0.156 -> 0.120 ms per graduate, peak 45.6 MiB (text: 44.8 MiB; a
 //                             QJsonDocument of it all once took 95 to 99 MiB)
+// Then, before and after the window and the printing commands became a module loaded only for
+// them, so `check` starts without Widgets, the print module, Network and what they pull in
+// (medians of the child's processor time; old and new builds back to back, three sessions):
+//   bare QGuiApplication measuring one text    14.0, 12.8, 13.0 ms        13.0, 12.7, 12.2 ms
+//   check, 36 graduates                        27.9, 25.9, 26.0 ms   ->   22.6, 23.2, 23.9 ms
+// The dynamic loader's own start: 6.9 M cycles before, 4.5 M after, 2.4 M for the bare program.
+// Of the 10 ms `check` takes above the bare program: libzip with libcrypto, the store's libsodium,
+// the sheet and the layout warnings' text measures.
 
 namespace {
 
@@ -45,30 +45,7 @@ QString Sheet(int graduates) {
 }
 
 void Run(benchmark::State& state, const QStringList& args, int graduates) {
-#ifdef __linux__
-    QByteArray binary = qgetenv("MARVUTA_BENCH_BINARY");
-    if (binary.isEmpty())
-        binary = QByteArrayLiteral(MARVUTA_BINARY);
-    QTemporaryDir data;
-    const QStringList env{QStringLiteral("MARVUTA_DATA_DIR=") + data.path(),
-                          QStringLiteral("QT_QPA_PLATFORM=offscreen")};
-    double total = 0;
-    long peakKb = 0;
-    for (auto _ : state) {
-        const ChildCost cost = RunInChild(args, env, 600, binary);
-        if (cost.exitCode != 0) {
-            state.SkipWithError("the command failed");
-            break;
-        }
-        state.SetIterationTime(cost.cpuSeconds);
-        total += cost.cpuSeconds;
-        peakKb = std::max(peakKb, cost.peakKb);
-    }
-    state.counters["ms_cpu_per_graduate"] = total * 1e3 / double(state.iterations()) / graduates;
-    state.counters["peak_MiB"] = double(peakKb) / 1024;
-#else
-    state.SkipWithError("the child's processor time is read with wait4");
-#endif
+    RunChildBenchmark(state, args, graduates);
 }
 
 void Check(benchmark::State& state) {
@@ -83,6 +60,12 @@ void CheckJson(benchmark::State& state) {
     Run(state, {QStringLiteral("check"), Sheet(graduates), QStringLiteral("--json")}, graduates);
 }
 
+// The floor of a command's start: a bare QGuiApplication that measures one text and ends
+// (bench/bare/BareStart.cpp), next to `check` of 36 graduates in the same run.
+void BareStart(benchmark::State& state) {
+    RunChildBenchmark(state, {}, 1, "ms_cpu", QByteArrayLiteral(MARVUTA_BARE_START));
+}
+
 void PrintBoth(benchmark::State& state) {
     const int graduates = int(state.range(0));
     QTemporaryDir out;
@@ -92,18 +75,10 @@ void PrintBoth(benchmark::State& state) {
         graduates);
 }
 
-// Processor time of the child (manual time), one run a repetition, only the aggregates shown.
-void ChildRuns(benchmark::internal::Benchmark* b, int repetitions) {
-    b->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(repetitions)
-        ->ReportAggregatesOnly(true);
-}
-
 } // namespace
 
 // The counters: processor time per graduate in milliseconds, and the child's peak memory.
+BENCHMARK(BareStart)->Apply([](auto* b) { ChildRuns(b, 9); });
 BENCHMARK(Check)->Arg(36)->Arg(1000)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
 BENCHMARK(CheckJson)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
 BENCHMARK(PrintBoth)->Arg(1000)->Apply([](auto* b) { ChildRuns(b, 3); });

@@ -1,4 +1,5 @@
 #include "data/WorkbookReader.h"
+#include "data/workbook/XmlScanner.h"
 
 #include <QLocale>
 #include <QString>
@@ -15,6 +16,10 @@
 //   ods   235 ms -> 104 ms  (floor 6.6 ms: 16x)
 //   xls    13.6 ms -> 12.9 ms (floor 0.2 ms; untouched)
 // What is left is mostly making the cells' strings and keeping them, not the scanning.
+// The .ods table then went back to the parser alone for a while; read by the scanner again, which
+// now reads on to the end of the part (medians of five, one run, ReadSheetParserOnly the before):
+//   ods, 2,000 rows   228 ms -> 103 ms   (floor 6.3 ms: 36x -> 16x)
+//   ods, 36 rows      4.42 ms -> 2.07 ms (floor 0.15 ms)
 
 namespace {
 
@@ -38,6 +43,12 @@ void ReadSheet(benchmark::State& state, int rows, const char* format) {
     }
 }
 
+// The same read by the stream parser alone, as before the scanner took the part.
+void ReadSheetParserOnly(benchmark::State& state, int rows, const char* format) {
+    const workbook::ParserOnlyScope parserOnly;
+    ReadSheet(state, rows, format);
+}
+
 void BareScan(benchmark::State& state, int rows, const char* format) {
     const QString path = SheetPath(rows, format);
     for (auto _ : state) {
@@ -57,8 +68,10 @@ BENCHMARK_CAPTURE(BareScan, xlsx_36, 36, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, xlsx_2000, 2000, "xlsx")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheetParserOnly, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, ods_36, 36, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSheetParserOnly, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, ods_2000, 2000, "ods")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSheet, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BareScan, xls_36, 36, "xls")->Unit(benchmark::kMillisecond);

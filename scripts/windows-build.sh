@@ -73,11 +73,12 @@ copy_imports() {
     done
 }
 
-# The program and the plugins Qt loads for it: the Windows platform, its style, TLS through
-# Schannel for the update check, and the print support where Qt 6 keeps it as a plugin. A name
-# ending in "?" may be missing from the build.
-cp "$build/marvuta.exe" "$dist/"
-$host-strip "$dist/marvuta.exe"
+# The program, its window's module (loaded by the window and the printing commands, which alone
+# need Widgets and the print module) and the plugins Qt loads for them: the Windows platform, its
+# style, TLS through Schannel for the update check, and the print support where Qt 6 keeps it as a
+# plugin. A name ending in "?" may be missing from the build.
+cp "$build/marvuta.exe" "$build/marvuta-window.dll" "$dist/"
+$host-strip "$dist/marvuta.exe" "$dist/marvuta-window.dll"
 for p in platforms/qwindows.dll styles/qwindowsvistastyle.dll tls/qschannelbackend.dll \
     "tls/qcertonlybackend.dll?" "imageformats/qico.dll?"; do
     optional=false
@@ -91,7 +92,7 @@ done
 if [ -d "$qt/plugins/printsupport" ]; then
     cp -r "$qt/plugins/printsupport" "$dist/plugins/"
 fi
-for f in "$dist/marvuta.exe" "$dist"/plugins/*/*.dll; do
+for f in "$dist/marvuta.exe" "$dist/marvuta-window.dll" "$dist"/plugins/*/*.dll; do
     copy_imports "$f" "$dist"
 done
 # Plugins and translations are looked up relative to the program, wherever it is installed.

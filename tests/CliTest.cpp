@@ -41,6 +41,34 @@ TEST(Cli, StartingLoadsNoSpoolerLibrary) {
     ASSERT_TRUE(run.out.contains("libQt6Core")) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("libcups")) << run.out.toStdString();
 }
+
+// The libraries a whole run loads, those opened on demand included, as the dynamic loader lists
+// them on standard error.
+static QString LoadedLibraries(const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return RunMarvuta(args, env).err;
+}
+
+// The commands that read a sheet or the stores and write files start without Widgets, the print
+// module and Network (and all these pull in); printing loads them with the window's module.
+TEST(Cli, CommandsLoadOnlyWhatTheyUse) {
+    const char* const heavy[] = {"libQt6Widgets", "libQt6PrintSupport", "libQt6Network", "libcups"};
+    const QStringList lean[] = {
+        {"check", kNinth},   {"check", kNinth, "--json"},   {"settings", "show"},
+        {"journal", "show"}, {"journal", "show", "--json"},
+    };
+    for (const QStringList& args : lean) {
+        const QString loaded = LoadedLibraries(args);
+        ASSERT_TRUE(loaded.contains("libQt6Gui")) << args.join(' ').toStdString() << loaded.toStdString();
+        for (const char* library : heavy)
+            EXPECT_FALSE(loaded.contains(library)) << args.join(' ').toStdString() << " loads " << library;
+    }
+    const QString printing = LoadedLibraries({"print", "--help"});
+    EXPECT_TRUE(printing.contains("marvuta-window")) << printing.toStdString();
+    EXPECT_TRUE(printing.contains("libQt6PrintSupport")) << printing.toStdString();
+}
 #endif
 
 // Problems about one cell carry it in A1 form; the other problems keep their keys only.

@@ -12,7 +12,10 @@ namespace {
 // deeper values over whole.
 void Stream(IndentedJsonWriter& w, const QJsonValue& v, int depth) {
     if (depth == 0 || (!v.isObject() && !v.isArray())) {
-        w.value(v);
+        if (v.isString() && depth % 2 == 1)
+            w.stringValue(v.toString());
+        else
+            w.value(v);
         return;
     }
     if (v.isObject()) {
@@ -59,4 +62,36 @@ TEST(IndentedJson, WritesWhatTheDocumentWrites) {
                 << "streamed " << depth << " levels deep";
         }
     }
+}
+
+// Every UTF-16 code unit alone and between letters, whole pairs beyond the first plane, pairs cut in
+// half and reversed: escaped and encoded as the document escapes and encodes them.
+TEST(IndentedJson, WritesEveryStringAsTheDocumentDoes) {
+    const auto written = [](const QString& s) {
+        QByteArray text;
+        AppendJsonString(text, s);
+        return text;
+    };
+    const auto documentText = [](const QString& s) {
+        const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    };
+    std::vector<QString> strings{QString(), QStringLiteral("\U0001F600"),
+                                 QStringLiteral("a\U00010000\U0010FFFFb")};
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const QChar c(char16_t(u & 0xFFFF));
+        strings.push_back(QString(c));
+        strings.push_back(QStringLiteral("a") + c + QStringLiteral("\"b\\"));
+    }
+    const QString pair = QStringLiteral("\U0001F600");
+    strings.push_back(QStringLiteral("x") + pair.at(0));
+    strings.push_back(pair.at(1) + QStringLiteral("x"));
+    strings.push_back(QString(pair.at(1)) + pair.at(0));
+    strings.push_back(QString(pair.at(0)) + pair.at(0) + pair.at(1));
+    int differing = 0;
+    for (const QString& s : strings)
+        if (written(s) != documentText(s) && ++differing <= 5)
+            ADD_FAILURE() << "U+" << std::hex << (s.isEmpty() ? 0 : int(s.at(s.size() > 1 ? 1 : 0).unicode()))
+                          << ": " << written(s).toStdString() << " != " << documentText(s).toStdString();
+    EXPECT_EQ(differing, 0);
 }

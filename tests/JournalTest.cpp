@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QSysInfo>
@@ -685,4 +688,45 @@ TEST(JournalCommand, ShowsAFaceLeftUnknownAndASheetWrittenOff) {
         RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"), QStringLiteral("--json"),
                     QStringLiteral("--year"), QStringLiteral("2024")});
     EXPECT_TRUE(json.out.contains(QStringLiteral("\"result\": \"unknown\""))) << json.out.toStdString();
+}
+
+// `journal show --json` writes, byte for byte, the document of the entries' values: every kind and
+// outcome, a face settled later, optional members present and absent, texts that need escaping.
+TEST(JournalCommand, JsonIsTheDocumentOfTheEntries) {
+    const QString year = QStringLiteral("2031");
+    {
+        Journal journal(JournalPath(year));
+        QString error;
+        std::vector<JournalEntry> entries;
+        for (const JournalEntry::Result result :
+             {JournalEntry::Result::Printed, JournalEntry::Result::Failed, JournalEntry::Result::Stopped,
+              JournalEntry::Result::Handed, JournalEntry::Result::Pending})
+            for (const TBlankSide face : {bsSpread, bsBack})
+                entries.push_back(Printed(int(entries.size()), face, result));
+        entries[0].mode = cm11_Old;
+        entries[1].mode = cm9;
+        entries[2].reason = QStringLiteral("рядок 1\r\nрядок 2\t\"лапки\" \\ \x01 \U0001F5A8");
+        entries[3].groups.clear();
+        entries[4].FIO = QStringLiteral("О'Браєн-Коваль «Ґеник» \u2028");
+        entries[5].issueDate = QDate();
+        entries[6].printer = QString();
+        entries.push_back(SpoiledMark(entries[0], QStringLiteral("перекіс, \"зім'ято\"")));
+        entries.push_back(SpoiledMark(entries[1], QString()));
+        ASSERT_TRUE(journal.append(entries, &error)) << error.toStdString();
+        ASSERT_TRUE(journal.settle(entries[8].id, JournalEntry::Result::Failed, QStringLiteral("застряг"),
+                                   &error, QStringLiteral("user")))
+            << error.toStdString();
+    }
+    const Journal journal(JournalPath(year));
+    ASSERT_EQ(journal.entries().size(), 12u);
+    QJsonArray entries;
+    for (const JournalEntry& e : journal.entries())
+        entries.append(EntryJson(e));
+    const QByteArray expected =
+        QJsonDocument(QJsonObject{{"year", year}, {"file", journal.path()}, {"entries", entries}})
+            .toJson(QJsonDocument::Indented);
+    const CliRun run = RunMarvuta({QStringLiteral("journal"), QStringLiteral("show"),
+                                   QStringLiteral("--json"), QStringLiteral("--year"), year});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toUtf8().toStdString(), expected.toStdString());
 }

@@ -1,23 +1,16 @@
 #include "app/Cli.h"
 
-#include "app/CalibrateCommand.h"
 #include "app/CheckCommand.h"
 #include "app/JournalCommand.h"
-#include "app/MainWindow.h"
 #include "app/Platform.h"
-#include "app/PrintCommand.h"
 #include "app/SettingsCommand.h"
-#include "gui/QtPrompts.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 namespace {
 
@@ -40,21 +33,6 @@ const char* const kUsage =
     "  marvuta --help                    ця довідка\n"
     "  marvuta --version                 версія програми\n";
 
-int RunWindow(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString());
-    InstallUkrainianTranslation(app);
-    QtPrompts prompts;
-    TMainF window(prompts);
-    const QStringList args = QApplication::arguments();
-    if (args.size() >= 2)
-        window.OpenAfterStartup(args.at(1));
-    // Without a window manager "maximized" is only a wish; the screen's size makes it so anyway.
-    window.setGeometry(window.screen()->availableGeometry());
-    window.showMaximized();
-    return QApplication::exec();
-}
-
 } // namespace
 
 namespace {
@@ -74,7 +52,7 @@ void QuietRuntimeDirNotice(QtMsgType type, const QMessageLogContext& context, co
 
 } // namespace
 
-int RunMarvuta(int argc, char** argv) {
+int RunMarvuta(int argc, char** argv, WidgetSide widgetSide) {
     Platform::PrepareStandardStreams();
     if (argc >= 2) {
         const char* first = argv[1];
@@ -94,25 +72,18 @@ int RunMarvuta(int argc, char** argv) {
         if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(QuietRuntimeDirNotice);
-        // `check` only measures text, which fonts alone do: the widgets' side of the application
-        // (style, palette, widget fonts) would be made for nothing on every run.
-        std::optional<QGuiApplication> textOnly;
-        std::optional<QApplication> withWidgets;
-        if (std::strcmp(argv[1], "check") == 0)
-            textOnly.emplace(argc, argv);
-        else
-            withWidgets.emplace(argc, argv);
+        // Printing needs Qt's print module, and with it Widgets; the test sheet of `calibrate` is
+        // printed. The other commands only read, measure text and write files.
+        if (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "calibrate") == 0)
+            return widgetSide(argc, argv);
+        QGuiApplication app(argc, argv);
         QStringList args = QCoreApplication::arguments().mid(2);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        if (std::strcmp(argv[1], "print") == 0)
-            return RunPrintCommand(args, out, err);
         if (std::strcmp(argv[1], "settings") == 0)
             return RunSettingsCommand(args, out, err);
         if (std::strcmp(argv[1], "journal") == 0)
             return RunJournalCommand(args, out, err);
-        if (std::strcmp(argv[1], "calibrate") == 0)
-            return RunCalibrateCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     // Any other first word is a file to open; one that names no file is a mistyped command. Started
@@ -129,5 +100,5 @@ int RunMarvuta(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return RunWindow(argc, argv);
+    return widgetSide(argc, argv);
 }

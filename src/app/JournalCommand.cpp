@@ -6,9 +6,6 @@
 #include "session/RunSettings.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -120,14 +117,20 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
 
     if (o.verb == QLatin1String("show")) {
         if (o.json) {
-            QJsonArray entries;
+            // Streamed as the document of the same values would be written, the root's members
+            // sorted as QJsonObject sorts them.
+            IndentedJsonWriter w([&out](const QByteArray& text) { out << QString::fromUtf8(text); });
+            w.beginObject();
+            w.key(u"entries");
+            w.beginArray();
             for (const JournalEntry& e : journal.entries())
-                entries.append(EntryJson(e));
-            QJsonObject root;
-            root.insert(QStringLiteral("year"), year);
-            root.insert(QStringLiteral("file"), journal.path());
-            root.insert(QStringLiteral("entries"), entries);
-            out << QJsonDocument(root).toJson(QJsonDocument::Indented);
+                WriteEntryJson(w, e);
+            w.endArray();
+            w.key(u"file");
+            w.stringValue(journal.path());
+            w.key(u"year");
+            w.stringValue(year);
+            w.endObject();
             return 0;
         }
         out << "Журнал друку " << year << " року випуску (" << journal.path()

@@ -1,8 +1,10 @@
 #include "app/Platform.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <cstdio>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -65,6 +67,25 @@ void PrepareStandardStreams() {
     }
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+#endif
+}
+
+QString ProgramFolder() {
+#ifdef Q_OS_WIN
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return QFileInfo(QString::fromStdWString(path)).absolutePath();
+#else
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 #endif
 }
 

@@ -22,4 +22,7 @@ QString Argument(int argc, char** argv, int index);
 // console of its own, writes to the console it was started from unless its output is redirected.
 void PrepareStandardStreams();
 
+// The folder of the running program's executable, found without an application object.
+QString ProgramFolder();
+
 } // namespace Platform

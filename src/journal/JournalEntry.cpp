@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <type_traits>
+
 namespace {
 
 struct Named {
@@ -226,33 +228,69 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
     return e;
 }
 
+namespace {
+
+// The members of an entry's JSON in the order QJsonObject sorts their keys, so a streamed entry
+// reads as the document of the same object does. Each value is a QString or a QStringList.
+template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&& member) {
+    const bool print = e.kind == JournalEntry::Kind::Print;
+    if (print && e.mode)
+        member(u"class", ModeKey(*e.mode));
+    member(u"face", e.face == bsBack ? QStringLiteral("back") : QStringLiteral("spread"));
+    member(u"fio", e.FIO);
+    if (print)
+        member(u"groups", e.groups);
+    member(u"id", e.id);
+    if (print)
+        member(u"issued", e.issueDate.toString(Qt::ISODate));
+    member(u"kind", KindKey(e.kind));
+    if (print)
+        member(u"layout", e.layoutFile);
+    if (!print)
+        member(u"note", e.note);
+    member(u"number", e.Number);
+    if (print)
+        member(u"printer", e.printer);
+    // A failure says why; the other outcomes have no reason to give.
+    if (print && !e.reason.isEmpty())
+        member(u"reason", e.reason);
+    member(u"reg", e.RegNum);
+    // A print never settled is what the user is asked about: "unknown", not the intent's name.
+    if (print)
+        member(u"result", e.unsettled() ? QStringLiteral("unknown") : ResultKey(e.result));
+    member(u"seria", e.Seria);
+    if (!print)
+        member(u"spoils", e.spoils);
+    member(u"when", e.when.toUTC().toString(Qt::ISODateWithMs));
+}
+
+} // namespace
+
 QJsonObject EntryJson(const JournalEntry& e) {
     QJsonObject o;
-    const bool print = e.kind == JournalEntry::Kind::Print;
-    o.insert(QStringLiteral("kind"), KindKey(e.kind));
-    o.insert(QStringLiteral("id"), e.id);
-    o.insert(QStringLiteral("when"), e.when.toUTC().toString(Qt::ISODateWithMs));
-    o.insert(QStringLiteral("fio"), e.FIO);
-    o.insert(QStringLiteral("reg"), e.RegNum);
-    o.insert(QStringLiteral("seria"), e.Seria);
-    o.insert(QStringLiteral("number"), e.Number);
-    o.insert(QStringLiteral("face"), e.face == bsBack ? QStringLiteral("back") : QStringLiteral("spread"));
-    if (print) {
-        o.insert(QStringLiteral("groups"), QJsonArray::fromStringList(e.groups));
-        o.insert(QStringLiteral("printer"), e.printer);
-        o.insert(QStringLiteral("layout"), e.layoutFile);
-        o.insert(QStringLiteral("issued"), e.issueDate.toString(Qt::ISODate));
-        // A print never settled is what the user is asked about: "unknown", not the intent's name.
-        o.insert(QStringLiteral("result"), e.unsettled() ? QStringLiteral("unknown") : ResultKey(e.result));
-        if (!e.reason.isEmpty())
-            o.insert(QStringLiteral("reason"), e.reason);
-        if (e.mode)
-            o.insert(QStringLiteral("class"), ModeKey(*e.mode));
-    } else {
-        o.insert(QStringLiteral("spoils"), e.spoils);
-        o.insert(QStringLiteral("note"), e.note);
-    }
+    ForEachJsonMember(e, [&o](QStringView key, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>)
+            o.insert(key, QJsonArray::fromStringList(value));
+        else
+            o.insert(key, value);
+    });
     return o;
+}
+
+void WriteEntryJson(IndentedJsonWriter& w, const JournalEntry& e) {
+    w.beginObject();
+    ForEachJsonMember(e, [&w](QStringView key, const auto& value) {
+        w.key(key);
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QStringList>) {
+            w.beginArray();
+            for (const QString& s : value)
+                w.stringValue(s);
+            w.endArray();
+        } else {
+            w.stringValue(value);
+        }
+    });
+    w.endObject();
 }
 
 QString WriterTag() {

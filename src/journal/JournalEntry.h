@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/IndentedJson.h"
 #include "render/SupplementDrawing.h"
 
 #include <QByteArray>
@@ -61,8 +62,9 @@ QString WriterTag();
 QString EncodeEntry(const JournalEntry& entry);
 // nullopt for a text that is no entry.
 std::optional<JournalEntry> DecodeEntry(QStringView text);
-// The entry for `journal show --json`.
+// The entry for `journal show --json`, as a value and written as that value's text.
 QJsonObject EntryJson(const JournalEntry& entry);
+void WriteEntryJson(IndentedJsonWriter& w, const JournalEntry& entry);
 
 // A fresh id for a new entry.
 QString NewEntryId();

@@ -116,6 +116,11 @@ TEST_F(Package, UnpackedProgramRunsAndChecksUnpackedExample) {
     EXPECT_EQ(check.out, built.out);
     EXPECT_TRUE(QFileInfo::exists(Installed("share/marvuta/examples/11-клас.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(Installed("share/marvuta/examples/спільні-дані.ini")));
+    // The window and the printing commands come from the module in the package's library folder.
+    EXPECT_TRUE(QFileInfo(Installed("lib/marvuta/marvuta-window.so")).isFile());
+    const ToolRun printing = RunTool(program, {"print", "--help"});
+    EXPECT_EQ(printing.exitCode, 0) << printing.all().toStdString();
+    EXPECT_TRUE(printing.out.contains("--printer")) << printing.all().toStdString();
 }
 
 TEST_F(Package, ProgramFindsInstalledTemplate) {

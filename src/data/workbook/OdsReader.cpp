@@ -281,10 +281,22 @@ template <typename Xml> bool ReadTableFrom(Xml& xml, const QString& name, SheetB
     return found;
 }
 
-// The parser reads the table. The scanner is not used here: on a content part cut short after its
-// first table it gave that table where the parser refuses the part, so until the two agree on every
-// part the parser alone decides.
+// The scanner first, into a builder of its own, and on to the end of the part: a part it takes is
+// whole, so the parser could refuse none of it. Where it does not follow the part, the parser
+// reads it all again as if the scanner had never run.
 bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& sheet) {
+    if (!ParserOnlyScope::active()) {
+        try {
+            XmlScanner xml(content);
+            SheetBuilder scanned(sheet.lastRow());
+            const bool found = ReadTableFrom(xml, name, scanned);
+            xml.finishPart();
+            if (found)
+                sheet = std::move(scanned);
+            return found;
+        } catch (const NotPlainXml&) {
+        }
+    }
     XmlReader xml(content);
     return ReadTableFrom(xml, name, sheet);
 }

@@ -154,6 +154,16 @@ QString XmlScanner::readElementText(qsizetype limit) {
     return ElementText(*this, limit);
 }
 
+void XmlScanner::finishPart() {
+    while (!atEnd_) {
+        token_ = scan();
+        if (--untilStopCheck_ < 0) {
+            untilStopCheck_ = 4096;
+            CheckStop();
+        }
+    }
+}
+
 const ScannedAttributes& XmlScanner::attributes() {
     if (attributesDecoded_)
         return attributes_;

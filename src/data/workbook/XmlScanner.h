@@ -58,6 +58,11 @@ public:
     bool readNextStartElement();
     void skipCurrentElement();
     QString readElementText(qsizetype limit = kTextLimit);
+    // Reads the rest of the part only to know that it is whole. A reader that stops before the end
+    // calls this, so that a part the scanner takes is one the parser cannot refuse wherever it
+    // stops; anything short of a whole part throws NotPlainXml for the parser to decide. The
+    // bounds of the reads do not apply to what no reader takes.
+    void finishPart();
 
     bool atEnd() const { return atEnd_; }
     bool hasError() const { return false; } // errors are thrown
