@@ -20,6 +20,9 @@ SRC = os.path.join(ROOT, "src")
 
 # Qt modules a layer may not see below the first layer allowed them.
 QT_FROM = {"QtWidgets/QWidget": "gui", "QtGui/QFont": "ui"}
+# Qt's print module includes Widgets' global header, so the print layer's own sources see Widgets
+# (the layers above it do not: print's headers keep QPrinter behind forward declarations).
+QT_EXCEPT = {("QtWidgets/QWidget", "print")}
 
 
 def layer_order():
@@ -98,7 +101,9 @@ def main():
                 failures.append(f"{layer}: its own header does not compile alone:\n{why}")
                 continue
             forbidden = [f'"{some_header(above)}"' for above in order[i + 1 :]]
-            forbidden += [f"<{h}>" for h, first in QT_FROM.items() if i < order.index(first)]
+            forbidden += [
+                f"<{h}>" for h, first in QT_FROM.items() if i < order.index(first) and (h, layer) not in QT_EXCEPT
+            ]
             for include in forbidden:
                 probes += 1
                 if compiles(directory, flags, include, probe_dir)[0]:

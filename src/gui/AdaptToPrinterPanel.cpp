@@ -142,8 +142,8 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(PrinterCorrection& correction, QAction*
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, btnClose, &QPushButton::click);
 
-    confirm_ = [](QWidget* parent, const QImage& image, const SheetMeasure::Result& measured) {
-        CalibrationDialog dialog(image, measured, parent);
+    confirm_ = [](QWidget* owner, const QImage& image, const SheetMeasure::Result& measured) {
+        CalibrationDialog dialog(image, measured, owner);
         return dialog.exec() == QDialog::Accepted;
     };
     showValues();
