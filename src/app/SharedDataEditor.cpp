@@ -38,9 +38,9 @@ SharedDataEditor::SharedDataEditor(SessionModel& session, Prompts& prompts, QAct
     connect(&session_, &SessionModel::sharedChanged, panel_, [this] { panel_->load(session_.shared()); });
 }
 
-void SharedDataEditor::close(bool accepted) {
+void SharedDataEditor::close(bool tookValues) {
     // Closed without OK the boxes return to the data as the last OK left them.
-    if (!accepted)
+    if (!tookValues)
         panel_->load(session_.shared());
     panel_->showPanel(false);
     const QSignalBlocker quiet(&command_);
