@@ -64,7 +64,7 @@ protected:
 
     // A layout file holding `text`, read into a layout that was far from the defaults.
     Layout Load(const QByteArray& text, bool* ok = nullptr, QStringList* bad = nullptr) {
-        ASSERT_TRUE(WriteAll(path("edited.blf"), text));
+        EXPECT_TRUE(WriteAll(path("edited.blf"), text));
         Layout layout = Scrambled();
         QString error;
         const bool read = LoadSettings(path("edited.blf"), layout, &error, bad);
