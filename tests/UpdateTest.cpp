@@ -443,8 +443,9 @@ TEST(InstallerDownload, StopMidwayLeavesNoFileAndTheUsersFileUntouched) {
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "existing file" : "no file");
         Dialogue d;
-        if (existing)
+        if (existing) {
             ASSERT_TRUE(WriteAll(d.target(), "keep me"));
+        }
         LocalHttpServer::Route slow{200, Installer(200000)};
         slow.chunkBytes = 4000;
         slow.chunkDelayMs = 20;
@@ -465,10 +466,11 @@ TEST(InstallerDownload, StopMidwayLeavesNoFileAndTheUsersFileUntouched) {
         ASSERT_EQ(d.prompts.asked.size(), 1u);
         EXPECT_EQ(d.prompts.asked[0].icon, Prompts::Icon::Warning);
         EXPECT_EQ(d.prompts.asked[0].text, "Завантаження зупинено");
-        if (existing)
+        if (existing) {
             EXPECT_EQ(ReadAll(d.target()), "keep me");
-        else
+        } else {
             EXPECT_FALSE(QFile::exists(d.target()));
+        }
         EXPECT_EQ(d.downloadFolder(), existing ? QStringList{"setup.exe"} : QStringList{});
     }
 }
