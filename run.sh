@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# Only the program: the tests and benchmarks are ./test.sh's.
+cmake --build build -j"$(nproc)" --target marvuta
 sample="examples/9-клас.xlsx"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Дисплея немає: вікно програми не відкрити (спробуйте xvfb-run ./run.sh)."

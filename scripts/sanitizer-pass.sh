@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass of CI: builds everything with clang, AddressSanitizer and UBSan (MARVUTA_ASAN)
 # and the fuzz targets (MARVUTA_FUZZ), runs the whole suite on that build, then each fuzz target
-# for a minute (MARVUTA_FUZZ_SECONDS) from its seeds. Any sanitizer report, failed test or fuzz
-# finding fails it.
+# for a minute (MARVUTA_FUZZ_SECONDS) from its seeds. Any warning, sanitizer report, failed test or
+# fuzz finding fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
@@ -10,7 +10,7 @@ jobs="$(nproc)"
 san=build-sanitizers
 rm -rf "$san"
 cmake -S . -B "$san" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DMARVUTA_ASAN=ON -DMARVUTA_FUZZ=ON -DMARVUTA_BENCH=OFF
+    -DMARVUTA_ASAN=ON -DMARVUTA_FUZZ=ON -DMARVUTA_BENCH=OFF -DMARVUTA_WERROR=ON
 cmake --build "$san" -j"$jobs"
 # UBSan only prints and goes on unless told to stop; a report must fail the test that caused it.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -40,9 +40,9 @@ if [ ! -f "$build/build.ninja" ]; then
         "${launcher[@]}" \
         -DGTest_DIR="$deps/lib/cmake/GTest" -DMARVUTA_BENCH=OFF -DMARVUTA_TESTS=ON
 fi
-cmake --build "$build" -j "$jobs" --target marvuta marvuta_tests
+cmake --build "$build" -j "$jobs" --target marvuta marvuta_test_programs
 
-# The test program finds its Ukrainian Qt texts beside it as marvuta.exe does, and the cache's
+# The test programs find their Ukrainian Qt texts beside them as marvuta.exe does, and the cache's
 # plugins where they are.
 mkdir -p "$build/tests/translations"
 cp /usr/share/qt6/translations/qtbase_uk.qm "$build/tests/translations/"

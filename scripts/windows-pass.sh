@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows pass: cross-builds the program, its tests and the installer (scripts/windows-build.sh)
 # and tries them under Wine on a virtual display, against the Linux build in build/:
-#   1. the test program, except the tests that need Linux (tests/CMakeLists.txt names them);
+#   1. the test programs, except the tests that need Linux (tests/CMakeLists.txt names them);
 #   2. `check --json` of every example and fixture workbook gives the Linux build's output;
 #   3. `print --out` of the examples puts every word where the Linux build puts it (0.05 mm);
 #   4. the settings store: written and read back in %APPDATA%\Marvuta, and a Linux-written one read;
@@ -98,36 +98,51 @@ wineserver -w
 wineserver -p
 say "Wine ready on $DISPLAY after $((SECONDS - start)) s"
 
-# 1. The tests. Every exclusion must name a test, or a renamed one would run unnoticed elsewhere
-# and its stale name stay here.
+# 1. The tests, program by program (tests/CMakeLists.txt lists them in test-programs.txt). Every
+# exclusion must name a test of one of them, or a renamed one would run unnoticed elsewhere and its
+# stale name stay here.
 t0=$SECONDS
 filter=$(cat "$build/windows-test-filter.txt")
-(cd "$build" && wine tests/marvuta_tests.exe --gtest_list_tests) | tr -d '\r' |
-    awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }' >"$work/all-tests.txt"
+mapfile -t programs <"$build/test-programs.txt"
+: >"$work/all-tests.txt"
+for program in "${programs[@]}"; do
+    (cd "$build" && wine "tests/$program.exe" --gtest_list_tests) | tr -d '\r' |
+        awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }' >>"$work/all-tests.txt"
+done
 for name in $(echo "${filter#-}" | tr ':' ' '); do
     grep -qxF "$name" "$work/all-tests.txt" || fail "the Windows exclusion $name names no test"
 done
 # Wine may end a crashed program with status 0: only GoogleTest's closing summary counts.
-run_tests() { # FILTER LOG
-    (cd "$build" && wine tests/marvuta_tests.exe --gtest_filter="$1" >"$2" 2>&1) &&
-        grep -aq '^\[  PASSED  \]' "$2" && ! grep -aq '^\[  FAILED  \]' "$2"
+run_tests() { # PROGRAM FILTER LOG
+    (cd "$build" && wine "tests/$1.exe" --gtest_filter="$2" >"$3" 2>&1) &&
+        grep -aq '^\[  PASSED  \]' "$3" && ! grep -aq '^\[  FAILED  \]' "$3"
 }
-if ! run_tests "$filter" "$work/tests.log"; then
-    # Wine on a busy machine now and then loses a child's start or a timer's deadline: the tests
-    # that failed run once more, alone, and must pass then; a crash is not retried.
-    failed=$(grep -a '^\[  FAILED  \] [A-Za-z0-9_/]*\.[A-Za-z0-9_/]*' "$work/tests.log" |
-        sed -e 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\).*/\1/' | sort -u | paste -sd: - || true)
-    if [ -n "$failed" ] && grep -aq '^\[  PASSED  \]' "$work/tests.log" && run_tests "$failed" "$work/retry.log"; then
-        say "passed when run again alone: $failed"
-    else
-        fail "tests under Wine (see below)"
-        grep -a '^\[  FAILED  \]' "$work/tests.log" | sort -u >&2 || true
-        [ -n "$failed" ] && grep -a '^\[  FAILED  \]' "$work/retry.log" | sort -u >&2 || true
+passed=0
+skipped=0
+: >"$work/tests.log"
+for program in "${programs[@]}"; do
+    log=$work/$program.log
+    if ! run_tests "$program" "$filter" "$log"; then
+        # Wine on a busy machine now and then loses a child's start or a timer's deadline: the tests
+        # that failed run once more, alone, and must pass then; a crash is not retried.
+        failed=$(grep -a '^\[  FAILED  \] [A-Za-z0-9_/]*\.[A-Za-z0-9_/]*' "$log" |
+            sed -e 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\).*/\1/' | sort -u | paste -sd: - || true)
+        if [ -n "$failed" ] && grep -aq '^\[  PASSED  \]' "$log" &&
+            run_tests "$program" "$failed" "$work/retry.log"; then
+            say "$program: passed when run again alone: $failed"
+        else
+            fail "$program under Wine (see below)"
+            grep -a '^\[  FAILED  \]' "$log" | sort -u >&2 || true
+            [ -n "$failed" ] && grep -a '^\[  FAILED  \]' "$work/retry.log" | sort -u >&2 || true
+        fi
     fi
-fi
-passed=$(sed -n -e 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
-skipped=$(sed -n -e 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$work/tests.log" | tail -n 1)
-say "tests under Wine: ${passed:-0} passed, ${skipped:-0} skipped, $(wc -l <"$work/all-tests.txt") listed, excluded: $filter ($((SECONDS - t0)) s)"
+    n=$(sed -n -e 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+    s=$(sed -n -e 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$log" | tail -n 1)
+    passed=$((passed + ${n:-0}))
+    skipped=$((skipped + ${s:-0}))
+    cat "$log" >>"$work/tests.log"
+done
+say "tests under Wine: $passed passed, $skipped skipped, $(wc -l <"$work/all-tests.txt") listed in ${#programs[@]} programs, excluded: $filter ($((SECONDS - t0)) s)"
 cp "$work/tests.log" "$build/windows-tests.log"
 
 # 2. check --json, file by file, line ends aside.

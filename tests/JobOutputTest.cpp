@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/MarvutaProcess.h"
 #include "support/SheetHelpers.h"
@@ -62,7 +63,7 @@ TEST(JobOutput, AFullDiskKeepsThePreviousPdfAndSaysWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(pdf);
-        ASSERT_TRUE(WriteTestFile(pdf, previous));
+        ASSERT_TRUE(WriteAll(pdf, previous));
         std::vector<PrintPage> pages;
         for (int i = 0; i < c.pages; ++i)
             pages.push_back({i % int(example.sheet.Pupils.size()), i % 2 ? bsBack : bsSpread});
@@ -78,13 +79,13 @@ TEST(JobOutput, AFullDiskKeepsThePreviousPdfAndSaysWhy) {
                                                  .arg(QDir::toNativeSeparators(pdf))))
             << outcome.error.toStdString();
         EXPECT_EQ(prompts.lastMessage(), outcome.error);
-        EXPECT_EQ(ReadTestFile(pdf), previous);
+        EXPECT_EQ(ReadAll(pdf), previous);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"клас.pdf"});
     }
     // With room again, the same job replaces the file.
     const PrintOutcome outcome = PrintToPdf(pdf, example.context(false), BatchPages(2, bsSpread, true));
     EXPECT_TRUE(outcome.printed()) << outcome.error.toStdString();
-    EXPECT_TRUE(ReadTestFile(pdf).trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(ReadAll(pdf).trimmed().endsWith("%%EOF"));
 }
 
 // The command reports the failure and its exit code says so, where it once said "Надруковано".

@@ -5,6 +5,7 @@
 #include "print/PrintJob.h"
 #include "store/SettingsStore.h"
 
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/MarvutaProcess.h"
 
@@ -59,16 +60,6 @@ JournalEntry SpoiledMark(const JournalEntry& print, const QString& note) {
 
 void ExpectSame(const JournalEntry& a, const JournalEntry& b) {
     EXPECT_EQ(EncodeEntry(a), EncodeEntry(b));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QString Path(const QTemporaryDir& dir) {

@@ -5,6 +5,7 @@
 #include "app/HelpTexts.h"
 #include "gui/QtPrompts.h"
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/SheetHelpers.h"
 #include "support/ShownWindow.h"
 
@@ -36,10 +37,6 @@ TPupil Pupil(const QString& name) {
     TPupil pupil;
     pupil.FIO = name;
     return pupil;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(WriteTestFile(path, bytes));
 }
 
 } // namespace
@@ -269,13 +266,13 @@ TEST(MainWindow, TemplateOpensOnlyWhenPresent) {
         return shellSucceeds;
     };
     // The Ukrainian і in the name is another file: not found.
-    WriteFile(dir.filePath("Шаблон відомості.xlt"), "x");
+    ASSERT_TRUE(WriteAll(dir.filePath("Шаблон відомості.xlt"), "x"));
     w.window.command("acOpenTemplate")->trigger();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(w.prompts.lastMessage(), "Файл шаблону не знайдений!");
 
     const QString path = dir.filePath(QString::fromUtf8("Шаблон вiдомостi.xlt"));
-    WriteFile(path, "x");
+    ASSERT_TRUE(WriteAll(path, "x"));
     w.window.command("acOpenTemplate")->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), path);
@@ -290,11 +287,12 @@ TEST(MainWindow, TemplateOpensOnlyWhenPresent) {
 TEST(Drops, DecisionByTypeThenExactExtension) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("folder.xlsx");
-    WriteFile(dir.filePath("LAYOUT.BLF"), "[SeriaLine]\nX=30\n");
-    WriteFile(dir.filePath("layout.blf"), "[SeriaLine]\nX=30\n");
-    WriteFile(dir.filePath("notes.txt"), "просто текст");
+    ASSERT_TRUE(WriteAll(dir.filePath("LAYOUT.BLF"), "[SeriaLine]\nX=30\n"));
+    ASSERT_TRUE(WriteAll(dir.filePath("layout.blf"), "[SeriaLine]\nX=30\n"));
+    ASSERT_TRUE(WriteAll(dir.filePath("notes.txt"), "просто текст"));
     // An OLE2 compound file named as a spreadsheet; content and name together say "spreadsheet".
-    WriteFile(dir.filePath("sheet.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0'));
+    ASSERT_TRUE(
+        WriteAll(dir.filePath("sheet.xls"), QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0')));
     struct Case {
         const char* name;
         DropAction action;
@@ -312,7 +310,7 @@ TEST(Drops, DecisionByTypeThenExactExtension) {
 
 TEST(Drops, WindowShowsTheMessageForAnUnknownFile) {
     QTemporaryDir dir;
-    WriteFile(dir.filePath("LAYOUT.BLF"), "[SeriaLine]\nX=30\n");
+    ASSERT_TRUE(WriteAll(dir.filePath("LAYOUT.BLF"), "[SeriaLine]\nX=30\n"));
     QDir(dir.path()).mkdir("folder");
     Window w;
     w.window.OpenDroppedFile(dir.filePath("folder"));

@@ -122,7 +122,7 @@ TEST(PartialPrintPanel, BoxesFollowTheCommandsAndButtonsActOnAllNine) {
         {"btnPrintNothing", {false, false, false, false, false, false, false, false, false}},
         {"btnPrintInvert", {true, true, true, true, true, true, true, true, true}},
     };
-    int expectedSignals = changed.count();
+    qsizetype expectedSignals = changed.count();
     for (const Step& step : steps) {
         panel.findChild<QPushButton*>(QLatin1String(step.button))->click();
         ++expectedSignals;

@@ -5,6 +5,7 @@
 #include "layout/MarkerRules.h"
 #include "render/PreviewFit.h"
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/SheetHelpers.h"
 #include "support/ShownWindow.h"
 
@@ -142,7 +143,7 @@ TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
 TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Мій принтер.blf");
-    ASSERT_TRUE(WriteTestFile(path, "[SeriaLine]\r\nX=40\r\nY=25\r\nL=10\r\n"));
+    ASSERT_TRUE(WriteAll(path, "[SeriaLine]\r\nX=40\r\nY=25\r\nL=10\r\n"));
     Window w;
     w.window.OpenDroppedFile(path);
     EXPECT_TRUE(w.prompts.messages().empty());
@@ -152,7 +153,7 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
 
     const QString broken = dir.filePath("зіпсований.blf");
-    ASSERT_TRUE(WriteTestFile(broken, QByteArray(64, '\0')));
+    ASSERT_TRUE(WriteAll(broken, QByteArray(64, '\0')));
     w.window.OpenDroppedFile(broken);
     EXPECT_FALSE(w.prompts.lastMessage().isEmpty());
     EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40)
@@ -212,7 +213,7 @@ TEST(PreviewWindow, PanningIsNoClickOnTheBlank) {
 TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
     QTemporaryDir dir;
     const QString existing = dir.filePath("принтер.blf");
-    ASSERT_TRUE(WriteTestFile(existing, "[Unknown]\r\nKeep=1\r\n"));
+    ASSERT_TRUE(WriteAll(existing, "[Unknown]\r\nKeep=1\r\n"));
     Window w;
     w.prompts.fileNames.push_back(dir.filePath("принтер")); // typed without the suffix
     w.prompts.answers.push_back(Prompts::Answer::No);

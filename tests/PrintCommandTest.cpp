@@ -1,6 +1,7 @@
 #include "app/PrintCommand.h"
 #include "layout/Layout.h"
 #include "session/StoredSettings.h"
+#include "support/FileBytes.h"
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 
@@ -24,11 +25,6 @@ PrintRun Print(const QStringList& args, const QString& cupsServer = {}) {
         env.insert(QStringLiteral("CUPS_SERVER"), cupsServer);
     }
     return RunMarvuta(QStringList{QStringLiteral("print")} + args, env);
-}
-
-bool Write(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
 } // namespace
@@ -63,7 +59,7 @@ TEST(PrintCommand, HelpAndUsageErrors) {
 TEST(PrintCommand, ErrorsExitOneWithAMessageAndNoFile) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
-    ASSERT_TRUE(Write(dir.filePath(QStringLiteral("bad.ini")), "[CommonData]\nIssueDate=31.02.2023\n"));
+    ASSERT_TRUE(WriteAll(dir.filePath(QStringLiteral("bad.ini")), "[CommonData]\nIssueDate=31.02.2023\n"));
     struct Case {
         QStringList args;
         const char* says;
@@ -91,11 +87,11 @@ TEST(PrintCommand, PagesSidesPupilSharedDataAndLayout) {
         GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils): pages not read back";
     QTemporaryDir dir;
     const QString shared = dir.filePath(QStringLiteral("shared.ini"));
-    ASSERT_TRUE(Write(shared,
-                      "[CommonData]\nIssueDate=30.06.2023\nGod=23\nDirector=Олена КОВАЛЬЧУК\n"
-                      "[SchoolName]\nLine1_9=Житомирського ліцею № 25\nLine1_11=Житомирському ліцеї № 25\n"));
+    ASSERT_TRUE(WriteAll(
+        shared, "[CommonData]\nIssueDate=30.06.2023\nGod=23\nDirector=Олена КОВАЛЬЧУК\n"
+                "[SchoolName]\nLine1_9=Житомирського ліцею № 25\nLine1_11=Житомирському ліцеї № 25\n"));
     const QString layout = dir.filePath(QStringLiteral("moved.blf"));
-    ASSERT_TRUE(Write(layout, "[SeriaLine]\r\nX=41\r\nY=25.5\r\n"));
+    ASSERT_TRUE(WriteAll(layout, "[SeriaLine]\r\nX=41\r\nY=25.5\r\n"));
 
     // Every graduate's spread, then every back side.
     const QString all = dir.filePath(QStringLiteral("all.pdf"));

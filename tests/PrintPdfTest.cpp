@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Faces, PrintedFace,
                                            FaceCase{"Back11", "11-клас.xlsx", cm11, bsBack},
                                            FaceCase{"Spread11Old", "11-клас.xlsx", cm11_Old, bsSpread},
                                            FaceCase{"Back11Old", "11-клас.xlsx", cm11_Old, bsBack}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrintedFace, EveryGroupOffGivesAnEmptyPage) {
     if (PdfProbe::Tool("pdftotext").isEmpty())

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupPrinterPageTest,
                                            SetupCase{"A5PrinterEdges", 210, 148, {4.2, 3.7, 4.2, 3.7}},
                                            SetupCase{"Custom200x140", 200, 140, {6.35, 5.0, 3.0, 3.0}},
                                            SetupCase{"UnevenEdges", 210, 148, {1.0, 12.7, 0.5, 2.0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SetupPrinterPage, PrinterThatCannotBeUsedIsRefusedWithItsMessage) {
     QString error;

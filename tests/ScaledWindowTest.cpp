@@ -88,8 +88,9 @@ TEST(ScaledWindowChild, EverythingFitsTheScreen) {
         QCoreApplication::processEvents();
     }
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->isVisible() && top != &w.window)
+        if (top->isVisible() && top != &w.window) {
             EXPECT_EQ(Misfits(top, screen), "") << top->metaObject()->className();
+        }
     }
 
     EXPECT_EQ(ModalMisfits([&] { w.window.command("acPrintJournal")->trigger(); }, screen), "");

@@ -1,6 +1,7 @@
 #include "session/SettingsTransfer.h"
 #include "session/StoredSettings.h"
 #include "store/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/MarvutaProcess.h"
 #include "support/PdfProbe.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 const QString kExampleShared = QStringLiteral(MARVUTA_SOURCE_DIR "/examples/спільні-дані.ini");
 
-bool Write(const QString& path, const QByteArray& text) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(SettingsCommand, ShowExportImportFromAFreshFolder) {
@@ -40,26 +31,26 @@ TEST(SettingsCommand, ShowExportImportFromAFreshFolder) {
     const CliRun after = RunMarvuta({"settings", "show"});
     EXPECT_TRUE(after.out.contains("Line1_9=Житомирський ліцей № 3")) << after.out.toStdString();
     EXPECT_TRUE(after.out.contains("AutoNext=1")) << "keys not in the file keep their values";
-    EXPECT_FALSE(Read(StoreFilePath()).contains("Житомир"));
+    EXPECT_FALSE(ReadAll(StoreFilePath()).contains("Житомир"));
 
     const QString exported = dir.filePath("out.ini");
     ASSERT_EQ(RunMarvuta({"settings", "export", exported}).exitCode, 0);
-    EXPECT_EQ(QString::fromUtf8(Read(exported)).replace("\r\n", "\n"), after.out);
+    EXPECT_EQ(QString::fromUtf8(ReadAll(exported)).replace("\r\n", "\n"), after.out);
 
     // A bad value anywhere: exit 1, the key and its line named, the store unchanged.
-    const QByteArray before = Read(StoreFilePath());
+    const QByteArray before = ReadAll(StoreFilePath());
     const QString bad = dir.filePath("bad.ini");
-    ASSERT_TRUE(Write(bad, "[SchoolName]\nLine1_9=Інший\n[BlankSettings]\nXcorr=1.5\nYFact2=сто\n"));
+    ASSERT_TRUE(WriteAll(bad, "[SchoolName]\nLine1_9=Інший\n[BlankSettings]\nXcorr=1.5\nYFact2=сто\n"));
     const CliRun refused = RunMarvuta({"settings", "import", bad});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("YFact2") && refused.err.contains("рядку 5"))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(SettingsTransfer::Read(bad, StoredSettings{}).error))
         << "worded as the window words it";
-    EXPECT_EQ(Read(StoreFilePath()), before);
+    EXPECT_EQ(ReadAll(StoreFilePath()), before);
 
     const QString unknown = dir.filePath("unknown.ini");
-    ASSERT_TRUE(Write(unknown, "[Settings]\nAutoNext=0\nColour=red\n"));
+    ASSERT_TRUE(WriteAll(unknown, "[Settings]\nAutoNext=0\nColour=red\n"));
     const CliRun warned = RunMarvuta({"settings", "import", unknown});
     EXPECT_EQ(warned.exitCode, 0);
     EXPECT_TRUE(warned.err.contains("Colour")) << warned.err.toStdString();
@@ -101,7 +92,7 @@ TEST(SettingsCommand, PrintUsesTheStoreAndOverridesStayForOneRun) {
 
     // The stored layout and fonts print; a layout given for one run is not remembered.
     const QString layout = dir.filePath("moved.blf");
-    ASSERT_TRUE(Write(layout, "[SeriaLine]\r\nX=60\r\n"));
+    ASSERT_TRUE(WriteAll(layout, "[SeriaLine]\r\nX=60\r\n"));
     StoredSettings s = ReadStoredSettings();
     s.LastFileName = layout;
     QString error;
@@ -110,7 +101,7 @@ TEST(SettingsCommand, PrintUsesTheStoreAndOverridesStayForOneRun) {
     ASSERT_EQ(RunMarvuta({"print", kNinth, "--out", moved, "--pupil", "1"}).exitCode, 0);
     const QString plain = dir.filePath("plain.pdf");
     const QString defaults = dir.filePath("default.blf");
-    ASSERT_TRUE(Write(defaults, ""));
+    ASSERT_TRUE(WriteAll(defaults, ""));
     ASSERT_EQ(RunMarvuta({"print", kNinth, "--out", plain, "--pupil", "1", "--layout", defaults}).exitCode,
               0);
     EXPECT_EQ(ReadStoredSettings().LastFileName, layout);

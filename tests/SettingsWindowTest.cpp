@@ -48,11 +48,6 @@ struct Window {
     }
 };
 
-bool Write(const QString& path, const char* text) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(qstrlen(text));
-}
-
 // Nothing in the data folder may show a school name in plain text.
 void ExpectNoPlainText(const QString& word) {
     const QDir folder(DataFolder());
@@ -90,9 +85,9 @@ TEST(SettingsWindow, FirstStartShowsTheDefaults) {
 TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     QTemporaryDir dir;
     const QString layoutPath = dir.filePath("школа.blf");
-    ASSERT_TRUE(Write(layoutPath, "[SeriaLine]\r\nX=41\r\nY=25.5\r\n"));
+    ASSERT_TRUE(WriteAll(layoutPath, "[SeriaLine]\r\nX=41\r\nY=25.5\r\n"));
     const QString fontsPath = dir.filePath("fonts.ini");
-    ASSERT_TRUE(Write(fontsPath, "[FontFIO]\nName=DejaVu Sans\nSize=15\nBold=0\nItalic=1\n"));
+    ASSERT_TRUE(WriteAll(fontsPath, "[FontFIO]\nName=DejaVu Sans\nSize=15\nBold=0\nItalic=1\n"));
     {
         Window w;
         w.window->command("acSharedData")->trigger();
@@ -278,7 +273,7 @@ TEST(SettingsWindow, ExportAndARefusedImport) {
     EXPECT_EQ(text, SettingsText(w.window->Session().stored(w.window->Document().path())));
 
     const QString bad = dir.filePath("bad.ini");
-    ASSERT_TRUE(Write(bad, "[SchoolName]\nLine1_9=Інший\n[CommonData]\nIssueDate=32.01.2024\n"));
+    ASSERT_TRUE(WriteAll(bad, "[SchoolName]\nLine1_9=Інший\n[CommonData]\nIssueDate=32.01.2024\n"));
     const size_t asked = w.prompts.asked.size();
     w.prompts.fileNames.push_back(bad);
     w.window->findChild<QAction*>("mImportSettings")->trigger();

@@ -1,5 +1,6 @@
 #include "gui/AutoCheckTimer.h"
 #include "support/FakePrompts.h"
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/LocalHttpServer.h"
 #include "update/HttpGet.h"
@@ -30,17 +31,6 @@ QByteArray Descriptor(const QByteArray& lastVersion, const QByteArray& setupFile
                       const QByteArray& importance = "", const QByteArray& extra = "") {
     return "[Other]\r\nLastVersion=2099-1.0.0.0\r\n\r\n[Marvuta]\r\nLastVersion=" + lastVersion +
            "\r\nImportance=" + importance + "\r\nSetupFileName=" + setupFileName + "\r\n" + extra;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray Installer(int size) {
@@ -426,7 +416,7 @@ TEST(InstallerDownload, ChecksumDecidesWhetherTheFileIsWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Dialogue d;
-        Write(d.target(), "the user's own file");
+        ASSERT_TRUE(WriteAll(d.target(), "the user's own file"));
         d.server.route("/downloads/setup.exe", {200, installer});
         const bool ok =
             d.dialogue.DownloadInstaller(InstallerUrl(d.server.site(), "setup.exe"), d.target(), c.sha256);
@@ -453,8 +443,9 @@ TEST(InstallerDownload, StopMidwayLeavesNoFileAndTheUsersFileUntouched) {
     for (bool existing : {false, true}) {
         SCOPED_TRACE(existing ? "existing file" : "no file");
         Dialogue d;
-        if (existing)
-            Write(d.target(), "keep me");
+        if (existing) {
+            ASSERT_TRUE(WriteAll(d.target(), "keep me"));
+        }
         LocalHttpServer::Route slow{200, Installer(200000)};
         slow.chunkBytes = 4000;
         slow.chunkDelayMs = 20;
@@ -475,7 +466,11 @@ TEST(InstallerDownload, StopMidwayLeavesNoFileAndTheUsersFileUntouched) {
         ASSERT_EQ(d.prompts.asked.size(), 1u);
         EXPECT_EQ(d.prompts.asked[0].icon, Prompts::Icon::Warning);
         EXPECT_EQ(d.prompts.asked[0].text, "Завантаження зупинено");
-        EXPECT_EQ(ReadAll(d.target()), existing ? QByteArray("keep me") : QByteArray("<missing>"));
+        if (existing) {
+            EXPECT_EQ(ReadAll(d.target()), "keep me");
+        } else {
+            EXPECT_FALSE(QFile::exists(d.target()));
+        }
         EXPECT_EQ(d.downloadFolder(), existing ? QStringList{"setup.exe"} : QStringList{});
     }
 }
@@ -513,7 +508,7 @@ TEST(InstallerDownload, FailuresSayTheDownloadFailedAndWriteNothing) {
         SCOPED_TRACE(c.name);
         Dialogue d;
         d.dialogue.Settings.StallTimeoutMs = 500;
-        Write(d.target(), "keep me");
+        ASSERT_TRUE(WriteAll(d.target(), "keep me"));
         d.server.route("/downloads/setup.exe", c.route);
         QElapsedTimer clock;
         clock.start();
@@ -540,7 +535,7 @@ TEST(InstallerDownload, AFullDiskSaysWhyInUkrainianAndKeepsTheUsersFile) {
     for (const FullDisk::Bytes room : {0, 30000}) {
         SCOPED_TRACE(room);
         Dialogue d;
-        Write(d.target(), "keep me");
+        ASSERT_TRUE(WriteAll(d.target(), "keep me"));
         d.server.route("/downloads/setup.exe", {200, installer});
         bool ok = true;
         {
@@ -561,7 +556,7 @@ TEST(InstallerDownload, AFullDiskSaysWhyInUkrainianAndKeepsTheUsersFile) {
 
 TEST(InstallerDownload, NonWebAddressesAreRefused) {
     QTemporaryDir dir;
-    Write(dir.filePath("secret.txt"), "secret");
+    ASSERT_TRUE(WriteAll(dir.filePath("secret.txt"), "secret"));
     QNetworkAccessManager network;
     EXPECT_EQ(HttpGetToFile(network, QUrl::fromLocalFile(dir.filePath("secret.txt")), dir.filePath("out")),
               FetchOutcome::Failed);

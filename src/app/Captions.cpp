@@ -1,4 +1,5 @@
 #include "app/Captions.h"
+#include "Version.h"
 
 #include <QFileInfo>
 

@@ -103,10 +103,10 @@ QString SideName(TBlankSide side) {
 int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
     const char* usage = "Використання: marvuta check ВІДОМІСТЬ [--json] [--layout ФАЙЛ.blf] [--shared "
                         "ФАЙЛ.ini] [--old-blank]\n";
-    QString problem;
+    QString misuse;
     const auto parsed =
-        ParseCommandArgs(args, RunFlags() << QStringLiteral("--json"), RunValued(), 1, &problem);
-    if (const std::optional<int> exit = HelpOrMisuse(parsed, parsed && !parsed->positional.isEmpty(), problem,
+        ParseCommandArgs(args, RunFlags() << QStringLiteral("--json"), RunValued(), 1, &misuse);
+    if (const std::optional<int> exit = HelpOrMisuse(parsed, parsed && !parsed->positional.isEmpty(), misuse,
                                                      QString::fromUtf8(usage), out, err))
         return *exit;
     const QString path = parsed->positional.first();

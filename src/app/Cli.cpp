@@ -1,4 +1,5 @@
 #include "app/Cli.h"
+#include "Version.h"
 
 #include "app/CheckCommand.h"
 #include "app/JournalCommand.h"

@@ -112,7 +112,9 @@ void PreviewView::setZoomPercent(int percent) {
     if (percent == Percent(scale_.Zoom))
         return;
     followsFit_ = false;
-    applyScale(PreviewScale::FromPxPerMm(percent / 100.0f * scale_.ScreenDpi / 25.4f, scale_.ScreenDpi));
+    applyScale(PreviewScale::FromPxPerMm(static_cast<float>(percent) / 100.0f *
+                                             static_cast<float>(scale_.ScreenDpi) / 25.4f,
+                                         scale_.ScreenDpi));
 }
 
 void PreviewView::prepare() {

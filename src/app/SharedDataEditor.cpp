@@ -45,9 +45,9 @@ void SharedDataEditor::takeDraft() {
     session_.setSharedDraft(draft);
 }
 
-void SharedDataEditor::close(bool accepted) {
+void SharedDataEditor::close(bool tookValues) {
     // Closed without OK the boxes return to the data as the last OK left them.
-    if (!accepted)
+    if (!tookValues)
         panel_->load(session_.shared());
     session_.dropSharedDraft();
     panel_->showPanel(false);

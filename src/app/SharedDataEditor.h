@@ -26,7 +26,7 @@ public:
     std::function<void()> accepted;
 
 private:
-    void close(bool accepted);
+    void close(bool tookValues);
     void takeDraft();
     void onOk();
 

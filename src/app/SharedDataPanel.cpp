@@ -194,15 +194,15 @@ bool SharedDataPanel::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void SharedDataPanel::load(const SharedSchoolData& data) {
+void SharedDataPanel::load(const SharedSchoolData& shared) {
     loading_ = true;
-    dtpDate_->setDate(data.IssueDate);
-    edEmergencyDate_->setText(data.IsEmergencyDate ? data.IssueDate.toString(QStringLiteral("dd.MM.yyyy"))
-                                                   : QString());
-    cbEmergencyDate_->setChecked(data.IsEmergencyDate);
-    edGod_->setText(YearBoxText(data));
-    edDirectorShared_->setText(data.Director);
-    const TSchoolName* names[] = {&data.FSchoolName_9, &data.FSchoolName_11};
+    dtpDate_->setDate(shared.IssueDate);
+    edEmergencyDate_->setText(shared.IsEmergencyDate ? shared.IssueDate.toString(QStringLiteral("dd.MM.yyyy"))
+                                                     : QString());
+    cbEmergencyDate_->setChecked(shared.IsEmergencyDate);
+    edGod_->setText(YearBoxText(shared));
+    edDirectorShared_->setText(shared.Director);
+    const TSchoolName* names[] = {&shared.FSchoolName_9, &shared.FSchoolName_11};
     for (int i = 0; i < 2; ++i) {
         const int base = i == 0 ? 90 : 110;
         schoolBoxes_[base + 0]->setText(names[i]->FLineTop);

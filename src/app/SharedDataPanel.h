@@ -19,7 +19,7 @@ public:
     explicit SharedDataPanel(QWidget* parent);
 
     // Fills every box from the data; the change signals of the school boxes stay quiet.
-    void load(const SharedSchoolData& data);
+    void load(const SharedSchoolData& shared);
     SharedDataInput input() const;
     void focusOn(SharedDataVerdict::Focus focus);
 

@@ -195,6 +195,7 @@ std::optional<std::array<QPointF, 4>> RoughCorners(const Coarse& c) {
     }
     if (nlo == 0 || nhi == 0 || hi / nhi - lo / nlo < 30)
         return std::nullopt;
+    const float threshold = static_cast<float>(t); // a grey level, exact in a float
     std::vector<int> label(c.v.size(), 0);
     int bestLabel = 0;
     size_t bestSize = 0;
@@ -202,7 +203,7 @@ std::optional<std::array<QPointF, 4>> RoughCorners(const Coarse& c) {
     int next = 0;
     std::vector<int> stack;
     for (size_t start = 0; start < c.v.size(); ++start) {
-        if (label[start] || c.v[start] <= t)
+        if (label[start] || c.v[start] <= threshold)
             continue;
         ++next;
         size_t size = 0;
@@ -219,7 +220,7 @@ std::optional<std::array<QPointF, 4>> RoughCorners(const Coarse& c) {
             const int nb[4] = {x > 0 ? i - 1 : -1, x < c.w - 1 ? i + 1 : -1, y > 0 ? i - c.w : -1,
                                y < c.h - 1 ? i + c.w : -1};
             for (int n : nb)
-                if (n >= 0 && !label[n] && c.v[n] > t) {
+                if (n >= 0 && !label[n] && c.v[n] > threshold) {
                     label[n] = next;
                     stack.push_back(n);
                 }

@@ -145,8 +145,8 @@ AdaptToPrinterPanel::AdaptToPrinterPanel(SessionModel& session, QAction* toggleA
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, btnClose, &QPushButton::click);
 
-    confirm_ = [](QWidget* parent, const QImage& image, const SheetMeasure::Result& measured) {
-        CalibrationDialog dialog(image, measured, parent);
+    confirm_ = [](QWidget* owner, const QImage& image, const SheetMeasure::Result& measured) {
+        CalibrationDialog dialog(image, measured, owner);
         return dialog.exec() == QDialog::Accepted;
     };
     connect(&session_, &SessionModel::correctionChanged, this, [this] {

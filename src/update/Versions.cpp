@@ -1,4 +1,5 @@
 #include "update/Versions.h"
+#include "Version.h"
 
 #include <QStringList>
 

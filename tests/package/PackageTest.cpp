@@ -1,4 +1,5 @@
 #include "app/TemplateFile.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,6 @@ ToolRun RunTool(const QString& program, const QStringList& args, int timeoutMs =
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The package is made once from this build, as a user would make it, and unpacked the way dpkg

@@ -71,7 +71,7 @@ inline ChildCost RunInChild(const QStringList& args, const QStringList& env = {}
         rusage usage{};
         if (wait4(pid, &status, 0, &usage) == pid) {
             const auto seconds = [](const timeval& t) {
-                return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+                return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
             };
             cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
             cost.peakKb = usage.ru_maxrss;

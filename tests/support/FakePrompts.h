@@ -82,15 +82,15 @@ public:
     }
 
     std::vector<QString> messages() const {
-        std::vector<QString> texts;
+        std::vector<QString> said;
         for (const auto& a : asked)
             if (a.kind == Asked::Kind::Message)
-                texts.push_back(a.text);
-        return texts;
+                said.push_back(a.text);
+        return said;
     }
     QString lastMessage() const {
-        const auto texts = messages();
-        return texts.empty() ? QString() : texts.back();
+        const auto said = messages();
+        return said.empty() ? QString() : said.back();
     }
 
 private:

@@ -15,8 +15,8 @@ class LocalHttpServer : public QObject {
 public:
     struct Route {
         Route() = default;
-        Route(int status, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers = {})
-            : status(status), body(std::move(body)), headers(std::move(headers)) {}
+        Route(int code, QByteArray content, QList<QPair<QByteArray, QByteArray>> extraHeaders = {})
+            : status(code), body(std::move(content)), headers(std::move(extraHeaders)) {}
 
         int status = 200;
         QByteArray body;

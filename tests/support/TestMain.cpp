@@ -1,4 +1,8 @@
-#include <QApplication>
+// The application object of the lowest kind the program's layers need (MARVUTA_TEST_APPLICATION),
+// so a test program of the lower layers runs without Qt Gui or Widgets.
+#define MARVUTA_STRINGIFY(x) #x
+#define MARVUTA_HEADER(x) MARVUTA_STRINGIFY(x)
+#include MARVUTA_HEADER(MARVUTA_TEST_APPLICATION)
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +40,6 @@ int main(int argc, char** argv) {
     qputenv("MARVUTA_UPDATE_SITE", "http://127.0.0.1:1");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshDataFolder);
-    QApplication app(argc, argv);
+    MARVUTA_TEST_APPLICATION app(argc, argv);
     return RUN_ALL_TESTS();
 }

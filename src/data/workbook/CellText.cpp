@@ -75,7 +75,7 @@ QString SerialDateText(double serial, bool date1904) {
     return DateTimeText(date.year(), date.month(), date.day(), msec, false);
 }
 
-bool IsDateFormatId(int id) {
+bool IsDateFormatId(qint64 id) {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
            (id >= 50 && id <= 58);
 }

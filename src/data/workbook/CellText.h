@@ -27,7 +27,7 @@ inline QString BoolText(bool value) {
 
 // Whether a number format shows a number as a date or a time: the built-in formats 14–22, 27–36,
 // 45–47 and 50–58, or a format code with d, m, y, h or s outside quotes, escapes and brackets.
-bool IsDateFormatId(int id);
+bool IsDateFormatId(qint64 id);
 bool IsDateFormatCode(QStringView code);
 
 } // namespace workbook

@@ -83,8 +83,8 @@ void ExpectSameAttributes(const QByteArray& xml) {
 TEST(XmlScanner, GivesTheParsersTokens) {
     const char* documents[] = {
         "<a/>",
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a "
-        "x=\"1\"><b>t</b></a>",
+        ("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<a "
+         "x=\"1\"><b>t</b></a>"),
         "<?xml version='1.0'?><a xmlns=\"urn:a\" xmlns:p=\"urn:p\"><p:b p:c='2' d=\"3\"/><c>x</c></a>",
         "<a><v>1 &lt; 2 &amp;&amp; 3 &gt; 2 &quot;&apos;&#65;&#x416;&#x1F600;</v></a>",
         "<a>line\r\nnext\rlast</a>",

@@ -22,7 +22,7 @@ TEST(PreviewFit, FitsByHeightOrByWidth) {
         ASSERT_TRUE(fit) << c.what;
         EXPECT_EQ(fit->PanelOuterWidth, c.outerW) << c.what;
         EXPECT_EQ(fit->PanelOuterHeight, c.outerH) << c.what;
-        EXPECT_FLOAT_EQ(fit->Scale.PxPerMmX, c.outerH / 148.0f) << c.what;
+        EXPECT_FLOAT_EQ(fit->Scale.PxPerMmX, static_cast<float>(c.outerH) / 148.0f) << c.what;
         EXPECT_EQ(fit->Scale.PxPerMmX, fit->Scale.PxPerMmY) << c.what;
     }
 }

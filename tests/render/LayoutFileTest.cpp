@@ -2,6 +2,7 @@
 #include "data/IniFile.h"
 #include "data/SystemReason.h"
 #include "layout/Layout.h"
+#include "support/FileBytes.h"
 #include "support/LocaleGuard.h"
 #include "support/UnderWine.h"
 
@@ -18,17 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void ExpectSameLayout(const Layout& actual, const Layout& expected) {
     EXPECT_EQ(actual.PageWidth, expected.PageWidth);
@@ -74,7 +64,7 @@ protected:
 
     // A layout file holding `text`, read into a layout that was far from the defaults.
     Layout Load(const QByteArray& text, bool* ok = nullptr, QStringList* bad = nullptr) {
-        WriteBytes(path("edited.blf"), text);
+        EXPECT_TRUE(WriteAll(path("edited.blf"), text));
         Layout layout = Scrambled();
         QString error;
         const bool read = LoadSettings(path("edited.blf"), layout, &error, bad);
@@ -88,7 +78,7 @@ protected:
         if (base_.isEmpty()) {
             Layout defaults;
             EXPECT_TRUE(SaveSettings(path("base.blf"), defaults));
-            base_ = QString::fromUtf8(ReadBytes(path("base.blf")));
+            base_ = QString::fromUtf8(ReadAll(path("base.blf")));
         }
         IniFile ini = IniFile::Parse(base_);
         ini.setValue(section, key, value);
@@ -104,7 +94,7 @@ TEST_F(LayoutFileTest, DefaultLayoutSavesAs42SectionsInOrder) {
     Layout layout;
     QString error;
     ASSERT_TRUE(SaveSettings(path("default.blf"), layout, &error)) << error.toStdString();
-    const QByteArray bytes = ReadBytes(path("default.blf"));
+    const QByteArray bytes = ReadAll(path("default.blf"));
 
     QStringList expected;
     for (const TImgLine& line : layout.Lines())
@@ -173,7 +163,7 @@ TEST_F(LayoutFileTest, DecimalsCarryTheLocaleSeparator) {
         Layout layout;
         layout.Fields.SetText("edSeriaY", c.fieldText);
         ASSERT_TRUE(SaveSettings(path("sep.blf"), layout));
-        EXPECT_TRUE(ReadBytes(path("sep.blf")).startsWith(QByteArray("[SeriaLine]\r\nX=30\r\n") + c.written));
+        EXPECT_TRUE(ReadAll(path("sep.blf")).startsWith(QByteArray("[SeriaLine]\r\nX=30\r\n") + c.written));
     }
 }
 
@@ -218,7 +208,7 @@ TEST_F(LayoutFileTest, EditedKeysFollowTheReaderTableAndTheLinks) {
     };
     Layout defaults;
     ASSERT_TRUE(SaveSettings(path("base.blf"), defaults));
-    const QString base = QString::fromUtf8(ReadBytes(path("base.blf")));
+    const QString base = QString::fromUtf8(ReadAll(path("base.blf")));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.value);
         IniFile ini = IniFile::Parse(base);
@@ -262,7 +252,7 @@ TEST_F(LayoutFileTest, UnparsableValuesTakeTheCatalogueDefaults) {
     };
     Layout defaults;
     ASSERT_TRUE(SaveSettings(path("base.blf"), defaults));
-    const QString base = QString::fromUtf8(ReadBytes(path("base.blf")));
+    const QString base = QString::fromUtf8(ReadAll(path("base.blf")));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.value);
         IniFile ini = IniFile::Parse(base);
@@ -333,8 +323,8 @@ TEST_F(LayoutFileTest, FileThatIsNoTextGivesTheDefaultsAndSaysSo) {
     QByteArray huge = "[SeriaLine]\r\nX=31\r\n";
     huge.append(LayoutFile::MaxBytes + 1 - huge.size(), ' ');
     const QByteArray binary = QByteArray("[SeriaLine]\r\nX=31\r\n") + QByteArray(64, '\0') + "\x01\xff\xfe";
-    WriteBytes(path("huge.blf"), huge);
-    WriteBytes(path("binary.blf"), binary);
+    ASSERT_TRUE(WriteAll(path("huge.blf"), huge));
+    ASSERT_TRUE(WriteAll(path("binary.blf"), binary));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.blf"));
     for (const QString& name : {path("huge.blf"), path("binary.blf"), path("folder.blf")}) {
         SCOPED_TRACE(name.toStdString());
@@ -387,14 +377,14 @@ TEST_F(LayoutFileTest, SavingOverAFileKeepsItsOtherContent) {
                               "[Printer]\r\nName=Принтер 1\r\n\r\n"
                               "[NumberLine]\r\nnote=moved by 2 mm\r\nx=1\r\n\r\n"
                               "[NonLinesData]\r\nPageWidth=200\r\nPaper=A5\r\n";
-    WriteBytes(path("kept.blf"), before);
+    ASSERT_TRUE(WriteAll(path("kept.blf"), before));
     Layout layout;
     ASSERT_TRUE(LoadSettings(path("kept.blf"), layout));
     EXPECT_EQ(layout.Line("NumberLine").X, 1);
     layout.Fields.SetText("edNumberX", "47");
     ASSERT_TRUE(SaveSettings(path("kept.blf"), layout));
 
-    const QByteArray after = ReadBytes(path("kept.blf"));
+    const QByteArray after = ReadAll(path("kept.blf"));
     // Known keys change in place, new ones join their section, new sections follow.
     EXPECT_TRUE(after.startsWith("; made by hand\r\n"
                                  "[Printer]\r\nName=Принтер 1\r\n\r\n"
@@ -412,10 +402,10 @@ TEST_F(LayoutFileTest, SavingOverAFileKeepsItsOtherContent) {
 
 TEST_F(LayoutFileTest, SavingOverAFileThatIsNoTextReplacesIt) {
     LocaleGuard locale("en_US");
-    WriteBytes(path("broken.blf"), QByteArray(100, '\0'));
+    ASSERT_TRUE(WriteAll(path("broken.blf"), QByteArray(100, '\0')));
     Layout layout;
     ASSERT_TRUE(SaveSettings(path("broken.blf"), layout));
-    EXPECT_TRUE(ReadBytes(path("broken.blf")).startsWith("[SeriaLine]\r\nX=30\r\n"));
+    EXPECT_TRUE(ReadAll(path("broken.blf")).startsWith("[SeriaLine]\r\nX=30\r\n"));
 }
 
 TEST_F(LayoutFileTest, FailedSaveReportsAndKeepsTheOldFile) {
@@ -423,7 +413,7 @@ TEST_F(LayoutFileTest, FailedSaveReportsAndKeepsTheOldFile) {
     const QByteArray old = "[Printer]\r\nName=old\r\n";
     // The atomic save writes a temporary file next to the target, whose name is longer still.
     const QString longName = path(QString(255 - 4, u'a') + ".blf");
-    WriteBytes(longName, old);
+    ASSERT_TRUE(WriteAll(longName, old));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.blf"));
     const struct {
         QString name;
@@ -447,7 +437,7 @@ TEST_F(LayoutFileTest, FailedSaveReportsAndKeepsTheOldFile) {
         EXPECT_EQ(error.section('\n', 0, 0), "Unable to write to " + c.name);
         EXPECT_TRUE(error.section('\n', 1).contains(QString::fromUtf8(c.reason))) << error.toStdString();
     }
-    EXPECT_EQ(ReadBytes(longName), old);
+    EXPECT_EQ(ReadAll(longName), old);
     EXPECT_FALSE(QFile::exists(path("missing")));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
 }
@@ -456,7 +446,7 @@ TEST_F(LayoutFileTest, SaveIntoAReadOnlyFolderFails) {
     const QString folder = path("locked");
     ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
     const QString name = folder + "/a.blf";
-    WriteBytes(name, "[Printer]\r\nName=old\r\n");
+    ASSERT_TRUE(WriteAll(name, "[Printer]\r\nName=old\r\n"));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile probe(folder + "/probe");
     if (probe.open(QIODevice::WriteOnly)) {
@@ -470,7 +460,7 @@ TEST_F(LayoutFileTest, SaveIntoAReadOnlyFolderFails) {
     EXPECT_FALSE(SaveSettings(name, layout, &error));
     EXPECT_EQ(error, "Unable to write to " + name + "\n" + "Не вдалося зберегти файл \"" + name +
                          "\": " + SystemReason::FromCode(EACCES));
-    EXPECT_EQ(ReadBytes(name), "[Printer]\r\nName=old\r\n");
+    EXPECT_EQ(ReadAll(name), "[Printer]\r\nName=old\r\n");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

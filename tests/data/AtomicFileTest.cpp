@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/SheetHelpers.h"
 
@@ -65,7 +66,7 @@ TEST(SystemReason, CommonReasonsAreSaidInUkrainianWithTheSystemsTextAsDetail) {
 TEST(AtomicFile, AFullDiskIsSaidInUkrainianAndLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
-    ASSERT_TRUE(WriteTestFile(path, "old"));
+    ASSERT_TRUE(WriteAll(path, "old"));
     for (const FullDisk::Bytes room : {0, 3000}) {
         QString reason;
         {
@@ -74,7 +75,7 @@ TEST(AtomicFile, AFullDiskIsSaidInUkrainianAndLeavesNothing) {
         }
         EXPECT_TRUE(reason.startsWith(QStringLiteral("файл завеликий для цього диска")))
             << reason.toStdString();
-        EXPECT_EQ(ReadTestFile(path), "old");
+        EXPECT_EQ(ReadAll(path), "old");
         EXPECT_EQ(AllFiles(dir), QStringList{"settings.ini"}) << "no holding file left, hidden or not";
     }
     IniFile ini;
@@ -101,7 +102,7 @@ TEST(AtomicFile, LeftoversOfCutOffWritesGoAtTheNextWrite) {
     const QString lookAlike = holding(QStringLiteral("backup"));
     const QString other = dir.filePath(QStringLiteral(".other.dat.%1.part").arg(uuid));
     for (const QString& f : {stale, running, lookAlike, other})
-        ASSERT_TRUE(WriteTestFile(f, "cut off"));
+        ASSERT_TRUE(WriteAll(f, "cut off"));
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QString& f : {stale, lookAlike, other}) {
         QFile file(f);
@@ -110,7 +111,7 @@ TEST(AtomicFile, LeftoversOfCutOffWritesGoAtTheNextWrite) {
     }
     QString reason;
     ASSERT_TRUE(WriteFileAtomically(path, "new", &reason)) << reason.toStdString();
-    EXPECT_EQ(ReadTestFile(path), "new");
+    EXPECT_EQ(ReadAll(path), "new");
     EXPECT_FALSE(QFile::exists(stale)) << "our own leftover of this file";
     EXPECT_TRUE(QFile::exists(running)) << "a write going on in another instance";
     EXPECT_TRUE(QFile::exists(lookAlike)) << "no name of ours";

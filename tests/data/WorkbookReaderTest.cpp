@@ -318,8 +318,11 @@ TEST(WorkbookReader, SharedSampleWorkbooksRead) {
     };
     for (const Case& c : cases) {
         const QString path = dir + QLatin1Char('/') + QString::fromLatin1(c.file);
-        if (!QFileInfo::exists(path))
+        // The folder is there, so a sample missing from it is a fault, not a reason to check less.
+        if (!QFileInfo::exists(path)) {
+            ADD_FAILURE() << "the shared sample " << c.file << " is missing";
             continue;
+        }
         QString error;
         const auto grid = ReadActiveSheet(path, &error);
         ASSERT_TRUE(grid) << c.file << ": " << error.toStdString();
