@@ -153,6 +153,24 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
         }
         EXPECT_FALSE(followed) << d;
     }
+    // The parser refuses names of more than 4,096 characters, elements' and attributes' alike.
+    const QByteArray longName(4097, 'a');
+    for (const QByteArray& d : {"<r><" + longName + "/></r>", "<r><e " + longName + "=\"1\"/></r>",
+                                "<r xmlns:p=\"u\"><p:" + longName.left(4095) + "/></r>"}) {
+        XmlReader parser(d);
+        while (!parser.atEnd())
+            parser.readNext();
+        EXPECT_TRUE(parser.hasError()) << "a name of " << d.size() << " bytes";
+        bool followed = true;
+        try {
+            XmlScanner scanner(d);
+            while (!scanner.atEnd())
+                scanner.readNext();
+        } catch (const NotPlainXml&) {
+            followed = false;
+        }
+        EXPECT_FALSE(followed) << "a name of " << d.size() << " bytes";
+    }
 }
 
 namespace {

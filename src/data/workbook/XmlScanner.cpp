@@ -333,6 +333,10 @@ QByteArrayView XmlScanner::nameAt(qsizetype& i) const {
     while (IsNameChar(at(i)))
         ++i;
     const QByteArrayView name = bytes_.sliced(from, i - from);
+    // The parser refuses a name of more than 4,096 characters; a name that long is the parser's to
+    // judge, whatever its characters count in UTF-16.
+    if (name.size() > 4096)
+        NotPlain();
     // Names with prefixes have one colon, inside.
     const qsizetype colon = name.indexOf(':');
     if (colon >= 0 && (colon == 0 || colon == name.size() - 1 || name.indexOf(':', colon + 1) >= 0 ||
