@@ -13,6 +13,7 @@ packages=(
     cups printer-driver-cups-pdf
     dpkg-dev fakeroot file lintian desktop-file-utils appstream
     clang libclang-rt-14-dev zlib1g-dev
+    python3
 )
 
 missing=()
