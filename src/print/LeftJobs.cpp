@@ -2,6 +2,8 @@
 
 #ifdef MARVUTA_HAVE_CUPS
 
+#include "print/CupsUri.h"
+
 #include <cups/cups.h>
 
 namespace {
@@ -19,12 +21,11 @@ LeftJobs TakeOutLeftJobs(const QString& printer, const QString& title, const QDa
                          const QDateTime& to) {
     LeftJobs left;
     const QByteArray queue = printer.toUtf8();
-    char uri[HTTP_MAX_URI];
-    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                         "/printers/%s", queue.constData()) != HTTP_URI_STATUS_OK)
+    const QByteArray uri = CupsPrinterUri(printer);
+    if (uri.isEmpty())
         return left;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     // The spooler shows a job's title to its owner only: the face was sent by this same user.
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");

@@ -1,5 +1,7 @@
 #include "print/SpoolerJob.h"
 
+#include "print/CupsUri.h"
+
 #include <QStringList>
 #include <QThread>
 
@@ -41,6 +43,14 @@ void PollPause::operator()() {
 }
 
 #ifdef MARVUTA_HAVE_CUPS
+
+QByteArray CupsPrinterUri(const QString& queue) {
+    char uri[HTTP_MAX_URI];
+    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                         "/printers/%s", queue.toUtf8().constData()) != HTTP_URI_STATUS_OK)
+        return {};
+    return QByteArray(uri);
+}
 
 namespace {
 
@@ -180,12 +190,7 @@ public:
     }
 
 private:
-    QByteArray PrinterUri() const {
-        char uri[HTTP_MAX_URI];
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                         "/printers/%s", queue_.toUtf8().constData());
-        return QByteArray(uri);
-    }
+    QByteArray PrinterUri() const { return CupsPrinterUri(queue_); }
 
     QString queue_;
     int jobId_;
