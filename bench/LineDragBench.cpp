@@ -95,7 +95,7 @@ void DragOnEleventhSpread(benchmark::State& state) {
         Send(marker, QEvent::MouseButtonRelease, grab + QPoint(0, static_cast<int>(px)), Qt::LeftButton, {});
         QCoreApplication::processEvents();
         commits.push_back(Ms(Clock::now() - start));
-        window.command(QStringLiteral("acUndo"))->trigger();
+        window.command(Command::Undo)->trigger();
         QCoreApplication::processEvents();
     }
     state.counters["panel_paints_per_move"] =

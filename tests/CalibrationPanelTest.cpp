@@ -130,7 +130,7 @@ TEST(CalibrationPanel, TheWindowsPanelAsksThroughItsPrompts) {
     QTemporaryDir dir;
     const QString blank = SaveScan(dir, ScannedSheet::Blank());
     ShownWindow w;
-    w.window.command("acAdaptToPrinter")->trigger();
+    w.window.command(Command::AdaptToPrinter)->trigger();
     auto* panel = w.window.findChild<AdaptToPrinterPanel*>("AdaptToPrinterPanel");
     ASSERT_NE(panel, nullptr);
     w.prompts.fileNames.push_back(blank);

@@ -299,7 +299,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/9-клас.xlsx"));
     window.UsePrinter(cups.queue());
     ASSERT_EQ(window.Printer().printerName(), cups.queue());
-    window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing
     auto* panelText = window.findChild<QLabel*>(QStringLiteral("lblWaitStatus"));
     auto* stop = window.findChild<QPushButton*>(QStringLiteral("btnStop"));
     ASSERT_TRUE(panelText && stop);
@@ -308,17 +308,17 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     bool printEnabledWhileWaiting = true;
     QTimer::singleShot(400, &window, [&] {
         shown = panelText->isVisible() ? panelText->text() : QString();
-        printEnabledWhileWaiting = window.command("acPrint")->isEnabled();
+        printEnabledWhileWaiting = window.command(Command::Print)->isEnabled();
         stop->click();
     });
     prompts.asked.clear();
-    window.command("acPrint")->trigger();
+    window.command(Command::Print)->trigger();
     EXPECT_EQ(shown, SpoolerTexts::Waiting(cups.queue(), QStringLiteral("завдання затримано")));
     EXPECT_FALSE(printEnabledWhileWaiting);
     EXPECT_EQ(prompts.lastMessage(), SpoolerTexts::LeftInQueue(cups.queue()));
     EXPECT_EQ(window.Session().selected(), 0) << "no advance while the job only waits in the queue";
     EXPECT_FALSE(panelText->isVisible());
-    EXPECT_TRUE(window.command("acPrint")->isEnabled());
+    EXPECT_TRUE(window.command(Command::Print)->isEnabled());
     EXPECT_TRUE(cups.pendingJobs().contains(cups.queue()));
 
     // The queue stops while the next job waits in it. The face left in the queue counts as printed, so
@@ -326,7 +326,7 @@ TEST(CupsPrint, TheWindowWaitsForTheJobWithTheQueuesStateAndStop) {
     prompts.asked.clear();
     prompts.choices = {2};
     QTimer::singleShot(300, &window, [&] { cups.disable(QStringLiteral("out of paper")); });
-    window.command("acPrint")->trigger();
+    window.command(Command::Print)->trigger();
     ASSERT_FALSE(prompts.messages().empty());
     EXPECT_EQ(prompts.asked.back().icon, Prompts::Icon::Error);
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("out of paper")))
@@ -508,23 +508,23 @@ TEST(CupsPrint, WithNoDefaultQueueThePrinterIsChosenFirst) {
     auto* shown = window.findChild<QLabel*>(QStringLiteral("lblPrinter"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(), QStringLiteral("Принтер\nне вибрано"));
-    window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing
     prompts.asked.clear();
 
-    for (const char* command : {"acPrint", "acPrintAll", "acPrintUnprinted"}) {
-        SCOPED_TRACE(command);
+    for (Command command : {Command::Print, Command::PrintAll, Command::PrintUnprinted}) {
+        SCOPED_TRACE(int(command));
         const int before = chooser->asked;
-        window.command(QString::fromLatin1(command))->trigger();
+        window.command(command)->trigger();
         EXPECT_EQ(chooser->asked, before + 1);
         EXPECT_TRUE(prompts.asked.empty()) << prompts.asked.front().text.toStdString();
     }
     EXPECT_TRUE(cups.jobs().trimmed().isEmpty()) << cups.jobs().toStdString();
 
     chooser->answer = true;
-    window.command("acPrint")->trigger();
+    window.command(Command::Print)->trigger();
     EXPECT_EQ(cups.delivered(1, 30).size(), 1);
     EXPECT_EQ(shown->text(), QStringLiteral("Принтер:\n«%1»").arg(cups.queue()));
     const int asked = chooser->asked;
-    window.command("acPrint")->trigger();
+    window.command(Command::Print)->trigger();
     EXPECT_EQ(chooser->asked, asked) << "chosen once, the printer stays";
 }

@@ -64,7 +64,7 @@ TEST(ImportWindow, AFailedImportChangesNothing) {
     w.window.ImportGradeSheetFile(kNinthSample);
     const QString caption = w.window.windowTitle();
     w.prompts.answers.push_back(Prompts::Answer::Yes); // the 9th-class sheet on the 11th-class blank
-    w.window.command("acSetClass")->trigger();         // the user looks at the 11th class meanwhile
+    w.window.command(Command::SetClass)->trigger();    // the user looks at the 11th class meanwhile
     w.window.ImportGradeSheetFile(bad);
     EXPECT_EQ(w.prompts.lastMessage(), "Файл пошкоджений або має невірний формат");
     EXPECT_EQ(w.prompts.asked.back().icon, Prompts::Icon::Error);
@@ -77,14 +77,14 @@ TEST(ImportWindow, AFailedImportChangesNothing) {
 
 TEST(ImportWindow, CommandAsksForTheFileAndCancelDoesNothing) {
     Window w;
-    w.window.command("acImportFromExcel")->trigger(); // cancelled: no file name scripted
+    w.window.command(Command::ImportFromExcel)->trigger(); // cancelled: no file name scripted
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     EXPECT_EQ(w.prompts.asked[0].filter, ImportFilter());
     EXPECT_TRUE(w.prompts.asked[0].filter.contains(";;Файли MS Excel (*.xls *.xlsx);;"))
         << "offered as before";
     EXPECT_EQ(w.list()->count(), 0);
     w.prompts.fileNames.push_back(kNinthSample);
-    w.window.command("acImportFromExcel")->trigger();
+    w.window.command(Command::ImportFromExcel)->trigger();
     EXPECT_EQ(w.list()->count(), 28);
 }
 

@@ -274,14 +274,14 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
     const int count = int(w.window.Session().sheet().Pupils.size());
     ASSERT_GE(count, 2);
     w.window.UsePrinter(cups.queue());
-    w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    w.window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing
     w.window.Session().select(1);
     w.prompts.texts = {QString()};
-    w.window.command("acMarkSpoiled")->trigger(); // nothing printed yet: nothing to write off
+    w.window.command(Command::MarkSpoiled)->trigger(); // nothing printed yet: nothing to write off
     EXPECT_EQ(w.prompts.lastMessage(),
               JournalTexts::NothingToSpoil(w.window.Session().sheet().Pupils[1].FIO));
 
-    w.window.command("acPrintUnprinted")->trigger();
+    w.window.command(Command::PrintUnprinted)->trigger();
     EXPECT_EQ(cups.delivered(count, 60).size(), count) << cups.log().toStdString();
     // The run ends with its count and the printer it went to.
     EXPECT_EQ(w.prompts.lastMessage(),
@@ -294,12 +294,12 @@ TEST(JournalWindow, PrintingWhatIsLeftSendsOnlyTheFacesNotPrinted) {
         EXPECT_TRUE(list->item(i)->toolTip().contains(QStringLiteral("Задня частина: надруковано"))) << i;
 
     w.prompts.asked.clear();
-    w.window.command("acPrintUnprinted")->trigger();
+    w.window.command(Command::PrintUnprinted)->trigger();
     EXPECT_EQ(w.prompts.lastMessage(), JournalTexts::NoUnprinted(bsBack));
 
     w.window.Session().select(1);
-    w.window.command("acMarkSpoiled")->trigger();
-    w.window.command("acPrintUnprinted")->trigger();
+    w.window.command(Command::MarkSpoiled)->trigger();
+    w.window.command(Command::PrintUnprinted)->trigger();
     EXPECT_EQ(cups.delivered(count + 1, 60).size(), count + 1);
     const Journal journal(ThisYearsJournal());
     EXPECT_EQ(journal.entries().size(), size_t(count + 2));
@@ -561,19 +561,19 @@ TEST_F(JournalPrintQueue, TheWindowAsksAboutALostStoreBeforeTheFirstBlank) {
     ShownWindow w;
     w.window.ImportGradeSheetFile(kNinthSample);
     w.window.UsePrinter(cups.queue());
-    w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing more
+    w.window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing more
     w.window.Session().select(0);
     w.prompts.answers = {Prompts::Answer::No};
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     EXPECT_TRUE(JobTitles(cups.queue()).isEmpty());
     w.prompts.asked.clear();
     w.prompts.answers = {Prompts::Answer::Yes};
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     ASSERT_FALSE(w.prompts.asked.empty());
     EXPECT_EQ(w.prompts.asked.front().text, RunTexts::StoreLostQuestion(year.notice));
     EXPECT_EQ(cups.delivered(1, 30).size(), 1);
     w.prompts.asked.clear();
-    w.window.command("acPrint")->trigger(); // said once is enough
+    w.window.command(Command::Print)->trigger(); // said once is enough
     EXPECT_EQ(cups.delivered(2, 30).size(), 2);
     for (const auto& a : w.prompts.asked)
         EXPECT_NE(a.text, RunTexts::StoreLostQuestion(year.notice));

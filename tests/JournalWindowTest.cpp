@@ -55,7 +55,7 @@ TEST(JournalWindow, TheListShowsPrintedFacesAndASpoiledMarkReopensOne) {
 
     again.window.Session().select(0);
     again.prompts.texts = {QStringLiteral("зім'ято")};
-    again.window.command("acMarkSpoiled")->trigger();
+    again.window.command(Command::MarkSpoiled)->trigger();
     EXPECT_TRUE(list->item(0)->toolTip().startsWith(QStringLiteral("Розворот: бланк списано як зіпсований")))
         << list->item(0)->toolTip().toStdString();
     EXPECT_EQ(Journal(ThisYearsJournal()).entries().back().note, QStringLiteral("зім'ято"));
@@ -125,7 +125,7 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
     ShownWindow w;
     w.window.ImportGradeSheetFile(kNinthSample);
     w.window.UsePrinter(cups.queue());
-    w.window.command("acSideSwitch")->setChecked(true); // the back side asks nothing
+    w.window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing
     w.window.Session().select(0);
     const TPupil pupil = w.window.Session().sheet().Pupils.at(0);
     const auto prints = [] {
@@ -136,13 +136,13 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
         return n;
     };
     w.prompts.asked.clear();
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     ASSERT_EQ(prints(), 1) << w.prompts.lastMessage().toStdString();
     EXPECT_TRUE(w.prompts.asked.empty()) << w.prompts.asked.front().text.toStdString();
     EXPECT_EQ(cups.delivered(1, 30).size(), 1);
 
     w.window.Session().select(0);
-    w.window.command("acPrint")->trigger(); // the question closed
+    w.window.command(Command::Print)->trigger(); // the question closed
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::Choice);
     EXPECT_TRUE(w.prompts.asked[0].text.contains(pupil.FIO)) << w.prompts.asked[0].text.toStdString();
@@ -150,7 +150,7 @@ TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
 
     w.window.Session().select(0);
     w.prompts.choices = {1};
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     EXPECT_EQ(prints(), 2) << w.prompts.lastMessage().toStdString();
     EXPECT_EQ(cups.delivered(2, 30).size(), 2);
     const std::vector<SpoiledRow> act = SpoiledRows(Journal(ThisYearsJournal()).entries());

@@ -61,7 +61,7 @@ struct Window : ShownWindow {
     bool modifiedSigns() {
         const bool label = window.findChild<QLabel*>("lblModified")->isVisibleTo(&window);
         const bool panel = !window.StatusPanelText(2).isEmpty();
-        const bool save = window.command("acSaveBlankSettings")->isEnabled();
+        const bool save = window.command(Command::SaveBlankSettings)->isEnabled();
         EXPECT_EQ(label, save);
         EXPECT_EQ(panel, save);
         return save;
@@ -77,7 +77,7 @@ struct Window : ShownWindow {
 
 TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     Window w;
-    w.window.command("acSetClass")->trigger(); // the 11th class: the "Макет" tab is not in front
+    w.window.command(Command::SetClass)->trigger(); // the 11th class: the "Макет" tab is not in front
     ASSERT_NE(w.window.CurrentTab(), "tshMaket");
     const QPoint at = w.press("Fio1Line", w.mm(3, 0));
     EXPECT_EQ(w.line("Fio1Line").X, 8);
@@ -97,18 +97,18 @@ TEST(LineEditWindow, DraggedFio1LineTakesItsLinkedLinesAtTheRelease) {
     EXPECT_EQ(w.window.CurrentTab(), "tshMaket");
     EXPECT_TRUE(w.modifiedSigns());
     EXPECT_EQ(w.window.StatusPanelText(2), "Зміни макету бланку не збережені !");
-    EXPECT_TRUE(w.window.command("acUndo")->isEnabled());
-    EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::Undo)->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::RestoreDefaultBlank)->isEnabled());
     EXPECT_TRUE(w.marker("Fio1Line")->IsBlack());
     EXPECT_EQ(w.field("edFio1X")->text(), "8") << "the dialog's boxes follow the move";
 
-    w.window.command("acUndo")->trigger();
+    w.window.command(Command::Undo)->trigger();
     EXPECT_EQ(w.line("Fio1Line").X, 5);
     EXPECT_EQ(w.line("School2Line").X, 5);
     EXPECT_EQ(w.marker("School2Line")->x(), w.window.View().scale().PxX(5));
     EXPECT_FALSE(w.modifiedSigns());
-    EXPECT_FALSE(w.window.command("acUndo")->isEnabled());
-    EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled())
+    EXPECT_FALSE(w.window.command(Command::Undo)->isEnabled());
+    EXPECT_FALSE(w.window.command(Command::RestoreDefaultBlank)->isEnabled())
         << "no file and nothing changed: nothing to restore";
 
     // A click on the page outside the markers selects nothing.
@@ -134,20 +134,20 @@ TEST(LineEditWindow, CtrlDownFiveTimesFrom22Gives23OnScreenAndInTheFile) {
     EXPECT_EQ(w.marker("SeriaLine")->y(), w.window.View().scale().PxY(23) - 4);
     const QString path = dir.filePath("на 23.blf");
     w.prompts.fileNames.push_back(path);
-    w.window.command("acSaveBlankSettings")->trigger();
+    w.window.command(Command::SaveBlankSettings)->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("[SeriaLine]\r\nX=30\r\nY=23\r\n"));
     EXPECT_FALSE(w.modifiedSigns());
 
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(w.window.command("acUndo")->isEnabled()) << i;
-        w.window.command("acUndo")->trigger();
+        ASSERT_TRUE(w.window.command(Command::Undo)->isEnabled()) << i;
+        w.window.command(Command::Undo)->trigger();
         EXPECT_TRUE(w.modifiedSigns()) << "the file holds the moves the undo took back";
     }
     EXPECT_EQ(w.line("SeriaLine").Y, 22.0);
-    EXPECT_FALSE(w.window.command("acUndo")->isEnabled());
-    EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled()) << "a file is open";
+    EXPECT_FALSE(w.window.command(Command::Undo)->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::RestoreDefaultBlank)->isEnabled()) << "a file is open";
     w.prompts.answers.push_back(Prompts::Answer::Cancel);
     EXPECT_FALSE(w.window.close()) << "the close question asks and Cancel stays";
     ASSERT_FALSE(w.prompts.asked.empty());
@@ -166,9 +166,9 @@ TEST(LineEditWindow, ThreeMovesAndThreeUndosLeaveNothingToSave) {
     EXPECT_EQ(w.window.Document().editor().History().count(), 3);
     EXPECT_TRUE(w.modifiedSigns());
     for (int i = 0; i < 3; ++i)
-        w.window.command("acUndo")->trigger();
+        w.window.command(Command::Undo)->trigger();
     EXPECT_FALSE(w.modifiedSigns());
-    EXPECT_FALSE(w.window.command("acUndo")->isEnabled()) << "no fourth undo";
+    EXPECT_FALSE(w.window.command(Command::Undo)->isEnabled()) << "no fourth undo";
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     EXPECT_EQ(w.line("DpaFirstLine").Y, 110);
     EXPECT_EQ(w.line("NumberLine").X, 45);
@@ -192,7 +192,7 @@ TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
     ASSERT_EQ(QApplication::focusWidget(), w.window.View().panel());
 
     // Typing in a school box of the shared-data panel moves nothing.
-    w.window.command("acSharedData")->trigger();
+    w.window.command(Command::SharedData)->trigger();
     auto* school = w.window.findChild<QLineEdit*>("edSchool1_9");
     ASSERT_NE(school, nullptr);
     school->setFocus();
@@ -202,14 +202,14 @@ TEST(LineEditWindow, ArrowKeysMoveOnlyTheShownMarkerOfTheFocusedPreview) {
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     EXPECT_EQ(w.line("SeriaLine").Y, 22);
     EXPECT_FALSE(w.window.Document().editor().CanUndo());
-    w.window.command("acSharedData")->trigger();
+    w.window.command(Command::SharedData)->trigger();
 
     // A hidden marker stays selected, but the keys leave it where it is.
-    w.window.command("acSideSwitch")->trigger();
+    w.window.command(Command::SideSwitch)->trigger();
     ASSERT_FALSE(w.marker("SeriaLine")->isVisible());
     QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 30);
-    w.window.command("acSideSwitch")->trigger();
+    w.window.command(Command::SideSwitch)->trigger();
     QTest::keyClick(w.window.View().panel(), Qt::Key_Right);
     EXPECT_EQ(w.line("SeriaLine").X, 31);
     // A held key repeats; the line moves on the real release only.
@@ -223,8 +223,8 @@ TEST(LineEditWindow, DialogShowsTheLayoutAndAppliesWithFallbacks) {
     const QString path = dir.filePath("школа.blf");
     Window w;
     w.window.Document().adopt(Layout(), path, false); // Apply then saves without asking
-    ASSERT_TRUE(w.window.command("acBlankSettings")->isEnabled());
-    w.window.command("acBlankSettings")->trigger();
+    ASSERT_TRUE(w.window.command(Command::BlankSettings)->isEnabled());
+    w.window.command(Command::BlankSettings)->trigger();
     TBlankSettingsF* d = w.dialog();
     ASSERT_TRUE(d->isVisible());
     EXPECT_TRUE(d->isModal());
@@ -283,7 +283,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     QTemporaryDir dir;
     Window w;
     const auto typeAndClose = [&](const std::function<void()>& close) {
-        w.window.command("acBlankSettings")->trigger();
+        w.window.command(Command::BlankSettings)->trigger();
         w.field("edSeriaX")->setText("77");
         w.field("edDateY")->setText("");
         close();
@@ -300,7 +300,7 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
 
     // "Застосувати" with the default layout: the save dialog, cancelled, applies nothing; the
     // dialog stays open with what was typed.
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     w.field("edSeriaX")->setText("77");
     const size_t asked = w.prompts.asked.size();
     w.click("btnApply");
@@ -309,21 +309,21 @@ TEST(LineEditWindow, DialogClosedWithoutApplyingDropsTheTypedValues) {
     EXPECT_EQ(w.line("SeriaLine").X, 30);
     EXPECT_EQ(w.field("edSeriaX")->text(), "77");
     EXPECT_TRUE(w.dialog()->isVisible());
-    EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_FALSE(w.window.command(Command::RestoreDefaultBlank)->isEnabled());
     w.click("btnCancel");
 
     // A later Ctrl+S saves the layout, not the dropped text.
     const QString path = dir.filePath("later.blf");
     w.window.Document().editor().MarkModified();
     w.prompts.fileNames.push_back(path);
-    w.window.command("acSaveBlankSettings")->trigger();
+    w.window.command(Command::SaveBlankSettings)->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("[SeriaLine]\r\nX=30\r\n"));
 
     // Save-As from the dialog writes what was typed and names the layout.
     const QString named = dir.filePath("нова.blf");
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     w.field("edSeriaX")->setText("33");
     w.prompts.fileNames.push_back(named);
     w.click("btnSave");
@@ -345,7 +345,7 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
         ASSERT_EQ(w.line("SeriaLine").X, 36);
         ASSERT_EQ(w.line("SeriaLine").Y, 25);
         w.prompts.fileNames.push_back(layout);
-        w.window.command("acSaveBlankSettings")->trigger();
+        w.window.command(Command::SaveBlankSettings)->trigger();
         ASSERT_TRUE(QFile::exists(layout));
     }
     const QString pdf = dir.filePath("one.pdf");
@@ -366,7 +366,7 @@ TEST(LineEditWindow, DraggedAndSavedLineLandsOnPaperAtItsNewMillimetre) {
 
 TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
     Window w;
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     TBlankSettingsF* d = w.dialog();
     const QRect screen = d->screen()->availableGeometry();
     // The pages alone stand taller than a 1280x720 screen holds under a title bar and a panel.
@@ -385,10 +385,10 @@ TEST(LineEditWindow, DialogFitsTheScreenWithItsButtonsReachable) {
 
     // A size the user gives it stays at the next opening.
     const QRect smaller(d->geometry().topLeft(), d->size() - QSize(40, 40));
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     d->setGeometry(smaller);
     w.click("btnCancel");
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     EXPECT_EQ(d->size(), smaller.size());
     w.click("btnCancel");
 }
@@ -406,7 +406,7 @@ TEST(LineEditWindow, UnsavedMovesAreAskedAboutBeforeAnotherLayoutReplacesThem) {
     const std::pair<const char*, std::function<void()>> replacements[] = {
         {"open", [&] { w.window.OpenLayoutFile(other); }},
         {"drop", [&] { w.window.OpenDroppedFile(other); }},
-        {"defaults", [&] { w.window.command("acRestoreDefaultBlank")->trigger(); }},
+        {"defaults", [&] { w.window.command(Command::RestoreDefaultBlank)->trigger(); }},
     };
     for (const auto& [what, replace] : replacements) {
         w.prompts.asked.clear();
@@ -430,7 +430,7 @@ TEST(LineEditWindow, TypedValuesStayWhenTheirSaveIsCancelledOrFails) {
     QTemporaryDir dir;
     Window w;
     const auto typeAnd = [&](const char* button) {
-        w.window.command("acBlankSettings")->trigger();
+        w.window.command(Command::BlankSettings)->trigger();
         w.field("edSeriaX")->setText("77");
         w.click(button);
         QCoreApplication::processEvents(); // anything posted by the save has arrived

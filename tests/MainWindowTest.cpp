@@ -80,7 +80,7 @@ TEST(MainWindow, ClassSwitchFollowsTheOldBlankBox) {
     auto* oldBlank = w.window.findChild<QCheckBox*>("cbOldBlank");
     auto* avg9 = w.window.findChild<QCheckBox*>("cbShowAvg9");
     auto* avg12 = w.window.findChild<QCheckBox*>("cbShowAvg12");
-    QAction* setClass = w.window.command("acSetClass");
+    QAction* setClass = w.window.command(Command::SetClass);
 
     oldBlank->click(); // in the 9th class the box waits for the next switch
     EXPECT_EQ(w.window.Session().classMode(), cm9);
@@ -104,11 +104,11 @@ TEST(MainWindow, Avg200ShowsOnlyWithTheEleventhClassAverage) {
     w.showAndStart();
     auto* avg12 = w.window.findChild<QCheckBox*>("cbShowAvg12");
     auto* avg200 = w.window.findChild<QCheckBox*>("cbShowAvg200");
-    w.window.command("acSetClass")->trigger();
+    w.window.command(Command::SetClass)->trigger();
     EXPECT_FALSE(avg200->isVisible());
     avg12->click();
     EXPECT_TRUE(avg200->isVisible());
-    w.window.command("acSetClass")->trigger();
+    w.window.command(Command::SetClass)->trigger();
     EXPECT_FALSE(avg200->isVisible());
 }
 
@@ -172,10 +172,10 @@ TEST(MainWindow, ShortcutsReachTheirCommandsAndStatesFollowTheSession) {
     Window w;
     w.showAndStart();
     // Disabled at start: nothing to undo, save, restore or print yet.
-    const char* const following[] = {"acUndo", "acSaveBlankSettings", "acRestoreDefaultBlank", "acPrint",
-                                     "acSelectPrinter"};
-    for (const char* name : following)
-        EXPECT_FALSE(w.window.command(name)->isEnabled()) << name;
+    const Command following[] = {Command::Undo, Command::SaveBlankSettings, Command::RestoreDefaultBlank,
+                                 Command::Print, Command::SelectPrinter};
+    for (Command command : following)
+        EXPECT_FALSE(w.window.command(command)->isEnabled()) << int(command);
 
     QTest::keyClick(&w.window, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(w.prompts.asked.size(), 1u);
@@ -186,17 +186,17 @@ TEST(MainWindow, ShortcutsReachTheirCommandsAndStatesFollowTheSession) {
     TImgLine& seria = w.window.Document().layout().Line("SeriaLine");
     seria.X += 2;
     w.window.Document().editor().CommitLineChange(seria, seria.X - 2, seria.Y);
-    for (const char* name : following)
-        EXPECT_TRUE(w.window.command(name)->isEnabled()) << name;
+    for (Command command : following)
+        EXPECT_TRUE(w.window.command(command)->isEnabled()) << int(command);
 
     QTest::keyClick(&w.window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(seria.X, 30);
-    for (const char* name : {"acUndo", "acSaveBlankSettings", "acRestoreDefaultBlank"})
-        EXPECT_FALSE(w.window.command(name)->isEnabled()) << name;
-    EXPECT_TRUE(w.window.command("acPrint")->isEnabled());
+    for (Command command : {Command::Undo, Command::SaveBlankSettings, Command::RestoreDefaultBlank})
+        EXPECT_FALSE(w.window.command(command)->isEnabled()) << int(command);
+    EXPECT_TRUE(w.window.command(Command::Print)->isEnabled());
 
     // A switch of the drawing is the session's, whichever command or box shows it.
-    w.window.command("acPrintFIO")->trigger();
+    w.window.command(&PrintGroups::FIO)->trigger();
     EXPECT_FALSE(w.window.Session().options().Groups.FIO);
     QTest::keyClick(&w.window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(w.prompts.asked.size(), 1u) << "nothing to save: Ctrl+S asks nothing";
@@ -231,10 +231,10 @@ TEST(MainWindow, RibbonTabsAndMenusInOrder) {
 
 TEST(MainWindow, SideSwitchCaption) {
     Window w;
-    w.window.command("acSideSwitch")->setEnabled(true);
+    w.window.command(Command::SideSwitch)->setEnabled(true);
     auto* toggle = w.window.findChild<QCheckBox*>("ToggleSwitch1");
     EXPECT_EQ(toggle->text(), "с. 2-3");
-    w.window.command("acSideSwitch")->trigger();
+    w.window.command(Command::SideSwitch)->trigger();
     EXPECT_EQ(toggle->text(), "с. 1-4");
     EXPECT_TRUE(toggle->isChecked());
 }
@@ -267,19 +267,19 @@ TEST(MainWindow, TemplateOpensOnlyWhenPresent) {
     };
     // The Ukrainian і in the name is another file: not found.
     ASSERT_TRUE(WriteAll(dir.filePath("Шаблон відомості.xlt"), "x"));
-    w.window.command("acOpenTemplate")->trigger();
+    w.window.command(Command::OpenTemplate)->trigger();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(w.prompts.lastMessage(), "Файл шаблону не знайдений!");
 
     const QString path = dir.filePath(QString::fromUtf8("Шаблон вiдомостi.xlt"));
     ASSERT_TRUE(WriteAll(path, "x"));
-    w.window.command("acOpenTemplate")->trigger();
+    w.window.command(Command::OpenTemplate)->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toLocalFile(), path);
     EXPECT_EQ(w.prompts.messages().size(), 1u);
 
     shellSucceeds = false;
-    w.window.command("acOpenTemplate")->trigger();
+    w.window.command(Command::OpenTemplate)->trigger();
     EXPECT_EQ(w.prompts.lastMessage(), "Не вдалося відкрити шаблон!\r\r" + QDir::toNativeSeparators(path))
         << "the file is named, to be opened by hand";
 }

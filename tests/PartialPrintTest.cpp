@@ -27,13 +27,10 @@ std::array<bool, 9> StatesOf(const std::array<QAction*, 9>& actions) {
 
 namespace {
 
-// The nine commands as the window makes them from its command table, in the commands' order.
+// The nine commands as the window makes them, in the commands' order.
 std::array<QAction*, 9> GroupActions(QObject& owner) {
-    const QHash<QString, QAction*> made = CreateCommands(&owner);
-    std::array<QAction*, 9> actions{};
-    for (size_t i = 0; i < actions.size(); ++i)
-        actions[i] = made.value(QString::fromLatin1(PrintGroupCommands()[i].Name));
-    return actions;
+    const Commands made(owner);
+    return made.groups();
 }
 
 } // namespace
@@ -45,13 +42,14 @@ TEST(PartialPrint, EachCommandSwitchesItsOwnGroup) {
         &PrintGroups::SeriaNumb, &PrintGroups::FIO,      &PrintGroups::SchoolName,
         &PrintGroups::Marks,     &PrintGroups::DPAMarks, &PrintGroups::Facults,
         &PrintGroups::Awards,    &PrintGroups::Chief,    &PrintGroups::DateRegNum};
-    QWidget boxes;
-    const QHash<QString, QAction*> commands = CreateCommands(&boxes);
+    QObject owner;
+    const Commands commands(owner);
+    QCheckBox avg9, avg12, avg200;
+    SessionModel session;
+    OptionSwitches switches(session, commands, {.avg9 = &avg9, .avg12 = &avg12, .avg200 = &avg200}, &owner);
     std::array<QAction*, 9> actions{};
     for (size_t i = 0; i < actions.size(); ++i)
-        actions[i] = commands.value(QString::fromLatin1(PrintGroupCommands()[i].Name));
-    SessionModel session;
-    OptionSwitches switches(session, commands, boxes);
+        actions[i] = commands.group(inOrder[i]);
     switches.show();
     for (QAction* a : actions) {
         ASSERT_NE(a, nullptr);

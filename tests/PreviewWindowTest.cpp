@@ -73,17 +73,17 @@ TEST(PreviewWindow, MarkersFollowSideClassAndBlank) {
     EXPECT_FALSE(w.marker("LeftGenderLine11")->isVisible());
     EXPECT_FALSE(w.marker("DayLine")->isVisible());
 
-    w.window.command("acSetClass")->trigger();
+    w.window.command(Command::SetClass)->trigger();
     EXPECT_TRUE(w.marker("LeftGenderLine11")->isVisible());
     EXPECT_FALSE(w.marker("LeftGenderLine9")->isVisible());
 
-    w.window.command("acSideSwitch")->trigger();
+    w.window.command(Command::SideSwitch)->trigger();
     EXPECT_FALSE(w.marker("SeriaLine")->isVisible());
     EXPECT_TRUE(w.marker("DayLine")->isVisible());
     EXPECT_TRUE(w.marker("ZaLine")->isVisible());
     EXPECT_FALSE(w.marker("Get1Line")->isVisible());
 
-    w.window.command("acBlankAppearance")->trigger();
+    w.window.command(Command::BlankAppearance)->trigger();
     for (LineMarker* marker : w.window.View().markers()->Markers())
         EXPECT_FALSE(marker->isVisible()) << marker->objectName().toStdString();
 }
@@ -95,7 +95,7 @@ TEST(PreviewWindow, SelectedGraduateIsDrawnAndGroupsSwitchOff) {
     const TImgLine& fio = w.window.Document().layout().Line("Fio1Line");
     const QRect fioBox(s.PxX(fio.X), s.PxY(fio.Y - 6), s.PxX(fio.Length), s.PxY(6));
     EXPECT_TRUE(Inked(w.window.View().panel()->dataImage(), fioBox));
-    w.window.command("acPrintFIO")->trigger();
+    w.window.command(&PrintGroups::FIO)->trigger();
     EXPECT_FALSE(Inked(w.window.View().panel()->dataImage(), fioBox));
 }
 
@@ -132,7 +132,7 @@ TEST(PreviewWindow, TypedDpaLinesBelongToTheirGraduate) {
 
 TEST(PreviewWindow, LiveSchoolLineDrawsOnlyTheShownClass) {
     Window w;
-    w.window.command("acSharedData")->trigger();
+    w.window.command(Command::SharedData)->trigger();
     QImage before = w.window.View().panel()->dataImage().copy();
     w.window.findChild<QLineEdit*>("edSchool1_11")->setText("Ліцеї № 3"); // 9th class shown
     EXPECT_EQ(w.window.View().panel()->dataImage(), before);
@@ -150,7 +150,7 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
     EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 40);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"Мій принтер\"");
     EXPECT_EQ(w.marker("SeriaLine")->x(), w.window.View().scale().PxX(40));
-    EXPECT_TRUE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::RestoreDefaultBlank)->isEnabled());
 
     const QString broken = dir.filePath("зіпсований.blf");
     ASSERT_TRUE(WriteAll(broken, QByteArray(64, '\0')));
@@ -162,15 +162,15 @@ TEST(PreviewWindow, LayoutFilesOpenSaveAndRestore) {
 
     const QString copy = dir.filePath("копія.blf");
     w.prompts.fileNames.push_back(copy);
-    w.window.command("acSaveBlankAs")->trigger();
+    w.window.command(Command::SaveBlankAs)->trigger();
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(w.window.Document().path(), copy);
 
-    w.window.command("acRestoreDefaultBlank")->trigger();
+    w.window.command(Command::RestoreDefaultBlank)->trigger();
     EXPECT_EQ(w.prompts.lastMessage(), "Встановлені налаштування макету за замовчуванням");
     EXPECT_EQ(w.window.Document().layout().Line("SeriaLine").X, 30);
     EXPECT_EQ(w.window.windowTitle(), "Марвута 2023 11.1 - Налаштування макету: \"За замовчуванням\"");
-    EXPECT_FALSE(w.window.command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_FALSE(w.window.command(Command::RestoreDefaultBlank)->isEnabled());
 }
 
 TEST(PreviewWindow, LeftButtonPansThePage) {
@@ -217,7 +217,7 @@ TEST(PreviewWindow, SaveAsAsksBeforeReplacingTheSuffixedFile) {
     Window w;
     w.prompts.fileNames.push_back(dir.filePath("принтер")); // typed without the suffix
     w.prompts.answers.push_back(Prompts::Answer::No);
-    w.window.command("acSaveBlankAs")->trigger();
+    w.window.command(Command::SaveBlankAs)->trigger();
     EXPECT_EQ(w.prompts.asked.back().text, "Файл «принтер.blf» вже існує.\rЗамінити його?");
     EXPECT_TRUE(w.window.Document().path().isEmpty());
     QFile file(existing);

@@ -44,18 +44,18 @@ TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
     {
         FakePrompts prompts;
         TMainF empty(prompts);
-        EXPECT_FALSE(empty.command("acPrint")->isEnabled());
-        EXPECT_FALSE(empty.command("acSelectPrinter")->isEnabled());
+        EXPECT_FALSE(empty.command(Command::Print)->isEnabled());
+        EXPECT_FALSE(empty.command(Command::SelectPrinter)->isEnabled());
     }
     QTemporaryDir dir;
     Window w;
-    EXPECT_TRUE(w.window.command("acPrint")->isEnabled());
-    EXPECT_TRUE(w.window.command("acSelectPrinter")->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::Print)->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::SelectPrinter)->isEnabled());
     const QString out = dir.filePath("page.pdf");
     w.window.Printer().setOutputFormat(QPrinter::PdfFormat);
     w.window.Printer().setOutputFileName(out);
     w.sayYes();
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(w.window.Session().selected(), 1) << "the list moves on after a printed page";
     // The school name is missing: the question came first, with the warning icon.
@@ -66,7 +66,7 @@ TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
     QFile::remove(out);
     w.prompts.answers.clear();
     w.prompts.answers.push_back(Prompts::Answer::No);
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(w.window.Session().selected(), 1);
 
@@ -74,7 +74,7 @@ TEST(PrintWindow, PrintCommandsFollowTheListAndAdvanceAfterAPrintedPage) {
     auto chooser = std::make_unique<ScriptedChooser>();
     ScriptedChooser* seen = chooser.get();
     w.window.SetPrinterChooser(std::move(chooser));
-    w.window.command("acSelectPrinter")->trigger();
+    w.window.command(Command::SelectPrinter)->trigger();
     EXPECT_EQ(seen->asked, 1);
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -88,7 +88,7 @@ TEST(PrintWindow, EveryGraduateBothFacesIntoOnePdf) {
     w.prompts.answers.push_back(Prompts::Answer::Yes); // both faces
     w.prompts.fileNames.push_back(out);
     w.sayYes();
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     const QStringList pages = PdfProbe::PageTexts(out);
     ASSERT_EQ(pages.size(), 56);
     const auto& pupils = w.window.Session().sheet().Pupils;
@@ -109,7 +109,7 @@ TEST(PrintWindow, StopDuringABatchLeavesNoFile) {
     QTimer stopper;
     QObject::connect(&stopper, &QTimer::timeout, [&] { w.window.StopRequested = true; });
     stopper.start(0);
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     stopper.stop();
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_EQ(w.prompts.lastMessage(), "Друк зупинено: жодної сторінки не надруковано.");
@@ -119,30 +119,30 @@ TEST(PrintWindow, StopDuringABatchLeavesNoFile) {
 TEST(PrintWindow, PartialPrintCaptionWarnsWhileAGroupIsOff) {
     Window w;
     auto* button = w.window.findChild<QToolButton*>("btnShowPartialPrintPanel");
-    w.window.command("acShowPartialPrintPanel")->trigger();
+    w.window.command(Command::ShowPartialPrintPanel)->trigger();
     auto* panel = w.window.findChild<QWidget*>("PartialPrintPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(button->font().bold());
-    w.window.command("acPrintMarks")->trigger();
+    w.window.command(&PrintGroups::Marks)->trigger();
     EXPECT_TRUE(button->font().bold());
-    w.window.command("acPrintMarks")->trigger();
+    w.window.command(&PrintGroups::Marks)->trigger();
     EXPECT_FALSE(button->font().bold());
 }
 
 TEST(PrintWindow, PrintPanelsOpenBelowTheRibbonCentredOrByTheHelpColumn) {
     Window w;
     const int top = w.window.findChild<QWidget*>("lbPupils")->mapTo(&w.window, QPoint()).y();
-    w.window.command("acAdaptToPrinter")->trigger();
+    w.window.command(Command::AdaptToPrinter)->trigger();
     auto* adapt = w.window.findChild<QWidget*>("AdaptToPrinterPanel");
     ASSERT_NE(adapt, nullptr);
     EXPECT_TRUE(adapt->isVisible());
     EXPECT_LE(std::abs(adapt->geometry().center().x() - w.window.width() / 2), 1);
     EXPECT_EQ(adapt->y(), top);
-    w.window.command("acAdaptToPrinter")->trigger();
+    w.window.command(Command::AdaptToPrinter)->trigger();
     EXPECT_FALSE(adapt->isVisible());
 
-    w.window.command("acShowPartialPrintPanel")->trigger();
+    w.window.command(Command::ShowPartialPrintPanel)->trigger();
     auto* partial = w.window.findChild<QWidget*>("PartialPrintPanel");
     EXPECT_EQ(partial->x() + partial->width(), w.window.width() - 250);
     EXPECT_EQ(partial->y(), top);
@@ -160,7 +160,7 @@ TEST(PrintWindow, TypedDpaLinesAreStoredBeforePrinting) {
     box->setPlainText("Українська мова 10");
     w.prompts.fileNames.push_back(dir.filePath("dpa.pdf"));
     w.sayYes();
-    w.window.command("acPrintToPdf")->trigger();
+    w.window.command(Command::PrintToPdf)->trigger();
     EXPECT_EQ(w.window.Session().sheet().Pupils[static_cast<size_t>(empty)].DPA,
               QStringList({"Українська мова 10"}));
     EXPECT_TRUE(PdfProbe::PageTexts(dir.filePath("dpa.pdf")).value(0).contains("Українська мова 10"));
@@ -179,16 +179,16 @@ TEST(PrintWindow, NothingChangesUnderARunningBatch) {
     QTimer meddler;
     meddler.setSingleShot(true);
     QObject::connect(&meddler, &QTimer::timeout, [&] {
-        importEnabled = w.window.command("acImportFromExcel")->isEnabled();
+        importEnabled = w.window.command(Command::ImportFromExcel)->isEnabled();
         w.window.ImportGradeSheetFile(QStringLiteral(MARVUTA_SOURCE_DIR "/examples/11-клас.xlsx"));
         closed = w.window.close();
     });
     meddler.start(0);
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     EXPECT_FALSE(importEnabled);
     EXPECT_FALSE(closed) << "closing asks the work to stop instead";
     EXPECT_EQ(w.list()->count(), 28);
-    EXPECT_TRUE(w.window.command("acImportFromExcel")->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::ImportFromExcel)->isEnabled());
     EXPECT_FALSE(QFile::exists(out)) << "the close request stopped the batch";
 }
 
@@ -207,7 +207,7 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     };
     auto* listed = w.window.findChild<QLabel*>(QStringLiteral("lblLayoutWarnings"));
     ASSERT_NE(listed, nullptr);
-    w.window.command("acSideSwitch")->setChecked(true);
+    w.window.command(Command::SideSwitch)->setChecked(true);
     w.window.Session().select(0);
     EXPECT_EQ(redPixels(), 0);
     EXPECT_FALSE(listed->isVisibleTo(&w.window));
@@ -231,7 +231,7 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     w.window.Printer().setOutputFormat(QPrinter::PdfFormat);
     w.window.Printer().setOutputFileName(out);
     w.prompts.answers.push_back(Prompts::Answer::No);
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     ASSERT_FALSE(w.prompts.asked.empty());
     EXPECT_TRUE(w.prompts.asked.back().text.startsWith(QStringLiteral("Не все вміститься на бланку:")))
         << w.prompts.asked.back().text.toStdString();
@@ -239,14 +239,14 @@ TEST(PrintWindow, LayoutWarningsAreFramedListedAndAskedAbout) {
     EXPECT_EQ(w.window.Session().selected(), warned);
 
     w.prompts.answers.push_back(Prompts::Answer::Yes);
-    w.window.command("acPrint")->trigger();
+    w.window.command(Command::Print)->trigger();
     EXPECT_TRUE(QFile::exists(out));
 }
 
 // Before a batch, one question: how many graduates have faces with warnings, and the first few.
 TEST(PrintWindow, ABatchAsksOnceAboutTheGraduatesWithWarnings) {
     Window w;
-    w.window.command("acSideSwitch")->setChecked(true);
+    w.window.command(Command::SideSwitch)->setChecked(true);
     Layout& layout = w.window.Document().layout();
     const QString saved = layout.Fields.Text(QStringLiteral("edRegNum9X"));
     // Every back side's registration number past the paper's edge.
@@ -256,7 +256,7 @@ TEST(PrintWindow, ABatchAsksOnceAboutTheGraduatesWithWarnings) {
     // The shown face only (the back side), then "Ні" to the warnings.
     w.prompts.answers = {Prompts::Answer::No, Prompts::Answer::No};
     w.prompts.fileNames.push_back(dir.filePath("all.pdf"));
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     layout.Fields.SetText(QStringLiteral("edRegNum9X"), saved);
     layout.ApplySettings();
     ASSERT_GE(w.prompts.asked.size(), 2u);

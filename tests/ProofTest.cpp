@@ -77,7 +77,7 @@ TEST(Proof, ThePdfSaveDialogOffersTheImitation) {
         prompts.fileNames.push_back(pdf);
         prompts.options.push_back(withImitation);
         prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes, Prompts::Answer::Yes};
-        window.command("acPrintToPdf")->trigger();
+        window.command(Command::PrintToPdf)->trigger();
         EXPECT_EQ(prompts.lastOption, QStringLiteral("З імітацією бланка"));
         const auto pages = PdfProbe::WordsByPage(pdf);
         ASSERT_EQ(pages.size(), 1u);

@@ -50,8 +50,8 @@ std::string Misfits(QWidget* top, const QRect& screen) {
         // A button narrower than its words cuts them.
         if (button->width() < button->minimumSizeHint().width())
             said += name(top) + ": «" + button->text().toStdString() + "» cut to " +
-                    std::to_string(button->width()) + " of " + std::to_string(button->minimumSizeHint().width()) +
-                    "; ";
+                    std::to_string(button->width()) + " of " +
+                    std::to_string(button->minimumSizeHint().width()) + "; ";
     }
     return said;
 }
@@ -82,8 +82,8 @@ TEST(ScaledWindowChild, EverythingFitsTheScreen) {
     QCoreApplication::processEvents();
     EXPECT_EQ(Misfits(&w.window, screen), "");
 
-    for (const char* panel :
-         {"acBlankSettings", "acSharedData", "acAdaptToPrinter", "acShowPartialPrintPanel"}) {
+    for (Command panel : {Command::BlankSettings, Command::SharedData, Command::AdaptToPrinter,
+                          Command::ShowPartialPrintPanel}) {
         w.window.command(panel)->trigger();
         QCoreApplication::processEvents();
     }
@@ -93,8 +93,8 @@ TEST(ScaledWindowChild, EverythingFitsTheScreen) {
         }
     }
 
-    EXPECT_EQ(ModalMisfits([&] { w.window.command("acPrintJournal")->trigger(); }, screen), "");
-    EXPECT_EQ(ModalMisfits([&] { w.window.command("acShowAbout")->trigger(); }, screen), "");
+    EXPECT_EQ(ModalMisfits([&] { w.window.command(Command::PrintJournal)->trigger(); }, screen), "");
+    EXPECT_EQ(ModalMisfits([&] { w.window.command(Command::ShowAbout)->trigger(); }, screen), "");
     FontChooser fonts(&w.window);
     EXPECT_EQ(ModalMisfits([&] { fonts.exec(); }, screen), "");
     QImage scan(2480, 1748, QImage::Format_RGB32);

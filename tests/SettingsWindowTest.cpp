@@ -76,7 +76,7 @@ TEST(SettingsWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(w.window->Session().correction().Xcorr(), 0.0f);
     EXPECT_EQ(w.window->Session().correction().XFact2, 120.0);
     EXPECT_EQ(w.window->Session().fonts().FontFIO.pointSize(), 13);
-    EXPECT_FALSE(w.window->command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_FALSE(w.window->command(Command::RestoreDefaultBlank)->isEnabled());
     EXPECT_TRUE(w.window->windowTitle().contains("За замовчуванням"));
     w.close();
     EXPECT_TRUE(QFileInfo::exists(StoreFilePath())) << "the first shut-down writes the store";
@@ -90,7 +90,7 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     ASSERT_TRUE(WriteAll(fontsPath, "[FontFIO]\nName=DejaVu Sans\nSize=15\nBold=0\nItalic=1\n"));
     {
         Window w;
-        w.window->command("acSharedData")->trigger();
+        w.window->command(Command::SharedData)->trigger();
         w.box("edSchool1_9")->setText("ліцей \"Успіх\"");
         w.box("edSchool2_9")->setText("міської ради");
         w.box("edSchool1_11")->setText("ліцеї ^Успіх^");
@@ -104,8 +104,9 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         w.find<QCheckBox>("cbShowAvg9")->setChecked(true);
         w.find<QCheckBox>("cbShowAvg12")->setChecked(true);
         w.find<QCheckBox>("cbShowAvg200")->setChecked(true);
-        for (const char* name : {"ac2RowsAvg", "acShowDpaFreeGenderEnding", "acShowMedalGenderEnding"})
-            w.window->command(name)->trigger();
+        for (Command command :
+             {Command::TwoRowsAvg, Command::ShowDpaFreeGenderEnding, Command::ShowMedalGenderEnding})
+            w.window->command(command)->trigger();
         PrinterCorrection c = w.window->Session().correction();
         c.SetCross2Only(false);
         c.XFact1 = 51.0;
@@ -137,9 +138,9 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
         EXPECT_FALSE(w.find<QCheckBox>(name)->isChecked()) << name;
     for (const char* name : {"cbOldBlank", "cbShowAvg9", "cbShowAvg12", "cbShowAvg200"})
         EXPECT_TRUE(w.find<QCheckBox>(name)->isChecked()) << name;
-    EXPECT_TRUE(w.window->command("ac2RowsAvg")->isChecked());
-    EXPECT_FALSE(w.window->command("acShowDpaFreeGenderEnding")->isChecked());
-    EXPECT_FALSE(w.window->command("acShowMedalGenderEnding")->isChecked());
+    EXPECT_TRUE(w.window->command(Command::TwoRowsAvg)->isChecked());
+    EXPECT_FALSE(w.window->command(Command::ShowDpaFreeGenderEnding)->isChecked());
+    EXPECT_FALSE(w.window->command(Command::ShowMedalGenderEnding)->isChecked());
     EXPECT_EQ(w.window->Session().correction().Xcorr(), -1.0f);
     EXPECT_FLOAT_EQ(w.window->Session().correction().Ycorr(), 0.5f);
     EXPECT_FALSE(w.window->Session().correction().Cross2Only());
@@ -149,12 +150,13 @@ TEST(SettingsWindow, EverythingSetComesBackAfterARestart) {
     EXPECT_FALSE(w.window->Session().fonts().FontFIO.bold());
     EXPECT_EQ(w.window->Document().path(), QFileInfo(layoutPath).absoluteFilePath());
     EXPECT_EQ(w.window->Document().layout().Line("SeriaLine").X, 41);
-    EXPECT_TRUE(w.window->command("acRestoreDefaultBlank")->isEnabled());
+    EXPECT_TRUE(w.window->command(Command::RestoreDefaultBlank)->isEnabled());
     EXPECT_TRUE(w.window->windowTitle().contains("школа"));
     auto* seriaX = w.window->BlankSettings()->findChild<QLineEdit*>("edSeriaX");
     ASSERT_TRUE(seriaX);
     EXPECT_EQ(seriaX->text(), "41") << "the layout dialog shows the stored layout, so Apply cannot undo it";
-    EXPECT_FALSE(w.window->command("acSaveBlankSettings")->isEnabled()) << "the stored layout opens as saved";
+    EXPECT_FALSE(w.window->command(Command::SaveBlankSettings)->isEnabled())
+        << "the stored layout opens as saved";
 }
 
 TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {
@@ -165,7 +167,7 @@ TEST(SettingsWindow, AStaleLayoutFileGivesTheDefaultLayoutAndKeepsThePath) {
     ASSERT_TRUE(WriteStoredSettings(s, &error));
     {
         Window w;
-        EXPECT_FALSE(w.window->command("acRestoreDefaultBlank")->isEnabled());
+        EXPECT_FALSE(w.window->command(Command::RestoreDefaultBlank)->isEnabled());
         EXPECT_EQ(w.window->Document().path(), stale);
         EXPECT_TRUE(w.window->windowTitle().contains("видалений"));
         EXPECT_EQ(w.window->Document().layout().Line("SeriaLine").X, Layout().Line("SeriaLine").X);
@@ -218,12 +220,12 @@ TEST(SettingsWindow, ADamagedStoreIsKeptAsideAndSaidOnce) {
 
 TEST(SettingsWindow, CancelGivesBackTheSchoolLinesOfTheLastOk) {
     Window w;
-    w.window->command("acSharedData")->trigger();
+    w.window->command(Command::SharedData)->trigger();
     w.box("edSchool1_9")->setText("Ліцей № 3");
     w.click("btnOK");
     EXPECT_EQ(ReadStoredSettings().Shared.FSchoolName_9.FLine1, "Ліцей № 3") << "OK writes the store";
 
-    w.window->command("acSharedData")->trigger();
+    w.window->command(Command::SharedData)->trigger();
     w.box("edSchool1_9")->setText("Гімназія");
     w.click("btnCancel");
     EXPECT_EQ(w.box("edSchool1_9")->text(), "Ліцей № 3");
@@ -237,7 +239,7 @@ TEST(SettingsWindow, AFailedWriteIsSaidOnceAndTheOldStoreStays) {
     QString error;
     ASSERT_TRUE(WriteStoredSettings(s, &error));
     auto w = std::make_unique<Window>();
-    w->window->command("acSharedData")->trigger();
+    w->window->command(Command::SharedData)->trigger();
     w->box("edSchool1_9")->setText("Новий ліцей");
     {
         FullDisk full;
@@ -245,7 +247,8 @@ TEST(SettingsWindow, AFailedWriteIsSaidOnceAndTheOldStoreStays) {
         ASSERT_EQ(w->prompts.messages().size(), 1u);
         EXPECT_TRUE(w->prompts.lastMessage().startsWith("Не вдалося зберегти налаштування: "))
             << w->prompts.lastMessage().toStdString();
-        EXPECT_FALSE(w->window->command("acSharedData")->isChecked()) << "the values are taken all the same";
+        EXPECT_FALSE(w->window->command(Command::SharedData)->isChecked())
+            << "the values are taken all the same";
         EXPECT_EQ(w->window->Session().shared().FSchoolName_9.FLine1, "Новий ліцей") << "typed, not re-read";
         EXPECT_EQ(w->box("edSchool1_9")->text(), "Новий ліцей");
         FakePrompts& prompts = w->prompts;
@@ -260,7 +263,7 @@ TEST(SettingsWindow, AFailedWriteIsSaidOnceAndTheOldStoreStays) {
 TEST(SettingsWindow, ExportAndARefusedImport) {
     QTemporaryDir dir;
     Window w;
-    w.window->command("acSharedData")->trigger();
+    w.window->command(Command::SharedData)->trigger();
     w.box("edSchool1_9")->setText("Ліцей № 5");
     w.click("btnOK");
     const QString exported = dir.filePath("мої");

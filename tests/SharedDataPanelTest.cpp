@@ -29,7 +29,7 @@ struct Panel {
         window.show();
         QCoreApplication::processEvents();
         panel = window.findChild<QWidget*>("SharedDataPanel");
-        window.command("acSharedData")->trigger();
+        window.command(Command::SharedData)->trigger();
     }
     QLineEdit* box(const char* name) { return panel->findChild<QLineEdit*>(name); }
     void click(const char* name) { QTest::mouseClick(panel->findChild<QPushButton*>(name), Qt::LeftButton); }
@@ -40,7 +40,7 @@ struct Panel {
 TEST(SharedDataPanel, CancelRestoresEveryBox) {
     Panel p;
     ASSERT_TRUE(p.panel->isVisible());
-    EXPECT_TRUE(p.window.command("acSharedData")->isChecked());
+    EXPECT_TRUE(p.window.command(Command::SharedData)->isChecked());
     EXPECT_EQ(p.box("edGod")->text(), "2024");
     p.box("edSchool1_9")->setText("Гімназія");
     p.box("edDirectorShared")->setText("Інший керівник");
@@ -50,7 +50,7 @@ TEST(SharedDataPanel, CancelRestoresEveryBox) {
     p.box("edGod")->setText("25");
     p.click("btnCancel");
     EXPECT_FALSE(p.panel->isVisible());
-    EXPECT_FALSE(p.window.command("acSharedData")->isChecked());
+    EXPECT_FALSE(p.window.command(Command::SharedData)->isChecked());
     EXPECT_EQ(p.box("edSchool1_9")->text(), "Ліцей № 3");
     EXPECT_EQ(p.box("edDirectorShared")->text(), "Ганна Коваль");
     EXPECT_EQ(p.box("edGod")->text(), "2024");

@@ -88,7 +88,7 @@ TEST(UpdateWindow, NoAutomaticCheckWithTheBoxClearButTheCommandStillWorks) {
     EXPECT_FALSE(w.timer()->isActive());
     EXPECT_EQ(w.descriptorRequests(), 0);
 
-    w.window.command("acCheckUpdate")->trigger();
+    w.window.command(Command::CheckUpdate)->trigger();
     EXPECT_EQ(w.descriptorRequests(), 1);
     EXPECT_EQ(w.prompts.lastMessage(), "Ви використовуєте саму останню версію програми");
 }
@@ -139,7 +139,7 @@ TEST(UpdateWindow, StopInTheWaitPanelEndsTheDownloadAndKeepsTheUsersFile) {
         seenDetails = details->isVisible() ? details->text() : QString();
         seenStatus = status->text();
         seenMaximum = bar->maximum();
-        commandsHeld = !w.window.command("acCheckUpdate")->isEnabled();
+        commandsHeld = !w.window.command(Command::CheckUpdate)->isEnabled();
         // The automatic check comes due meanwhile: it waits.
         checksDuringDownload = w.descriptorRequests();
         w.timer()->start(0);
@@ -148,7 +148,7 @@ TEST(UpdateWindow, StopInTheWaitPanelEndsTheDownloadAndKeepsTheUsersFile) {
         QTest::mouseClick(w.window.findChild<QPushButton*>("btnStop"), Qt::LeftButton);
     });
     watcher.start(10);
-    w.window.command("acCheckUpdate")->trigger();
+    w.window.command(Command::CheckUpdate)->trigger();
     watcher.stop();
 
     EXPECT_TRUE(seenDetails.startsWith("Середня швидкість ")) << seenDetails.toStdString();
@@ -166,7 +166,7 @@ TEST(UpdateWindow, StopInTheWaitPanelEndsTheDownloadAndKeepsTheUsersFile) {
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(details->isVisible());
     EXPECT_FALSE(w.window.StopRequested);
-    EXPECT_TRUE(w.window.command("acCheckUpdate")->isEnabled());
+    EXPECT_TRUE(w.window.command(Command::CheckUpdate)->isEnabled());
 }
 
 TEST(UpdateWindow, AboutBoxShowsTheProgramAndOpensItsLinks) {
@@ -205,7 +205,7 @@ TEST(UpdateWindow, AboutBoxShowsTheProgramAndOpensItsLinks) {
         EXPECT_TRUE(ok->isDefault());
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    w.window.command("acShowAbout")->trigger();
+    w.window.command(Command::ShowAbout)->trigger();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(box->isVisible());
     ASSERT_EQ(w.opened.size(), 4u);

@@ -47,16 +47,16 @@ TEST(WindowAsUsed, SideSwitchComesBackAfterImportsAndBatches) {
     ASSERT_NE(toggle, nullptr);
     for (int run = 0; run < 3; ++run) {
         w.window.ImportGradeSheetFile(run % 2 ? kEleventhSample : kNinthSample);
-        EXPECT_TRUE(w.window.command("acSideSwitch")->isEnabled()) << "after import " << run;
+        EXPECT_TRUE(w.window.command(Command::SideSwitch)->isEnabled()) << "after import " << run;
         EXPECT_TRUE(toggle->isEnabled()) << "after import " << run;
         w.prompts.answers.push_back(Prompts::Answer::No); // the shown face only
         w.prompts.fileNames.push_back(dir.filePath(QStringLiteral("run%1.pdf").arg(run)));
         for (int i = 0; i < 4; ++i)
             w.prompts.answers.push_back(Prompts::Answer::Yes);
-        w.window.command("acPrintAllToPdf")->trigger();
+        w.window.command(Command::PrintAllToPdf)->trigger();
         EXPECT_TRUE(toggle->isEnabled()) << "after batch " << run;
-        EXPECT_FALSE(w.window.command("acUndo")->isEnabled()) << "and the rest as it was";
-        EXPECT_TRUE(w.window.command("acImportFromExcel")->isEnabled());
+        EXPECT_FALSE(w.window.command(Command::Undo)->isEnabled()) << "and the rest as it was";
+        EXPECT_TRUE(w.window.command(Command::ImportFromExcel)->isEnabled());
         w.prompts.answers.clear();
     }
 }
@@ -73,14 +73,14 @@ TEST(WindowAsUsed, NoActionMakesTheWindowWiderThanASmallScreen) {
         w.window.ImportGradeSheetFile(kNinthSample);
         w.box("cbShowAvg9")->click();
         fits("9th-class average");
-        w.window.command("acSetClass")->trigger();
+        w.window.command(Command::SetClass)->trigger();
         fits("class switched with the average shown");
         w.box("cbShowAvg12")->click();
         fits("11th-class average");
-        w.window.command("acSideSwitch")->trigger();
+        w.window.command(Command::SideSwitch)->trigger();
         w.window.Document().editor().MarkModified();
-        w.window.command("acSetClass")->trigger();
-        w.window.command("acSetClass")->trigger();
+        w.window.command(Command::SetClass)->trigger();
+        w.window.command(Command::SetClass)->trigger();
         w.window.ImportGradeSheetFile(kEleventhSample);
         fits("eleventh class imported");
     }
@@ -118,7 +118,7 @@ TEST(WindowAsUsed, BatchQuestionsComeBeforeTheWaitPanelAndTheEndIsSaid) {
     prompts.fileNames.push_back(out);
     for (int i = 0; i < 4; ++i)
         prompts.answers.push_back(Prompts::Answer::Yes);
-    window.command("acPrintAllToPdf")->trigger();
+    window.command(Command::PrintAllToPdf)->trigger();
     ASSERT_TRUE(QFile::exists(out));
     EXPECT_GE(prompts.panelShownAtPrompt.size(), 2u) << "the faces question and the school-name question";
     for (size_t i = 0; i < prompts.panelShownAtPrompt.size(); ++i)

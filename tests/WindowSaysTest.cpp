@@ -57,7 +57,7 @@ TEST(WindowSays, TheLastJobIsShownAndAStopReplacesTheEarlierEnd) {
     w.window.ImportGradeSheetFile(kNinthSample);
     w.prompts.answers = {Prompts::Answer::No, Prompts::Answer::Yes, Prompts::Answer::Yes};
     w.prompts.fileNames = {dir.filePath(QStringLiteral("всі.pdf"))};
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     const QString finished = w.window.StatusPanelText(StatusStrip::Job);
     EXPECT_TRUE(finished.startsWith(QStringLiteral("Друк завершено: 28 стор."))) << finished.toStdString();
     EXPECT_EQ(w.prompts.lastMessage(),
@@ -72,7 +72,7 @@ TEST(WindowSays, TheLastJobIsShownAndAStopReplacesTheEarlierEnd) {
     QTimer stopper;
     QObject::connect(&stopper, &QTimer::timeout, [&] { w.window.StopRequested = true; });
     stopper.start(0);
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     stopper.stop();
     EXPECT_EQ(w.window.StatusPanelText(StatusStrip::Job),
               QStringLiteral("Друк зупинено: надруковано 0 з 28 стор. Файл: «зупинено.pdf»."));
@@ -87,9 +87,9 @@ TEST(WindowSays, ThePrintTabHoldsTheJournalAndThePrinter) {
     auto* journal = tab->findChild<QToolButton*>(QStringLiteral("btnJournal"));
     ASSERT_NE(journal, nullptr);
     ASSERT_NE(journal->menu(), nullptr);
-    for (const char* name :
-         {"acPrintUnprinted", "acMarkSpoiled", "acPrintJournal", "acIssuedRegister", "acSpoiledAct"})
-        EXPECT_TRUE(journal->menu()->actions().contains(w.window.command(QString::fromLatin1(name)))) << name;
+    for (Command command : {Command::PrintUnprinted, Command::MarkSpoiled, Command::PrintJournal,
+                            Command::IssuedRegister, Command::SpoiledAct})
+        EXPECT_TRUE(journal->menu()->actions().contains(w.window.command(command))) << int(command);
     auto* printer = tab->findChild<QLabel*>(QStringLiteral("lblPrinter"));
     ASSERT_NE(printer, nullptr);
     EXPECT_TRUE(printer->text().startsWith(QStringLiteral("Принтер"))) << printer->text().toStdString();
@@ -99,7 +99,7 @@ TEST(WindowSays, ThePrintTabHoldsTheJournalAndThePrinter) {
 // stand above it.
 TEST(WindowSays, TheLayoutDialogsBoxesOpenAboveIt) {
     ShownWindow w;
-    w.window.command("acBlankSettings")->trigger();
+    w.window.command(Command::BlankSettings)->trigger();
     TBlankSettingsF* dialog = w.window.BlankSettings();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -165,7 +165,7 @@ TEST(WindowSays, ThePreviewKeepsFittingUntilAZoomIsPicked) {
 // "Поточний клас" asks before it puts an imported sheet's graduates on the other class's blank.
 TEST(WindowSays, SwitchingAwayFromTheSheetsClassIsAsked) {
     ShownWindow w;
-    QAction* setClass = w.window.command("acSetClass");
+    QAction* setClass = w.window.command(Command::SetClass);
     setClass->trigger(); // no sheet yet: nothing to ask
     EXPECT_TRUE(w.prompts.asked.empty());
     setClass->trigger();
@@ -209,7 +209,7 @@ TEST(WindowSays, TheBackFaceHasOneName) {
     // The batch's question, the one that names both faces.
     w.window.ImportGradeSheetFile(kNinthSample);
     w.prompts.asked.clear();
-    w.window.command("acPrintAllToPdf")->trigger();
+    w.window.command(Command::PrintAllToPdf)->trigger();
     ASSERT_FALSE(w.prompts.asked.empty());
     texts << w.prompts.asked[0].text;
     EXPECT_TRUE(w.prompts.asked[0].text.contains(FaceNames::Plural(bsBack)));
@@ -218,14 +218,14 @@ TEST(WindowSays, TheBackFaceHasOneName) {
             text.remove(caption);
         EXPECT_FALSE(text.contains(others)) << text.toStdString();
     }
-    EXPECT_FALSE(w.window.command("acPrintAll")->toolTip().contains(QStringLiteral("одним")))
+    EXPECT_FALSE(w.window.command(Command::PrintAll)->toolTip().contains(QStringLiteral("одним")))
         << "each face is its own job";
 }
 
 // The import's dialog offers every kind of workbook the import reads.
 TEST(WindowSays, TheImportDialogShowsOpenDocumentSheets) {
     ShownWindow w;
-    w.window.command("acImportFromExcel")->trigger();
+    w.window.command(Command::ImportFromExcel)->trigger();
     ASSERT_EQ(w.prompts.asked.size(), 1u);
     const QString first = w.prompts.asked[0].filter.section(QStringLiteral(";;"), 0, 0);
     for (const char* pattern : {"*.xls", "*.xlsx", "*.ods"})

@@ -8,7 +8,6 @@
 #include "session/SessionModel.h"
 #include "ui/Prompts.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPainter>
@@ -460,34 +459,4 @@ void JournalController::markList(QListWidget& list, const GradeSheet& sheet) con
         item->setIcon(MarkIcon(marks));
         item->setToolTip(markHint(marks));
     }
-}
-
-QList<QAction*> CreateJournalActions(QObject* parent) {
-    struct Command {
-        const char* name;
-        QString caption;
-        QString hint;
-    };
-    const Command commands[] = {
-        {"acPrintUnprinted", QStringLiteral("Друкувати ненадруковані"),
-         QStringLiteral("<qt><b>Друкувати ненадруковані</b><p><p>Показану сторону всім випускникам,<br>"
-                        "у кого вона за журналом друку ще не надрукована</qt>")},
-        {"acMarkSpoiled", QStringLiteral("Позначити бланк як зіпсований"),
-         QStringLiteral("<qt><b>Позначити бланк як зіпсований</b><p><p>Бланк виділеного випускника,<br>"
-                        "обидві його сторони</qt>")},
-        {"acPrintJournal", QStringLiteral("Журнал друку..."),
-         QStringLiteral("<qt><b>Журнал друку</b><p><p>Усе, що надіслано на принтер цього року випуску</qt>")},
-        {"acIssuedRegister", QStringLiteral("Реєстр виданих додатків..."),
-         QStringLiteral("<qt><b>Реєстр виданих додатків</b><p><p>PDF або книга Excel</qt>")},
-        {"acSpoiledAct", QStringLiteral("Акт списання зіпсованих бланків..."),
-         QStringLiteral("<qt><b>Акт списання зіпсованих бланків</b><p><p>PDF</qt>")},
-    };
-    QList<QAction*> actions;
-    for (const Command& c : commands) {
-        auto* action = new QAction(c.caption, parent);
-        action->setObjectName(QLatin1String(c.name));
-        action->setToolTip(c.hint);
-        actions << action;
-    }
-    return actions;
 }

@@ -15,7 +15,6 @@
 
 class Prompts;
 class SessionModel;
-class QAction;
 class QListWidget;
 class QWidget;
 
@@ -109,10 +108,6 @@ private:
     ActCommission commission_; // when there is no session
     LeftJobsLookup leftJobs_;
 };
-
-// The journal's commands, named: acPrintUnprinted, acMarkSpoiled, acPrintJournal, acIssuedRegister,
-// acSpoiledAct. The window connects them.
-QList<QAction*> CreateJournalActions(QObject* parent);
 
 namespace JournalTexts {
 QString NothingToSpoil(const QString& fio);

@@ -21,7 +21,7 @@ QWidget* LayoutFiles::promptParent() const {
 }
 
 bool LayoutFiles::OpenLayoutFileAsked() {
-    const QString path = prompts_.openFileName(promptParent(), CommandCaption("acOpenBlank"),
+    const QString path = prompts_.openFileName(promptParent(), CommandCaption(Command::OpenBlank),
                                                QString::fromUtf8(kLayoutFilter));
     return !path.isEmpty() && open(path);
 }
@@ -41,7 +41,7 @@ QString LayoutFiles::LayoutSavePath(bool askName) {
     if (!askName && !document_.path().isEmpty())
         return document_.path();
     QWidget* parent = promptParent();
-    const QString path = prompts_.saveFileName(parent, CommandCaption("acSaveBlankAs"),
+    const QString path = prompts_.saveFileName(parent, CommandCaption(Command::SaveBlankAs),
                                                QString::fromUtf8(kLayoutFilter), document_.path());
     return WithSuffixAsked(prompts_, parent, path, QStringLiteral(".blf"));
 }

@@ -2,7 +2,6 @@
 
 #include "app/BannerMenu.h"
 #include "app/Commands.h"
-#include "app/JournalController.h"
 #include "app/Ribbon.h"
 #include "ui/Prompts.h"
 
@@ -19,12 +18,9 @@
 
 namespace {
 
-QAction* NewAction(QMainWindow& window, const char* name, const QString& caption, const QString& hint = {},
-                   bool checkable = false) {
+QAction* NewAction(QMainWindow& window, const char* name, const QString& caption) {
     auto* action = new QAction(caption, &window);
     action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(hint);
-    action->setCheckable(checkable);
     return action;
 }
 
@@ -44,61 +40,42 @@ QIcon ClassNumberIcon(int number) {
     return QIcon(pixmap);
 }
 
-MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands) {
-    // Beyond the table: the extra mark rows of the preview's menu, and printing into a PDF or
-    // every graduate at once.
-    const QList<QAction*> extras = {
-        NewAction(window, "mAllowDopBottomRow", QStringLiteral("Використовувати місце знизу лівої сторінки"),
-                  {}, true),
-        NewAction(window, "mAllowDopTopRow", QStringLiteral("Використовувати місце зверху правої сторінки"),
-                  {}, true),
-        NewAction(window, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
-                  QStringLiteral("<qt><b>Друк у PDF...</b><p><p>Показана сторінка виділеного випускника<br>"
-                                 "у файл PDF, з корекцією принтера, як на папір;<br>"
-                                 "з імітацією бланка — пробний, без корекції</qt>")),
-        NewAction(window, "acPrintAll", QStringLiteral("Друкувати всіх..."),
-                  QStringLiteral("<qt><b>Друкувати всіх...</b><p><p>Додатки всіх випускників списку<br>"
-                                 "на поточний принтер, кожна сторінка окремим завданням</qt>")),
-        NewAction(window, "acPrintAllToPdf", QStringLiteral("Друкувати всіх у PDF..."),
-                  QStringLiteral("<qt><b>Друкувати всіх у PDF...</b><p><p>Додатки всіх випускників списку<br>"
-                                 "в один файл PDF</qt>")),
-    };
-    const QList<QAction*> journal = CreateJournalActions(&window);
-    for (QAction* extra : extras + journal)
-        commands.insert(extra->objectName(), extra);
-    for (QAction* action : std::as_const(commands))
+MainMenus BuildMainMenus(QMainWindow& window, const Commands& commands) {
+    for (QAction* action : commands.all())
         window.addAction(action); // shortcuts work wherever the focus is
-    const auto c = [&commands](const char* name) { return commands.value(QString::fromLatin1(name)); };
-    QAction* bottomRow = extras[0];
-    QAction* topRow = extras[1];
-    const QList<QAction*> printExtras = {c("acPrintToPdf"), c("acPrintAll"), c("acPrintAllToPdf")};
+    const auto c = [&commands](Command command) { return commands[command]; };
+    const QList<QAction*> printExtras = {c(Command::PrintToPdf), c(Command::PrintAll),
+                                         c(Command::PrintAllToPdf)};
+    const QList<QAction*> journal = {c(Command::PrintUnprinted), c(Command::MarkSpoiled),
+                                     c(Command::PrintJournal), c(Command::IssuedRegister),
+                                     c(Command::SpoiledAct)};
 
     MainMenus m;
 
     m.main = new BannerMenu(Prompts::Caption(), &window);
     m.main->setObjectName(QStringLiteral("MainMenu"));
     m.main->setToolTipsVisible(true);
-    m.main->addAction(c("acSharedData"));
+    m.main->addAction(c(Command::SharedData));
     m.main->addSeparator();
-    m.main->addAction(c("acOpenTemplate"));
-    m.main->addAction(c("acImportFromExcel"));
+    m.main->addAction(c(Command::OpenTemplate));
+    m.main->addAction(c(Command::ImportFromExcel));
     m.main->addSeparator();
-    m.main->addAction(c("acBlankSettings"));
-    m.main->addAction(c("acSaveBlankAs"));
-    m.main->addAction(c("acOpenBlank"));
-    m.main->addAction(c("acRestoreDefaultBlank"));
+    m.main->addAction(c(Command::BlankSettings));
+    m.main->addAction(c(Command::SaveBlankAs));
+    m.main->addAction(c(Command::OpenBlank));
+    m.main->addAction(c(Command::RestoreDefaultBlank));
     QMenu* printSub = m.main->addMenu(QStringLiteral("Друк"));
     printSub->setObjectName(QStringLiteral("mPrint"));
-    printSub->addAction(c("acPrint"));
-    printSub->addAction(c("acSelectPrinter"));
+    printSub->addAction(c(Command::Print));
+    printSub->addAction(c(Command::SelectPrinter));
     printSub->addActions(printExtras);
     printSub->addSeparator();
     printSub->addActions(journal);
-    m.main->addAction(c("acAdaptToPrinter"));
+    m.main->addAction(c(Command::AdaptToPrinter));
     m.main->addSeparator();
-    m.main->addAction(c("acHelp"));
-    m.main->addAction(c("acCheckUpdate"));
-    m.main->addAction(c("acShowAbout"));
+    m.main->addAction(c(Command::Help));
+    m.main->addAction(c(Command::CheckUpdate));
+    m.main->addAction(c(Command::ShowAbout));
     m.main->addSeparator();
     m.exportSettings = NewAction(window, "mExportSettings", QStringLiteral("Експорт налаштувань..."));
     m.importSettings = NewAction(window, "mImportSettings", QStringLiteral("Імпорт налаштувань..."));
@@ -111,29 +88,29 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
 
     m.spreadPopup = new QMenu(&window);
     m.spreadPopup->setObjectName(QStringLiteral("MainPopupMenu"));
-    m.spreadPopup->addAction(c("acUndo"));
+    m.spreadPopup->addAction(c(Command::Undo));
     m.spreadPopup->addSeparator();
-    m.spreadPopup->addAction(c("acSideSwitch"));
+    m.spreadPopup->addAction(c(Command::SideSwitch));
     m.spreadPopup->addSeparator();
-    m.spreadPopup->addAction(bottomRow);
-    m.spreadPopup->addAction(topRow);
+    m.spreadPopup->addAction(c(Command::AllowDopBottomRow));
+    m.spreadPopup->addAction(c(Command::AllowDopTopRow));
     m.spreadPopup->addSeparator();
-    m.spreadPopup->addAction(c("acShowDpaFreeGenderEnding"));
+    m.spreadPopup->addAction(c(Command::ShowDpaFreeGenderEnding));
     m.spreadPopup->addSeparator();
-    m.spreadPopup->addAction(c("ac2RowsAvg"));
+    m.spreadPopup->addAction(c(Command::TwoRowsAvg));
 
     m.backPopup = new QMenu(&window);
     m.backPopup->setObjectName(QStringLiteral("BackPopupMenu"));
-    m.backPopup->addAction(c("acShowMedalGenderEnding"));
+    m.backPopup->addAction(c(Command::ShowMedalGenderEnding));
     m.backPopup->addSeparator();
-    m.backPopup->addAction(c("acSideSwitch"));
+    m.backPopup->addAction(c(Command::SideSwitch));
 
     m.print = new QMenu(&window);
     m.print->setObjectName(QStringLiteral("PrintMenu"));
-    m.print->addAction(c("acPrint"));
-    m.print->addAction(c("acSelectPrinter"));
+    m.print->addAction(c(Command::Print));
+    m.print->addAction(c(Command::SelectPrinter));
     m.print->addActions(printExtras);
-    m.print->setDefaultAction(c("acPrint"));
+    m.print->setDefaultAction(c(Command::Print));
 
     m.ribbon = new Ribbon(&window);
     auto* menuButton = new QToolButton(m.ribbon);
@@ -144,21 +121,21 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     m.ribbon->setCornerWidget(menuButton);
 
     QWidget* data = m.ribbon->addTab(QStringLiteral("tshData"), QStringLiteral("Дані"));
-    m.ribbon->addButton(data, c("acSharedData"))->setObjectName(QStringLiteral("btnSharedData"));
+    m.ribbon->addButton(data, c(Command::SharedData))->setObjectName(QStringLiteral("btnSharedData"));
     m.ribbon->addDivider(data);
-    m.ribbon->addButton(data, c("acOpenTemplate"), true);
-    m.ribbon->addButton(data, c("acImportFromExcel"), true);
+    m.ribbon->addButton(data, c(Command::OpenTemplate), true);
+    m.ribbon->addButton(data, c(Command::ImportFromExcel), true);
     m.ribbon->addDivider(data);
     m.ribbon->finishPage(data);
 
     QWidget* view = m.ribbon->addTab(QStringLiteral("tshView"), QStringLiteral("Вигляд"));
-    m.ribbon->addButton(view, c("acBlankAppearance"));
-    m.ribbon->addButton(view, c("acSideSwitch"));
-    m.ribbon->addButton(view, c("acSetClass"));
+    m.ribbon->addButton(view, c(Command::BlankAppearance));
+    m.ribbon->addButton(view, c(Command::SideSwitch));
+    m.ribbon->addButton(view, c(Command::SetClass));
     m.ribbon->finishPage(view);
 
     QWidget* maket = m.ribbon->addTab(QStringLiteral("tshMaket"), QStringLiteral("Макет"));
-    m.ribbon->addButton(maket, c("acBlankSettings"));
+    m.ribbon->addButton(maket, c(Command::BlankSettings));
     m.oldBlank = new QCheckBox(QStringLiteral("Бланки\nвзірця\nдо 2013 р."));
     m.oldBlank->setObjectName(QStringLiteral("cbOldBlank"));
     QFont bold = m.oldBlank->font();
@@ -169,15 +146,15 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
         "бланки додатків старого взірця (до 2013 року)")));
     m.ribbon->addWidget(maket, m.oldBlank);
     m.ribbon->addDivider(maket);
-    QToolButton* undo = m.ribbon->addButton(maket, c("acUndo"));
+    QToolButton* undo = m.ribbon->addButton(maket, c(Command::Undo));
     undo->setToolButtonStyle(Qt::ToolButtonIconOnly);
     undo->setIcon(window.style()->standardIcon(QStyle::SP_ArrowBack));
-    m.ribbon->addButton(maket, c("acOpenBlank"));
-    m.ribbon->addButton(maket, c("acSaveBlankSettings"));
-    m.ribbon->addButton(maket, c("acRestoreDefaultBlank"));
+    m.ribbon->addButton(maket, c(Command::OpenBlank));
+    m.ribbon->addButton(maket, c(Command::SaveBlankSettings));
+    m.ribbon->addButton(maket, c(Command::RestoreDefaultBlank));
     m.ribbon->addDivider(maket);
-    QToolButton* fonts = m.ribbon->addButton(maket, c("acFonts"));
-    fonts->setObjectName(QStringLiteral("btnFonts"));
+    m.fonts = m.ribbon->addButton(maket, c(Command::Fonts));
+    m.fonts->setObjectName(QStringLiteral("btnFonts"));
     m.modified = new QLabel(QStringLiteral("Зміни не збережені !"));
     m.modified->setObjectName(QStringLiteral("lblModified"));
     m.modified->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -195,15 +172,15 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
         "<b>Автоперехід після друку</b><p><p>Автоматичний перехід після відправлення на друк<br>до "
         "наступного в списку випускника")));
     m.ribbon->addWidget(print, m.autoNext);
-    for (const char* name : {"acPrint", "acSelectPrinter"}) {
-        QToolButton* button = m.ribbon->addButton(print, c(name), true);
+    for (Command command : {Command::Print, Command::SelectPrinter}) {
+        QToolButton* button = m.ribbon->addButton(print, c(command), true);
         button->setMenu(m.print);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    QToolButton* partial = m.ribbon->addButton(print, c("acShowPartialPrintPanel"));
-    partial->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
-    for (const char* name : {"acPrintAll", "acPrintAllToPdf", "acPrintToPdf"})
-        m.ribbon->addButton(print, c(name))->setMinimumHeight(56);
+    m.partialPrint = m.ribbon->addButton(print, c(Command::ShowPartialPrintPanel));
+    m.partialPrint->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
+    for (Command command : {Command::PrintAll, Command::PrintAllToPdf, Command::PrintToPdf})
+        m.ribbon->addButton(print, c(command))->setMinimumHeight(56);
     m.ribbon->addDivider(print);
     // The journal's commands beside the printing they account for, under one button.
     m.journal = new QMenu(&window);
@@ -230,7 +207,7 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     m.ribbon->finishPage(print);
 
     QWidget* help = m.ribbon->addTab(QStringLiteral("tshHelp"), QStringLiteral("Допомога"));
-    m.ribbon->addButton(help, c("acHelp"));
+    m.ribbon->addButton(help, c(Command::Help));
     auto* updates = new QGroupBox(QStringLiteral("Доступні оновлення"));
     auto* updatesRow = new QHBoxLayout(updates);
     auto* info = new QLabel(updates);
@@ -250,14 +227,14 @@ MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands
     auto* checkNow = new QToolButton(updates);
     checkNow->setObjectName(QStringLiteral("btnCheckUpdateNow"));
     checkNow->setText(QStringLiteral("Перевірити зараз..."));
-    checkNow->setToolTip(c("acCheckUpdate")->toolTip());
-    QAction* check = c("acCheckUpdate");
+    checkNow->setToolTip(c(Command::CheckUpdate)->toolTip());
+    QAction* check = c(Command::CheckUpdate);
     QObject::connect(checkNow, &QToolButton::clicked, check, &QAction::trigger);
     QObject::connect(check, &QAction::changed, checkNow,
                      [checkNow, check] { checkNow->setEnabled(check->isEnabled()); });
     updatesRow->addWidget(checkNow);
     m.ribbon->addWidget(help, updates);
-    m.ribbon->addButton(help, c("acShowAbout"));
+    m.ribbon->addButton(help, c(Command::ShowAbout));
     m.ribbon->finishPage(help);
 
     window.setMenuWidget(m.ribbon);

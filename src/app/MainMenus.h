@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QHash>
 #include <QIcon>
 #include <QString>
 
 class BannerMenu;
+class Commands;
 class QAction;
 class QCheckBox;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QToolButton;
 class Ribbon;
 
 // The main menu, the preview's right-button menus, the print button's menu and the ribbon with
@@ -26,14 +27,15 @@ struct MainMenus {
     QLabel* modified = nullptr;
     QLabel* printer = nullptr; // the current printer, on the print tab
     QMenu* journal = nullptr;  // the print journal's commands, on the print tab
+    QToolButton* fonts = nullptr;
+    QToolButton* partialPrint = nullptr;
     QAction* exportSettings = nullptr;
     QAction* importSettings = nullptr;
     QAction* exit = nullptr;
 };
 
-// Adds the commands beyond the table (the extra mark rows, PDF and whole-list printing) to
-// `commands`, then builds the menus and the ribbon and sets the ribbon as the window's menu.
-MainMenus BuildMainMenus(QMainWindow& window, QHash<QString, QAction*>& commands);
+// Builds the menus and the ribbon over the commands and sets the ribbon as the window's menu.
+MainMenus BuildMainMenus(QMainWindow& window, const Commands& commands);
 
 // The class button shows the class number as its picture.
 QIcon ClassNumberIcon(int number);

@@ -52,14 +52,13 @@ QString ImportFilter() {
 
 TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     : QMainWindow(parent), prompts_(prompts), session_(new SessionModel(this)),
-      document_(new LayoutDocument(this)) {
+      document_(new LayoutDocument(this)), commands_(*this) {
     setObjectName(QStringLiteral("MainF"));
     ProgramFolder = QCoreApplication::applicationDirPath();
     OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     setAcceptDrops(true);
-    commands_ = CreateCommands(this);
     menus_ = BuildMainMenus(*this, commands_);
-    status_ = new StatusStrip(*command("acSideSwitch"), this);
+    status_ = new StatusStrip(*command(Command::SideSwitch), this);
     setStatusBar(status_);
     createCentre();
     createSharedDataPanel();
@@ -78,8 +77,9 @@ TMainF::TMainF(Prompts& prompts, QWidget* parent, Setup setup)
     if (const std::optional<RunSettings> run = LoadRunSettings({}, &error))
         ApplyRunSettings(*run);
     UpdateCaption();
-    command("acSetClass")->setIcon(ClassNumberIcon(9)); // the class panel stays empty until a class is chosen
-    command("acSetClass")->setData(9);
+    command(Command::SetClass)
+        ->setIcon(ClassNumberIcon(9)); // the class panel stays empty until a class is chosen
+    command(Command::SetClass)->setData(9);
 }
 
 TMainF::~TMainF() {
@@ -120,7 +120,7 @@ void TMainF::createCentre() {
             [this](int position) { session_->setPupilListWidth(position); });
     connect(session_, &SessionModel::storedApplied, split, showListWidth);
     row->addWidget(split, 1);
-    help_ = new HelpColumn(*command("acHelp"), centre);
+    help_ = new HelpColumn(*command(Command::Help), centre);
     row->addWidget(help_);
     setCentralWidget(centre);
     connect(preview_, &PreviewView::warningsFound, help_, &HelpColumn::showWarnings);
@@ -134,8 +134,8 @@ void TMainF::createCentre() {
 }
 
 void TMainF::createSharedDataPanel() {
-    auto* editor =
-        new SharedDataEditor(*session_, prompts_, *command("acSharedData"), *preview_, *this, *lbPupils_);
+    auto* editor = new SharedDataEditor(*session_, prompts_, *command(Command::SharedData), *preview_, *this,
+                                        *lbPupils_);
     editor->accepted = [this] {
         WriteSettingsStore();
         ShowHelp(session_->hasPupils() ? HelpTexts::Pupils() : HelpTexts::NoPupils());
@@ -143,13 +143,14 @@ void TMainF::createSharedDataPanel() {
 }
 
 void TMainF::wireSession() {
-    connect(command("acOpenTemplate"), &QAction::triggered, this, &TMainF::OpenTemplate);
-    connect(command("acImportFromExcel"), &QAction::triggered, this, [this] {
-        const QString path = prompts_.openFileName(this, CommandCaption("acImportFromExcel"), ImportFilter());
+    connect(command(Command::OpenTemplate), &QAction::triggered, this, &TMainF::OpenTemplate);
+    connect(command(Command::ImportFromExcel), &QAction::triggered, this, [this] {
+        const QString path =
+            prompts_.openFileName(this, CommandCaption(Command::ImportFromExcel), ImportFilter());
         if (!path.isEmpty())
             importGradeSheet(path);
     });
-    connect(command("acSetClass"), &QAction::triggered, this, [this] {
+    connect(command(Command::SetClass), &QAction::triggered, this, [this] {
         // A class other than the sheet's would put its graduates on the other class's blank.
         if (const QString warning = session_->classSwitchWarning();
             !warning.isEmpty() && prompts_.ask(this, Prompts::Icon::Warning, warning,
@@ -197,8 +198,8 @@ void TMainF::wireSession() {
 }
 
 void TMainF::wireOptions() {
-    options_ = new OptionSwitches(*session_, commands_, *status_);
-    connect(command("acSideSwitch"), &QAction::toggled, this, [this](bool back) {
+    options_ = new OptionSwitches(*session_, commands_, status_->averageBoxes(), status_);
+    connect(command(Command::SideSwitch), &QAction::toggled, this, [this](bool back) {
         RenderOptions o = session_->options();
         if ((o.Side == bsBack) == back)
             return;
@@ -215,7 +216,7 @@ void TMainF::wireOptions() {
 
 void TMainF::showClass() {
     const int tag = ClassModes::ClassNumberOf(session_->classMode());
-    QAction* setClass = command("acSetClass");
+    QAction* setClass = command(Command::SetClass);
     setClass->setData(tag);
     setClass->setIcon(ClassNumberIcon(tag));
     options_->showOffered();
@@ -225,13 +226,13 @@ void TMainF::showClass() {
 void TMainF::UpdateCommandStates() {
     if (IsBusy())
         return; // the guard gives every command back its state when the work ends
-    command("acPrint")->setEnabled(session_->hasPupils());
-    command("acSelectPrinter")->setEnabled(session_->hasPupils());
-    command("acPrintUnprinted")->setEnabled(session_->hasPupils());
-    command("acMarkSpoiled")->setEnabled(session_->hasPupils());
-    command("acUndo")->setEnabled(document_->editor().CanUndo());
-    command("acSaveBlankSettings")->setEnabled(document_->isModified());
-    command("acRestoreDefaultBlank")->setEnabled(document_->canRestore());
+    command(Command::Print)->setEnabled(session_->hasPupils());
+    command(Command::SelectPrinter)->setEnabled(session_->hasPupils());
+    command(Command::PrintUnprinted)->setEnabled(session_->hasPupils());
+    command(Command::MarkSpoiled)->setEnabled(session_->hasPupils());
+    command(Command::Undo)->setEnabled(document_->editor().CanUndo());
+    command(Command::SaveBlankSettings)->setEnabled(document_->isModified());
+    command(Command::RestoreDefaultBlank)->setEnabled(document_->canRestore());
 }
 
 bool TMainF::IsBusy() const {

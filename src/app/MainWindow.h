@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Commands.h"
 #include "app/MainMenus.h"
 #include "gui/LayoutDialog.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QUrl>
 
@@ -103,7 +103,8 @@ public:
     void ExportSettings();
     void ImportSettings();
 
-    QAction* command(const QString& name) const { return commands_.value(name); }
+    QAction* command(Command command) const { return commands_[command]; }
+    QAction* command(bool PrintGroups::*group) const { return commands_.group(group); }
     QString StatusPanelText(int panel) const;
 
     // An address in the default browser or mail program; a message in Ukrainian otherwise.
@@ -143,7 +144,7 @@ private:
     SessionModel* session_;
     LayoutDocument* document_;
     LayoutFiles* layoutFiles_ = nullptr;
-    QHash<QString, QAction*> commands_;
+    Commands commands_;
     MainMenus menus_;
     PreviewView* preview_ = nullptr;
     OptionSwitches* options_ = nullptr;

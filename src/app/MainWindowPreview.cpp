@@ -21,14 +21,15 @@
 
 void TMainF::createLayoutCommands() {
     layoutFiles_ = new LayoutFiles(*document_, prompts_, *this);
-    connect(command("acOpenBlank"), &QAction::triggered, layoutFiles_, &LayoutFiles::OpenLayoutFileAsked);
-    connect(command("acSaveBlankSettings"), &QAction::triggered, this, [this] { SaveLayout(false); });
-    connect(command("acSaveBlankAs"), &QAction::triggered, this, [this] { SaveLayout(true); });
-    connect(command("acRestoreDefaultBlank"), &QAction::triggered, this, &TMainF::RestoreDefaultLayout);
+    connect(command(Command::OpenBlank), &QAction::triggered, layoutFiles_,
+            &LayoutFiles::OpenLayoutFileAsked);
+    connect(command(Command::SaveBlankSettings), &QAction::triggered, this, [this] { SaveLayout(false); });
+    connect(command(Command::SaveBlankAs), &QAction::triggered, this, [this] { SaveLayout(true); });
+    connect(command(Command::RestoreDefaultBlank), &QAction::triggered, this, &TMainF::RestoreDefaultLayout);
     menus_.modified->installEventFilter(this);
 
     LineEditor& editor = document_->editor();
-    connect(command("acUndo"), &QAction::triggered, &editor, &LineEditor::Undo);
+    connect(command(Command::Undo), &QAction::triggered, &editor, &LineEditor::Undo);
     connect(&editor, &LineEditor::canUndoChanged, this, &TMainF::UpdateCommandStates);
     connect(&editor, &LineEditor::committed, this, [this] {
         menus_.ribbon->setCurrentTab(QStringLiteral("tshMaket"));
@@ -53,7 +54,7 @@ void TMainF::createLayoutCommands() {
 
     blankSettings_ = new TBlankSettingsF(*document_, *layoutFiles_, this);
     layoutFiles_->setDialog(blankSettings_);
-    connect(command("acBlankSettings"), &QAction::triggered, blankSettings_, &QDialog::show);
+    connect(command(Command::BlankSettings), &QAction::triggered, blankSettings_, &QDialog::show);
 }
 
 void TMainF::afterLayoutChanged(bool pageMayChange) {
@@ -83,8 +84,8 @@ void TMainF::RestoreDefaultLayout() {
 
 void TMainF::createFonts() {
     auto* fonts = new FontsMenu(*session_, prompts_, this);
-    connect(command("acFonts"), &QAction::triggered, fonts,
-            [this, fonts] { fonts->popUnder(findChild<QWidget*>(QStringLiteral("btnFonts"))); });
+    connect(command(Command::Fonts), &QAction::triggered, fonts,
+            [this, fonts] { fonts->popUnder(menus_.fonts); });
     const SerifFontCheck serif = CheckTimesNewRoman();
     if (!serif.MetricCompatible)
         fontWarning_ =

@@ -22,7 +22,8 @@ void TMainF::createPrinting() {
                                           .status = *status_,
                                           .printerLabel = *menus_.printer,
                                           .pupils = *lbPupils_,
-                                          .command = [this](const QString& name) { return command(name); },
+                                          .partialPrintButton = *menus_.partialPrint,
+                                          .commands = commands_,
                                           .systemDefaultPrinter = [this] { return SystemDefaultPrinter(); },
                                           .notice =
                                               [this](const QString& notice) {

@@ -12,7 +12,7 @@ void TMainF::createUpdates(const Setup& setup) {
                    .waitPanel = *waitPanel_,
                    .busy = *busy_,
                    .stopRequested = StopRequested,
-                   .command = [this](const QString& name) { return command(name); },
+                   .commands = commands_,
                    .showHelpTab = [this] { menus_.ribbon->setCurrentTab(QStringLiteral("tshHelp")); },
                    .openUrl = [this](const QUrl& url) { return OpenUrl(url); },
                    .autoCheckIntervalMs = setup.autoCheckIntervalMs,

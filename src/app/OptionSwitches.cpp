@@ -1,5 +1,6 @@
 #include "app/OptionSwitches.h"
 
+#include "app/Commands.h"
 #include "print/PartialPrint.h"
 #include "session/SessionModel.h"
 
@@ -10,41 +11,38 @@ namespace {
 
 using OptionFlag = bool& (*)(RenderOptions&);
 
-// By the command's or the box's name.
-const std::pair<const char*, OptionFlag> kSwitches[] = {
-    {"acBlankAppearance", [](RenderOptions& o) -> bool& { return o.BlankShown; }},
-    {"ac2RowsAvg", [](RenderOptions& o) -> bool& { return o.TwoRowsAvg; }},
-    {"acShowDpaFreeGenderEnding", [](RenderOptions& o) -> bool& { return o.ShowDpaFreeGenderEnding; }},
-    {"acShowMedalGenderEnding", [](RenderOptions& o) -> bool& { return o.ShowMedalGenderEnding; }},
-    {"mAllowDopBottomRow", [](RenderOptions& o) -> bool& { return o.AllowDopBottomRow; }},
-    {"mAllowDopTopRow", [](RenderOptions& o) -> bool& { return o.AllowDopTopRow; }},
-    {"cbShowAvg9", [](RenderOptions& o) -> bool& { return o.ShowAvg9; }},
-    {"cbShowAvg12", [](RenderOptions& o) -> bool& { return o.ShowAvg12; }},
-    {"cbShowAvg200", [](RenderOptions& o) -> bool& { return o.ShowAvg200; }},
+const std::pair<Command, OptionFlag> kCommandSwitches[] = {
+    {Command::BlankAppearance, [](RenderOptions& o) -> bool& { return o.BlankShown; }},
+    {Command::TwoRowsAvg, [](RenderOptions& o) -> bool& { return o.TwoRowsAvg; }},
+    {Command::ShowDpaFreeGenderEnding, [](RenderOptions& o) -> bool& { return o.ShowDpaFreeGenderEnding; }},
+    {Command::ShowMedalGenderEnding, [](RenderOptions& o) -> bool& { return o.ShowMedalGenderEnding; }},
+    {Command::AllowDopBottomRow, [](RenderOptions& o) -> bool& { return o.AllowDopBottomRow; }},
+    {Command::AllowDopTopRow, [](RenderOptions& o) -> bool& { return o.AllowDopTopRow; }},
+};
+
+const std::pair<QCheckBox * AverageBoxes::*, OptionFlag> kBoxSwitches[] = {
+    {&AverageBoxes::avg9, [](RenderOptions& o) -> bool& { return o.ShowAvg9; }},
+    {&AverageBoxes::avg12, [](RenderOptions& o) -> bool& { return o.ShowAvg12; }},
+    {&AverageBoxes::avg200, [](RenderOptions& o) -> bool& { return o.ShowAvg200; }},
 };
 
 } // namespace
 
-OptionSwitches::OptionSwitches(SessionModel& session, const QHash<QString, QAction*>& commands,
-                               QWidget& boxes)
-    : QObject(&boxes), session_(session), commands_(commands), boxes_(boxes) {
+OptionSwitches::OptionSwitches(SessionModel& session, const Commands& commands, AverageBoxes boxes,
+                               QObject* parent)
+    : QObject(parent), session_(session), commands_(commands), boxes_(boxes) {
     const auto take = [this](auto flag, bool on) {
         RenderOptions o = session_.options();
         if (std::exchange(flag(o), on) != on)
             session_.setOptions(o);
     };
-    for (const auto& entry : kSwitches) {
-        const char* name = entry.first;
-        const auto flag = entry.second;
-        const auto changed = [take, flag](bool on) { take(flag, on); };
-        if (QAction* action = commands_.value(QString::fromLatin1(name)))
-            connect(action, &QAction::toggled, this, changed);
-        else if (auto* box = boxes_.findChild<QCheckBox*>(QString::fromLatin1(name)))
-            connect(box, &QCheckBox::toggled, this, changed);
-    }
+    for (const auto& [command, flag] : kCommandSwitches)
+        connect(commands_[command], &QAction::toggled, this, [take, flag](bool on) { take(flag, on); });
+    for (const auto& [box, flag] : kBoxSwitches)
+        connect(boxes_.*box, &QCheckBox::toggled, this, [take, flag](bool on) { take(flag, on); });
     for (const PrintGroupCommand& group : PrintGroupCommands()) {
         const auto flag = [&group](RenderOptions& o) -> bool& { return o.Groups.*(group.Group); };
-        connect(commands_.value(QString::fromLatin1(group.Name)), &QAction::toggled, this,
+        connect(commands_.group(group.Group), &QAction::toggled, this,
                 [take, flag](bool on) { take(flag, on); });
     }
     connect(&session_, &SessionModel::optionsChanged, this, &OptionSwitches::show);
@@ -52,25 +50,18 @@ OptionSwitches::OptionSwitches(SessionModel& session, const QHash<QString, QActi
 
 void OptionSwitches::show() {
     RenderOptions o = session_.options();
-    for (const auto& [name, flag] : kSwitches) {
-        if (QAction* action = commands_.value(QString::fromLatin1(name)))
-            action->setChecked(flag(o));
-        else if (auto* box = boxes_.findChild<QCheckBox*>(QString::fromLatin1(name)))
-            box->setChecked(flag(o));
-    }
+    for (const auto& [command, flag] : kCommandSwitches)
+        commands_[command]->setChecked(flag(o));
+    for (const auto& [box, flag] : kBoxSwitches)
+        (boxes_.*box)->setChecked(flag(o));
     for (const PrintGroupCommand& group : PrintGroupCommands())
-        commands_.value(QString::fromLatin1(group.Name))->setChecked(o.Groups.*(group.Group));
-    commands_.value(QStringLiteral("acSideSwitch"))->setChecked(o.Side == bsBack);
+        commands_.group(group.Group)->setChecked(o.Groups.*(group.Group));
+    commands_[Command::SideSwitch]->setChecked(o.Side == bsBack);
     showOffered();
 }
 
 void OptionSwitches::showOffered() {
-    const std::pair<const char*, bool> offered[] = {
-        {"cbShowAvg9", session_.offersAvg9()},
-        {"cbShowAvg12", session_.offersAvg12()},
-        {"cbShowAvg200", session_.offersAvg200()},
-    };
-    for (const auto& [name, shown] : offered)
-        if (auto* box = boxes_.findChild<QCheckBox*>(QString::fromLatin1(name)))
-            box->setVisible(shown);
+    boxes_.avg9->setVisible(session_.offersAvg9());
+    boxes_.avg12->setVisible(session_.offersAvg12());
+    boxes_.avg200->setVisible(session_.offersAvg200());
 }

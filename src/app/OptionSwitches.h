@@ -1,11 +1,17 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 
-class QAction;
-class QWidget;
+class Commands;
+class QCheckBox;
 class SessionModel;
+
+// The status bar's average boxes: the 9th class's, the 11th's and the 200-point scale's.
+struct AverageBoxes {
+    QCheckBox* avg9 = nullptr;
+    QCheckBox* avg12 = nullptr;
+    QCheckBox* avg200 = nullptr;
+};
 
 // The commands and boxes that show the drawing's switches (imitation, average rows, gender
 // endings, extra mark rows, print groups, averages), bound to the session: a switch the user
@@ -14,8 +20,7 @@ class OptionSwitches : public QObject {
     Q_OBJECT
 
 public:
-    // `boxes` holds the average check boxes by name.
-    OptionSwitches(SessionModel& session, const QHash<QString, QAction*>& commands, QWidget& boxes);
+    OptionSwitches(SessionModel& session, const Commands& commands, AverageBoxes boxes, QObject* parent);
 
     // The session's switches into the commands and boxes.
     void show();
@@ -24,6 +29,6 @@ public:
 
 private:
     SessionModel& session_;
-    const QHash<QString, QAction*>& commands_;
-    QWidget& boxes_;
+    const Commands& commands_;
+    AverageBoxes boxes_;
 };

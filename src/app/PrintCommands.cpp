@@ -1,5 +1,6 @@
 #include "app/PrintCommands.h"
 
+#include "app/Commands.h"
 #include "app/JobWatch.h"
 #include "app/JournalController.h"
 #include "app/JournalDialog.h"
@@ -31,9 +32,8 @@ PrintCommands::PrintCommands(QWidget& window, PrintCommandsParts parts)
     print_->setPageShown([this](const QString& line) { parts_.waitPanel.setStatusText(line); });
     wireJournal();
 
-    connect(parts_.command(QStringLiteral("acPrint")), &QAction::triggered, this,
-            &PrintCommands::printSelected);
-    connect(parts_.command(QStringLiteral("acSelectPrinter")), &QAction::triggered, this, [this] {
+    connect(parts_.commands[Command::Print], &QAction::triggered, this, &PrintCommands::printSelected);
+    connect(parts_.commands[Command::SelectPrinter], &QAction::triggered, this, [this] {
         const bool chosen = chooser_->choose(&window_, printer());
         if (chosen)
             printerChoice_.chosen();
@@ -41,19 +41,18 @@ PrintCommands::PrintCommands(QWidget& window, PrintCommandsParts parts)
         if (chosen)
             printSelected();
     });
-    connect(parts_.command(QStringLiteral("acPrintToPdf")), &QAction::triggered, this,
+    connect(parts_.commands[Command::PrintToPdf], &QAction::triggered, this,
             &PrintCommands::printSelectedToPdf);
-    connect(parts_.command(QStringLiteral("acPrintAll")), &QAction::triggered, this,
-            [this] { printAll(false); });
-    connect(parts_.command(QStringLiteral("acPrintAllToPdf")), &QAction::triggered, this,
-            [this] { printAll(true); });
+    connect(parts_.commands[Command::PrintAll], &QAction::triggered, this, [this] { printAll(false); });
+    connect(parts_.commands[Command::PrintAllToPdf], &QAction::triggered, this, [this] { printAll(true); });
     createTestSheets();
 }
 
 PrintCommands::~PrintCommands() = default;
 
 void PrintCommands::createTestSheets() {
-    auto* panels = new PrintPanels(parts_.session, parts_.command, window_, parts_.pupils);
+    auto* panels =
+        new PrintPanels(parts_.session, parts_.commands, window_, parts_.pupils, parts_.partialPrintButton);
     AdaptToPrinterPanel* adapt = panels->adapt();
     adapt->setPrompts(&parts_.prompts);
     // The sheet is printed with a copy of the face's correction; once it is out, the session's
@@ -201,7 +200,7 @@ void PrintCommands::wireJournal() {
     };
     connect(&session, &SessionModel::storedApplied, this, openYear);
     connect(&session, &SessionModel::sharedChanged, this, openYear);
-    connect(parts_.command(QStringLiteral("acPrintUnprinted")), &QAction::triggered, this, [this] {
+    connect(parts_.commands[Command::PrintUnprinted], &QAction::triggered, this, [this] {
         const std::vector<PrintPage> pages =
             journal_->unprintedPages(parts_.session.sheet(), parts_.session.options().Side);
         if (parts_.session.hasPupils() && pages.empty())
@@ -216,17 +215,17 @@ void PrintCommands::wireJournal() {
             showJobEnd(outcome);
         }
     });
-    connect(parts_.command(QStringLiteral("acMarkSpoiled")), &QAction::triggered, this, [this] {
+    connect(parts_.commands[Command::MarkSpoiled], &QAction::triggered, this, [this] {
         if (const TPupil* pupil = parts_.session.selectedPupil())
             journal_->markSpoiled(&window_, *pupil);
     });
-    connect(parts_.command(QStringLiteral("acPrintJournal")), &QAction::triggered, this, [this] {
+    connect(parts_.commands[Command::PrintJournal], &QAction::triggered, this, [this] {
         JournalDialog dialog(
             *journal_, [this] { return parts_.session.shared(); }, &window_);
         dialog.exec();
     });
-    connect(parts_.command(QStringLiteral("acIssuedRegister")), &QAction::triggered, this,
+    connect(parts_.commands[Command::IssuedRegister], &QAction::triggered, this,
             [this] { journal_->exportRegister(&window_, parts_.session.shared()); });
-    connect(parts_.command(QStringLiteral("acSpoiledAct")), &QAction::triggered, this,
+    connect(parts_.commands[Command::SpoiledAct], &QAction::triggered, this,
             [this] { journal_->exportSpoiledAct(&window_, parts_.session.shared()); });
 }

@@ -12,12 +12,14 @@ class JournalController;
 class LayoutDocument;
 class PreviewView;
 class PrintController;
+class Commands;
 class PrinterChooser;
 class Prompts;
 class QAction;
 class QLabel;
 class QListWidget;
 class QPrinter;
+class QToolButton;
 class QWidget;
 class SessionModel;
 class StatusStrip;
@@ -33,11 +35,12 @@ struct PrintCommandsParts {
     PreviewView& preview;
     WaitPanel& waitPanel;
     BusyGuard& busy;
-    bool& stopRequested;  // the wait panel's Stop; a job forgets it when it ends
-    StatusStrip& status;  // the last job's line
-    QLabel& printerLabel; // the current printer, on the print tab
-    QListWidget& pupils;  // the graduates, marked by the journal; the panels open level with it
-    std::function<QAction*(const QString&)> command;
+    bool& stopRequested;             // the wait panel's Stop; a job forgets it when it ends
+    StatusStrip& status;             // the last job's line
+    QLabel& printerLabel;            // the current printer, on the print tab
+    QListWidget& pupils;             // the graduates, marked by the journal; the panels open level with it
+    QToolButton& partialPrintButton; // marked while some print groups are off
+    const Commands& commands;
     // The system's default print queue, empty when there is none.
     std::function<QString()> systemDefaultPrinter;
     // A notice of the journal's year, said once the window shows.

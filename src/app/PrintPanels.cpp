@@ -1,5 +1,6 @@
 #include "app/PrintPanels.h"
 
+#include "app/Commands.h"
 #include "gui/AdaptToPrinterPanel.h"
 #include "gui/PartialPrintPanel.h"
 #include "print/PartialPrint.h"
@@ -8,14 +9,12 @@
 #include <QAction>
 #include <QToolButton>
 
-PrintPanels::PrintPanels(SessionModel& session, const std::function<QAction*(const QString&)>& command,
-                         QWidget& window, QWidget& alignedWith)
+PrintPanels::PrintPanels(SessionModel& session, const Commands& commands, QWidget& window,
+                         QWidget& alignedWith, QToolButton& partialButton)
     : QObject(&window) {
-    std::array<QAction*, 9> groups{};
-    for (size_t i = 0; i < groups.size(); ++i)
-        groups[i] = command(QString::fromLatin1(PrintGroupCommands()[i].Name));
-    partial_ = new PartialPrintPanel(groups, command(QStringLiteral("acShowPartialPrintPanel")), &window);
-    adapt_ = new AdaptToPrinterPanel(session, command(QStringLiteral("acAdaptToPrinter")), &window);
+    const auto command = [&commands](Command c) { return commands[c]; };
+    partial_ = new PartialPrintPanel(commands.groups(), command(Command::ShowPartialPrintPanel), &window);
+    adapt_ = new AdaptToPrinterPanel(session, command(Command::AdaptToPrinter), &window);
     const auto opener = [&window, &alignedWith](QWidget* panel, auto left) {
         return [&window, &alignedWith, panel, left](bool open) {
             if (open) {
@@ -27,18 +26,16 @@ PrintPanels::PrintPanels(SessionModel& session, const std::function<QAction*(con
         };
     };
     partial_->hide();
-    connect(command(QStringLiteral("acShowPartialPrintPanel")), &QAction::toggled, partial_,
+    connect(command(Command::ShowPartialPrintPanel), &QAction::toggled, partial_,
             opener(partial_, [](int width, int panel) { return width - panel - 250; }));
-    connect(partial_, &PartialPrintPanel::selectionChanged, this, [&window, &session] {
-        StyleShowPartialPrintButton(
-            window.findChild<QToolButton*>(QStringLiteral("btnShowPartialPrintPanel")),
-            session.options().Groups);
+    connect(partial_, &PartialPrintPanel::selectionChanged, this, [&partialButton, &session] {
+        StyleShowPartialPrintButton(&partialButton, session.options().Groups);
     });
     adapt_->hide();
-    connect(command(QStringLiteral("acAdaptToPrinter")), &QAction::toggled, adapt_, [this](bool open) {
+    connect(command(Command::AdaptToPrinter), &QAction::toggled, adapt_, [this](bool open) {
         if (open)
             adapt_->prepareToShow();
     });
-    connect(command(QStringLiteral("acAdaptToPrinter")), &QAction::toggled, adapt_,
+    connect(command(Command::AdaptToPrinter), &QAction::toggled, adapt_,
             opener(adapt_, [](int width, int panel) { return width / 2 - panel / 2; }));
 }

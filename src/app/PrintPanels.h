@@ -2,11 +2,10 @@
 
 #include <QObject>
 
-#include <functional>
-
 class AdaptToPrinterPanel;
+class Commands;
 class PartialPrintPanel;
-class QAction;
+class QToolButton;
 class QWidget;
 class SessionModel;
 
@@ -17,9 +16,9 @@ class PrintPanels : public QObject {
     Q_OBJECT
 
 public:
-    // Panels open level with `alignedWith`; `command` finds a command by name.
-    PrintPanels(SessionModel& session, const std::function<QAction*(const QString&)>& command,
-                QWidget& window, QWidget& alignedWith);
+    // Panels open level with `alignedWith`; the partial print's ribbon button is `partialButton`.
+    PrintPanels(SessionModel& session, const Commands& commands, QWidget& window, QWidget& alignedWith,
+                QToolButton& partialButton);
 
     AdaptToPrinterPanel* adapt() const { return adapt_; }
 

@@ -1,5 +1,6 @@
 #include "app/StatusStrip.h"
 
+#include "app/OptionSwitches.h"
 #include "app/StatusPanel.h"
 #include "render/FaceNames.h"
 
@@ -74,10 +75,13 @@ StatusStrip::StatusStrip(QAction& sideSwitch, QWidget* parent) : QStatusBar(pare
         addPermanentWidget(b);
         return b;
     };
-    // Shown by OptionSwitches, as the class offers them.
-    box("cbShowAvg9", QStringLiteral("Показувати середній бал (9 кл.)"));
-    box("cbShowAvg12", QStringLiteral("Показувати середній бал (11 кл.)"));
-    box("cbShowAvg200", QStringLiteral("Показувати 200-бальну шкалу"));
+    avg9_ = box("cbShowAvg9", QStringLiteral("Показувати середній бал (9 кл.)"));
+    avg12_ = box("cbShowAvg12", QStringLiteral("Показувати середній бал (11 кл.)"));
+    avg200_ = box("cbShowAvg200", QStringLiteral("Показувати 200-бальну шкалу"));
+}
+
+AverageBoxes StatusStrip::averageBoxes() const {
+    return {.avg9 = avg9_, .avg12 = avg12_, .avg200 = avg200_};
 }
 
 void StatusStrip::setText(Panel panel, const QString& text) {

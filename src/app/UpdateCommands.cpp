@@ -1,5 +1,6 @@
 #include "app/UpdateCommands.h"
 
+#include "app/Commands.h"
 #include "app/WaitPanel.h"
 #include "gui/AboutBox.h"
 #include "gui/AutoCheckTimer.h"
@@ -40,7 +41,7 @@ UpdateCommands::UpdateCommands(QWidget& window, UpdateCommandsParts parts)
     updates_->setParent(this);
     updates_->Settings.Site = UpdateSiteAddress();
     updates_->Settings.DataFolder = DataFolder();
-    connect(parts_.command(QStringLiteral("acCheckUpdate")), &QAction::triggered, this,
+    connect(parts_.commands[Command::CheckUpdate], &QAction::triggered, this,
             [this] { updates_->RunUpdateCheck(false); });
 
     auto* timer = new AutoCheckTimer(&window_, parts_.autoCheckIntervalMs);
@@ -52,12 +53,12 @@ UpdateCommands::UpdateCommands(QWidget& window, UpdateCommandsParts parts)
 
     aboutBox_ = new TAboutBox(updates_->Settings.Site, &window_);
     connect(aboutBox_, &TAboutBox::openRequested, this, &UpdateCommands::openInBrowser);
-    connect(parts_.command(QStringLiteral("acShowAbout")), &QAction::triggered, this, [this] {
+    connect(parts_.commands[Command::ShowAbout], &QAction::triggered, this, [this] {
         aboutBox_->setSite(updates_->Settings.Site);
         aboutBox_->exec();
     });
     // On the action, so the buttons that show it keep the picture through every change of state.
-    QAction* help = parts_.command(QStringLiteral("acHelp"));
+    QAction* help = parts_.commands[Command::Help];
     help->setIcon(window_.style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(help, &QAction::triggered, this, [this] { openInBrowser(HelpUrl(updates_->Settings.Site)); });
 }

@@ -7,6 +7,7 @@
 
 class BusyGuard;
 class QAction;
+class Commands;
 class QWidget;
 class Prompts;
 class SessionModel;
@@ -21,7 +22,7 @@ struct UpdateCommandsParts {
     WaitPanel& waitPanel;
     BusyGuard& busy;
     bool& stopRequested; // the wait panel's Stop; forgotten when a download ends
-    std::function<QAction*(const QString&)> command;
+    const Commands& commands;
     std::function<void()> showHelpTab;
     // Hands an address to the desktop.
     std::function<bool(const QUrl&)> openUrl;

@@ -71,8 +71,8 @@ void LineEditor::Press(TImgLine& line, QPoint pos, Qt::MouseButton button) {
     isDragging_ = button == Qt::LeftButton;
     if (!isDragging_)
         return;
-    DragStartX = pos.x();
-    DragStartY = pos.y();
+    dragStartX_ = pos.x();
+    dragStartY_ = pos.y();
     dragOldX_ = line.X;
     dragOldY_ = line.Y;
 }
@@ -83,19 +83,19 @@ void LineEditor::MoveTo(QPoint posInParent) {
     TImgLine& line = *activeLine_;
     const QPoint inMarker =
         posInParent - QPoint(MarkerRules::MarkerLeft(line.X, sx_), MarkerRules::MarkerTop(line.Y, sy_));
-    if (inMarker == QPoint(DragStartX, DragStartY))
+    if (inMarker == QPoint(dragStartX_, dragStartY_))
         return;
     // The pointer drags the marker by the point where it was grabbed, in whole millimetres; the
     // linked coordinate stays, and the links follow only at the commit.
     bool moved = false;
     if (!line.IsXLnk()) {
-        const int x = std::clamp(RoundHalfEven((posInParent.x() - DragStartX) / sx_), -MaxMm, MaxMm);
+        const int x = std::clamp(RoundHalfEven((posInParent.x() - dragStartX_) / sx_), -MaxMm, MaxMm);
         moved |= x != line.X;
         line.X = x;
     }
     if (!line.IsYLnk()) {
         const double y = std::clamp(
-            RoundHalfEven((posInParent.y() - DragStartY + MarkerRules::LineRow) / sy_), -MaxMm, MaxMm);
+            RoundHalfEven((posInParent.y() - dragStartY_ + MarkerRules::LineRow) / sy_), -MaxMm, MaxMm);
         moved |= y != line.Y;
         line.Y = y;
     }

@@ -82,8 +82,8 @@ private:
     double sy_ = 1.0;
     // The drag record: the pointer within the marker at the press, the line's position then.
     bool isDragging_ = false;
-    int DragStartX = 0;
-    int DragStartY = 0;
+    int dragStartX_ = 0;
+    int dragStartY_ = 0;
     int dragOldX_ = 0;
     double dragOldY_ = 0.0;
 };
