@@ -2,6 +2,7 @@
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
 #include "journal/Journal.h"
+#include "journal/JournalDocuments.h"
 #include "journal/JournaledPrint.h"
 #include "journal/PrintedState.h"
 #include "render/FieldFonts.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -659,4 +661,58 @@ TEST(JournalPrint, AFaceAnsweredNotPrintedIsTakenOutOfTheQueue) {
     EXPECT_TRUE(settled(back).unsettled());
     EXPECT_EQ(waiting(), QStringList{other});
     QFile::remove(ThisYearsJournal());
+}
+
+// Printing a face the journal has as printed asks first, through the window's own print command:
+// closed, nothing is sent; printed again with the earlier blank written off, the act has that sheet
+// once and the face is printed on record.
+TEST(JournalWindow, PrintingAPrintedFaceAgainAsksAndWritesTheEarlierBlankOff) {
+    if (PrivateCups::Daemon().isEmpty())
+        GTEST_SKIP()
+            << "cupsd is missing (Debian package cups): printing through a real spooler is not tried";
+    QFile stock(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+    ASSERT_TRUE(stock.open(QIODevice::ReadOnly));
+    PrivateCups cups(QStringLiteral("MarvutaReprint%1").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(cups.start(stock.readAll(), &error)) << error.toStdString();
+    ASSERT_TRUE(cups.setOutputFolder(cups.path() + QStringLiteral("/out")));
+    ShownWindow w;
+    w.window.ImportGradeSheetFile(kNinthSample);
+    w.window.UsePrinter(cups.queue());
+    w.window.command(Command::SideSwitch)->setChecked(true); // the back side asks nothing
+    w.window.Session().select(0);
+    const TPupil pupil = w.window.Session().sheet().Pupils.at(0);
+    const auto prints = [] {
+        int n = 0;
+        const Journal journal(ThisYearsJournal());
+        for (const JournalEntry& e : journal.entries())
+            n += e.kind == JournalEntry::Kind::Print;
+        return n;
+    };
+    w.prompts.asked.clear();
+    w.window.command(Command::Print)->trigger();
+    ASSERT_EQ(prints(), 1) << w.prompts.lastMessage().toStdString();
+    EXPECT_TRUE(w.prompts.asked.empty()) << w.prompts.asked.front().text.toStdString();
+    EXPECT_EQ(cups.delivered(1, 30).size(), 1);
+
+    w.window.Session().select(0);
+    w.window.command(Command::Print)->trigger(); // the question closed
+    ASSERT_EQ(w.prompts.asked.size(), 1u);
+    EXPECT_EQ(w.prompts.asked[0].kind, FakePrompts::Asked::Kind::Choice);
+    EXPECT_TRUE(w.prompts.asked[0].text.contains(pupil.FIO)) << w.prompts.asked[0].text.toStdString();
+    EXPECT_EQ(prints(), 1);
+
+    w.window.Session().select(0);
+    w.prompts.choices = {1};
+    w.window.command(Command::Print)->trigger();
+    EXPECT_EQ(prints(), 2) << w.prompts.lastMessage().toStdString();
+    EXPECT_EQ(cups.delivered(2, 30).size(), 2);
+    const std::vector<SpoiledRow> act = SpoiledRows(Journal(ThisYearsJournal()).entries());
+    ASSERT_EQ(act.size(), 1u);
+    EXPECT_EQ(act[0].FIO, pupil.FIO.simplified());
+    EXPECT_TRUE(w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"))
+                    ->item(0)
+                    ->toolTip()
+                    .contains(QStringLiteral("Задня частина: надруковано")))
+        << w.window.findChild<QListWidget*>(QStringLiteral("lbPupils"))->item(0)->toolTip().toStdString();
 }

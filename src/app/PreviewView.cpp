@@ -1,6 +1,7 @@
 #include "app/PreviewView.h"
 
 #include "app/PreviewPanel.h"
+#include "app/SharedDataPanel.h"
 #include "gui/MarkerSet.h"
 #include "layout/LayoutDocument.h"
 #include "render/PainterCanvas.h"
@@ -220,17 +221,16 @@ void PreviewView::closeDpaBox() {
     dpaBox_->hide();
 }
 
-void PreviewView::schoolLineEdited(int tag, const QString& text) {
+void PreviewView::schoolLineEdited(const SchoolLineBox& box, const QString& text) {
     // Only what a full redraw would show: the name of the class mode's case, on the spread, with
     // the school group on.
     const RenderOptions& o = session_.options();
-    const bool eleventhBox = tag >= 100;
-    if (o.Side != bsSpread || !o.Groups.SchoolName || eleventhBox != (o.ClassMode == cm11)) {
+    if (o.Side != bsSpread || !o.Groups.SchoolName || box.eleventh != (o.ClassMode == cm11)) {
         prevSchoolText_ = text;
         return;
     }
     const char* lineKeys[] = {"SchoolTopDopLine", "School1Line", "School2Line", "SchoolLowDopLine"};
-    const int which = tag % 10;
+    const SchoolLineBox::Line which = box.line;
     const Layout& layout = document_.layout();
     const TImgLine& line = layout.Line(QString::fromLatin1(lineKeys[which]));
     QImage& image = panel_->dataImage();
@@ -243,7 +243,7 @@ void PreviewView::schoolLineEdited(int tag, const QString& text) {
         canvas.setCenterXmm(layout.CenterXmm);
         canvas.setBrush(QBrush(Qt::transparent));
         canvas.setFont(session_.fonts().FontSchool);
-        if (which == 1 || which == 2) {
+        if (which == SchoolLineBox::Line1 || which == SchoolLineBox::Line2) {
             canvas.EraseTextCentered(layout.CenterXmm, prevSchoolText_, line.Y);
             canvas.TextAtCenter(text, line.Y);
         } else {

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QWidget;
 class SessionModel;
+struct SchoolLineBox;
 
 // The preview: the paper in its scroll box at a scale, the imitation and data layers drawn from
 // the session and the layout, the line markers, and the DPA box typed into on the paper. It reads
@@ -54,7 +55,7 @@ public:
     void closeDpaBox();
     // A school-name box while it is typed into: only its line of the data layer is repainted.
     void schoolLineEntered(const QString& text) { prevSchoolText_ = text; }
-    void schoolLineEdited(int tag, const QString& text);
+    void schoolLineEdited(const SchoolLineBox& box, const QString& text);
 
 Q_SIGNALS:
     void scaleApplied(const QString& zoomText, int percent, ZoomRange range);

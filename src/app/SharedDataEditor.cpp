@@ -27,7 +27,7 @@ SharedDataEditor::SharedDataEditor(SessionModel& session, Prompts& prompts, QAct
     connect(panel_, &SharedDataPanel::schoolLineEdited, this, &SharedDataEditor::takeDraft);
     connect(panel_, &SharedDataPanel::directorEdited, &preview_, &PreviewView::redrawData);
     connect(panel_, &SharedDataPanel::schoolLineEntered, &preview_,
-            [this](int, const QString& text) { preview_.schoolLineEntered(text); });
+            [this](const QString& text) { preview_.schoolLineEntered(text); });
     connect(panel_, &SharedDataPanel::schoolLineEdited, &preview_, &PreviewView::schoolLineEdited);
     connect(&session_, &SessionModel::sharedChanged, panel_, [this] {
         panel_->load(session_.shared());

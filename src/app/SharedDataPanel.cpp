@@ -128,7 +128,6 @@ SharedDataPanel::SharedDataPanel(QWidget* parent) : QFrame(parent) {
 }
 
 QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
-    const int base = eleventh ? 110 : 90;
     const QString suffix = eleventh ? QStringLiteral("_11") : QStringLiteral("_9");
     auto* group = new QGroupBox(eleventh ? QStringLiteral("11 клас (здобув у чому?..)")
                                          : QStringLiteral("9 клас (закінчив що?..)"),
@@ -143,15 +142,15 @@ QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
                                                "старих бланків!<br>В нових бланках цього місця немає!</b>")
                                          : Tip(kExtraTop);
     const struct {
-        int tag;
+        SchoolLineBox::Line line;
         const char* name;
         const char* placeholder;
         bool extra;
     } boxes[] = {
-        {base + 0, "edDopSchTop", kExtraTop, true},
-        {base + 1, "edSchool1", "Перший рядок назви навчального закладу", false},
-        {base + 2, "edSchool2", "Другий рядок назви навчального закладу", false},
-        {base + 3, "edDopSchDown", kExtraDown, true},
+        {SchoolLineBox::ExtraTop, "edDopSchTop", kExtraTop, true},
+        {SchoolLineBox::Line1, "edSchool1", "Перший рядок назви навчального закладу", false},
+        {SchoolLineBox::Line2, "edSchool2", "Другий рядок назви навчального закладу", false},
+        {SchoolLineBox::ExtraBottom, "edDopSchDown", kExtraDown, true},
     };
     auto* column = new QVBoxLayout(group);
     for (const auto& entry : boxes) {
@@ -159,22 +158,23 @@ QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
         auto* box = new QLineEdit(group);
         box->setObjectName(QString::fromLatin1(entry.name) + suffix);
         box->setPlaceholderText(QString::fromUtf8(entry.placeholder));
-        box->setProperty("tag", entry.tag);
-        box->setToolTip(entry.tag == base ? extraTopTip : entry.extra ? QString() : groupTip);
+        const bool top = entry.line == SchoolLineBox::ExtraTop;
+        box->setToolTip(top ? extraTopTip : entry.extra ? QString() : groupTip);
         box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, tag = entry.tag](const QString& text) {
-            if (!loading_)
-                Q_EMIT schoolLineEdited(tag, text);
-        });
-        schoolBoxes_.insert(entry.tag, box);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, which = SchoolLineBox{.eleventh = eleventh, .line = entry.line}](const QString& text) {
+                    if (!loading_)
+                        Q_EMIT schoolLineEdited(which, text);
+                });
+        schoolBoxes_[eleventh][entry.line] = box;
         connect(box, &QLineEdit::returnPressed, this, &SharedDataPanel::okClicked);
         row->addWidget(box);
         if (entry.extra) {
             box->hide();
             auto* toggle = new QToolButton(group);
             toggle->setObjectName(QStringLiteral("btn") + QString::fromLatin1(entry.name).mid(2) + suffix);
-            toggle->setText(entry.tag == base ? QStringLiteral("↑") : QStringLiteral("↓"));
-            toggle->setToolTip(entry.tag == base ? extraTopTip : Tip(kExtraDown));
+            toggle->setText(top ? QStringLiteral("↑") : QStringLiteral("↓"));
+            toggle->setToolTip(top ? extraTopTip : Tip(kExtraDown));
             connect(toggle, &QToolButton::clicked, this, [box] {
                 box->setVisible(!box->isVisible());
                 if (box->isVisible())
@@ -190,7 +190,7 @@ QGroupBox* SharedDataPanel::schoolGroup(bool eleventh) {
 bool SharedDataPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)
         if (auto* box = qobject_cast<QLineEdit*>(watched))
-            Q_EMIT schoolLineEntered(box->property("tag").toInt(), box->text());
+            Q_EMIT schoolLineEntered(box->text());
     return QFrame::eventFilter(watched, event);
 }
 
@@ -203,14 +203,14 @@ void SharedDataPanel::load(const SharedSchoolData& shared) {
     edGod_->setText(YearBoxText(shared));
     edDirectorShared_->setText(shared.Director);
     const TSchoolName* names[] = {&shared.FSchoolName_9, &shared.FSchoolName_11};
-    for (int i = 0; i < 2; ++i) {
-        const int base = i == 0 ? 90 : 110;
-        schoolBoxes_[base + 0]->setText(names[i]->FLineTop);
-        schoolBoxes_[base + 1]->setText(names[i]->FLine1);
-        schoolBoxes_[base + 2]->setText(names[i]->FLine2);
-        schoolBoxes_[base + 3]->setText(names[i]->FLineDown);
-        schoolBoxes_[base + 0]->setVisible(!names[i]->FLineTop.isEmpty());
-        schoolBoxes_[base + 3]->setVisible(!names[i]->FLineDown.isEmpty());
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& boxes = schoolBoxes_[i];
+        boxes[SchoolLineBox::ExtraTop]->setText(names[i]->FLineTop);
+        boxes[SchoolLineBox::Line1]->setText(names[i]->FLine1);
+        boxes[SchoolLineBox::Line2]->setText(names[i]->FLine2);
+        boxes[SchoolLineBox::ExtraBottom]->setText(names[i]->FLineDown);
+        boxes[SchoolLineBox::ExtraTop]->setVisible(!names[i]->FLineTop.isEmpty());
+        boxes[SchoolLineBox::ExtraBottom]->setVisible(!names[i]->FLineDown.isEmpty());
     }
     updateEmergency();
     loading_ = false;
@@ -223,12 +223,12 @@ SharedDataInput SharedDataPanel::input() const {
     in.emergencyText = edEmergencyDate_->text();
     in.yearText = edGod_->text();
     TSchoolName* names[] = {&in.name9, &in.name11};
-    for (int i = 0; i < 2; ++i) {
-        const int base = i == 0 ? 90 : 110;
-        names[i]->FLineTop = schoolBoxes_[base + 0]->text();
-        names[i]->FLine1 = schoolBoxes_[base + 1]->text();
-        names[i]->FLine2 = schoolBoxes_[base + 2]->text();
-        names[i]->FLineDown = schoolBoxes_[base + 3]->text();
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& boxes = schoolBoxes_[i];
+        names[i]->FLineTop = boxes[SchoolLineBox::ExtraTop]->text();
+        names[i]->FLine1 = boxes[SchoolLineBox::Line1]->text();
+        names[i]->FLine2 = boxes[SchoolLineBox::Line2]->text();
+        names[i]->FLineDown = boxes[SchoolLineBox::ExtraBottom]->text();
     }
     in.director = edDirectorShared_->text();
     return in;
@@ -243,18 +243,14 @@ void SharedDataPanel::focusOn(SharedDataVerdict::Focus focus) {
         edGod_->setFocus();
         break;
     case SharedDataVerdict::Focus::Line1_9:
-        schoolBoxes_[91]->setFocus();
+        schoolBoxes_[0][SchoolLineBox::Line1]->setFocus();
         break;
     case SharedDataVerdict::Focus::Line1_11:
-        schoolBoxes_[111]->setFocus();
+        schoolBoxes_[1][SchoolLineBox::Line1]->setFocus();
         break;
     case SharedDataVerdict::Focus::None:
         break;
     }
-}
-
-QLineEdit* SharedDataPanel::schoolBox(int tag) const {
-    return schoolBoxes_.value(tag);
 }
 
 QString SharedDataPanel::director() const {

@@ -4,11 +4,21 @@
 
 #include <QFrame>
 
+#include <array>
+
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QToolButton;
+
+// One of the school-name boxes: the class whose grammatical case it holds, and which of the name's
+// four lines.
+struct SchoolLineBox {
+    enum Line { ExtraTop, Line1, Line2, ExtraBottom };
+    bool eleventh = false;
+    Line line = Line1;
+};
 
 // The floating panel where the school's shared data are typed. It only holds and shows texts;
 // the window checks and takes them.
@@ -23,9 +33,6 @@ public:
     SharedDataInput input() const;
     void focusOn(SharedDataVerdict::Focus focus);
 
-    // The box of a school line by its tag: 90..93 for the 9th class, 110..113 for the 11th
-    // (extra top, line 1, line 2, extra bottom).
-    QLineEdit* schoolBox(int tag) const;
     QString director() const;
     QWidget* emergencyPanel() const { return emergencyPanel_; }
     void showPanel(bool visible);
@@ -33,8 +40,8 @@ public:
 Q_SIGNALS:
     void okClicked();
     void cancelClicked();
-    void schoolLineEntered(int tag, const QString& text);
-    void schoolLineEdited(int tag, const QString& text);
+    void schoolLineEntered(const QString& text);
+    void schoolLineEdited(SchoolLineBox box, const QString& text);
     void directorEdited(const QString& text);
 
 protected:
@@ -50,6 +57,6 @@ private:
     QFrame* emergencyPanel_;
     QLineEdit* edGod_;
     QLineEdit* edDirectorShared_;
-    QHash<int, QLineEdit*> schoolBoxes_;
+    std::array<std::array<QLineEdit*, 4>, 2> schoolBoxes_{}; // [eleventh][line]
     bool loading_ = false;
 };
