@@ -9,6 +9,7 @@
 #include "support/JournalEntries.h"
 #include "support/PdfProbe.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -178,8 +179,12 @@ TEST(JournalController, TheDocumentsGoWhereTheUserSaysAndADamagedJournalIsSaidOn
     EXPECT_FALSE(journal.exportRegister(nullptr, Year2024())); // the dialog cancelled
     // Each document saved is said, with where it went; nothing else is.
     ASSERT_EQ(prompts.messages().size(), 2u);
-    EXPECT_TRUE(prompts.messages()[0].contains(dir.filePath(QStringLiteral("реєстр.xlsx"))));
-    EXPECT_TRUE(prompts.messages()[1].contains(dir.filePath(QStringLiteral("акт.pdf"))));
+    // In the system's own spelling of paths (backslashes on Windows).
+    const auto shown = [&dir](const char* name) {
+        return QDir::toNativeSeparators(dir.filePath(QString::fromUtf8(name)));
+    };
+    EXPECT_TRUE(prompts.messages()[0].contains(shown("реєстр.xlsx"))) << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[1].contains(shown("акт.pdf"))) << prompts.messages()[1].toStdString();
 }
 
 // The journal window: any printed entry chosen there is written off, and the new entry shows at once.

@@ -12,6 +12,7 @@ namespace {
 
 const char* const kFolderInTheWay = "за цим шляхом — папка, а не файл";
 const char* const kNameTooLong = "назва файлу або шлях задовгі";
+const char* const kNoSuchFolder = "такої папки або файлу немає";
 
 struct Reason {
     int code;
@@ -29,8 +30,8 @@ const QList<Reason>& Reasons() {
         {ERROR_ACCESS_DENIED, "немає доступу: не вистачає прав"},
         {ERROR_DIRECTORY, "частина шляху — не папка"},
         {ERROR_FILE_TOO_LARGE, "файл завеликий для цього диска"},
-        {ERROR_PATH_NOT_FOUND, "такої папки або файлу немає"},
-        {ERROR_FILE_NOT_FOUND, "такої папки або файлу немає"},
+        {ERROR_PATH_NOT_FOUND, kNoSuchFolder},
+        {ERROR_FILE_NOT_FOUND, kNoSuchFolder},
         {ERROR_FILENAME_EXCED_RANGE, kNameTooLong},
 #else
         {ENOSPC, "на диску не вистачає місця"},
@@ -41,7 +42,7 @@ const QList<Reason>& Reasons() {
         {ENOTDIR, "частина шляху — не папка"},
         {EISDIR, kFolderInTheWay},
         {EFBIG, "файл завеликий для цього диска"},
-        {ENOENT, "такої папки або файлу немає"},
+        {ENOENT, kNoSuchFolder},
         {ENAMETOOLONG, kNameTooLong},
 #endif
     };
@@ -68,6 +69,10 @@ QString FromCode(int code) {
 
 QString FolderInTheWay() {
     return QString::fromUtf8(kFolderInTheWay);
+}
+
+QString NoSuchFolder() {
+    return QString::fromUtf8(kNoSuchFolder);
 }
 
 QString FromText(const QString& systemText) {

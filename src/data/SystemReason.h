@@ -17,5 +17,7 @@ QString FromText(const QString& systemText);
 
 // A folder stands where a file was to be: the same words wherever the system has no code for it.
 QString FolderInTheWay();
+// The folder a file was to go into does not exist, found by looking where a call left no code.
+QString NoSuchFolder();
 
 } // namespace SystemReason

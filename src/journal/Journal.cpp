@@ -187,13 +187,16 @@ public:
             return true;
         if (error) {
             const int code = errno;
+            // Windows' lock leaves no errno, and its own code is gone by the time it returns.
+            const bool noFolder = !QFileInfo(QFileInfo(lock_.fileName()).absolutePath()).isDir();
             *error = lock_.error() == QLockFile::LockFailedError
                          ? QStringLiteral("журнал друку зайнятий іншою копією програми (можливо, на іншому "
                                           "комп’ютері) довше, ніж %1 с")
                                .arg(waitMs / 1000)
                          : QStringLiteral("не вдалося створити замок журналу «%1»: %2")
-                               .arg(lock_.fileName(), code ? SystemReason::FromCode(code)
-                                                           : QStringLiteral("немає доступу до папки"));
+                               .arg(lock_.fileName(), code       ? SystemReason::FromCode(code)
+                                                      : noFolder ? SystemReason::NoSuchFolder()
+                                                                 : QStringLiteral("немає доступу до папки"));
         }
         return false;
     }
