@@ -35,6 +35,7 @@ install_packages() {
         qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
         autoconf automake libtool pkg-config
         xvfb xauth poppler-utils zip unzip fontconfig fonts-liberation2 python3-fonttools
+        cups printer-driver-cups-pdf
     )
     local missing=()
     for p in "${packages[@]}"; do

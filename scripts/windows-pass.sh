@@ -3,7 +3,9 @@
 # and tries them under Wine on a virtual display, against the Linux build in build/:
 #   1. the test programs, except the tests that need Linux (tests/CMakeLists.txt names them);
 #   2. `check --json` of every example and fixture workbook gives the Linux build's output;
-#   3. `print --out` of the examples puts every word where the Linux build puts it (0.05 mm);
+#   3. `print --out` of the examples puts every word where the Linux build puts it (0.05 mm), and
+#      so does printing through a printer: a cups-pdf queue of a private spooler at 300 and 600 dpi,
+#      against the Linux build's PDF laid out for the same resolution;
 #   4. the settings store: written and read back in %APPDATA%\Marvuta, and a Linux-written one read;
 #   5. the installer, silent, for everyone and for the user alone: installs, the installed program
 #      runs, an update over it keeps the settings, each mode's uninstaller removes what it installed.
@@ -59,8 +61,11 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=""
+cupsd_pid=""
 cleanup() {
     wineserver -k 2>/dev/null || true
+    [ -n "$cupsd_pid" ] && { kill "$cupsd_pid" 2>/dev/null || true; }
+    rm -f /etc/cups/cups-pdf-marvuta-pass-*.conf 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -188,6 +193,79 @@ for sample in 9-клас 11-клас; do
     cp "$work/l-$sample.pdf" "$work/w-$sample.pdf" "$build/pdf-compare/"
 done
 say "print --out compared ($((SECONDS - t0)) s)"
+
+# 3b. Through a printer: Wine hands the Windows program's jobs to its PostScript driver and on to a
+# cups-pdf queue of a spooler of the pass's own, one PDF a face. A printer puts text on whole dots,
+# so the Linux build lays its PDF out for the same resolution (MARVUTA_PDF_DPI) and every word's ink
+# must stand within 0.05 mm of it (scripts/windows-print-compare.py).
+t0=$SECONDS
+spool=$work/cups
+mkdir -p "$spool/spool" "$spool/cache" "$spool/state" "$spool/log" "$spool/out"
+mkdir -m 1777 "$spool/tmp"
+chmod 755 "$work" "$spool"
+printf 'Listen %s/cups.sock\nBrowsing No\nWebInterface No\nLogLevel warn\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n' \
+    "$spool" >"$spool/cupsd.conf"
+{
+    echo "ServerRoot $spool"
+    echo "RequestRoot $spool/spool"
+    echo "TempDir $spool/tmp"
+    echo "CacheDir $spool/cache"
+    echo "StateDir $spool/state"
+    for l in access error page; do echo "${l^}Log $spool/log/${l}_log"; done
+    echo "SystemGroup root"
+    echo "FileDevice Yes"
+} >"$spool/cups-files.conf"
+/usr/sbin/cupsd -f -c "$spool/cupsd.conf" -s "$spool/cups-files.conf" &
+cupsd_pid=$!
+export CUPS_SERVER=$spool/cups.sock
+for _ in $(seq 100); do
+    lpstat -r 2>/dev/null | grep -q "is running" && break
+    sleep 0.1
+done
+# Once the queue is idle, its PDFs by job number as one.
+printed() { # OUT.pdf
+    local files
+    for _ in $(seq 600); do
+        [ -z "$(lpstat -o 2>/dev/null)" ] && break
+        sleep 0.2
+    done
+    sleep 1
+    mapfile -t files < <(find "$spool/out" -name '*-job_*.pdf' |
+        sed -e 's/.*-job_\([0-9]*\)\.pdf$/\1 &/' | sort -n | cut -d' ' -f2-)
+    [ ${#files[@]} -gt 0 ] && pdfunite "${files[@]}" "$1"
+}
+for dpi in 300 600; do
+    queue=marvuta-pass-$dpi
+    # That resolution the only one the queue offers: Wine's driver does not take the PPD's default.
+    sed -e "s/^\*DefaultResolution: .*/*DefaultResolution: ${dpi}dpi/" \
+        -e "/^\*Resolution [0-9]*dpi/{/^\*Resolution ${dpi}dpi/!d}" \
+        /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$spool/$queue.ppd"
+    # cups-pdf reads a queue's settings from this one place only.
+    printf 'Out %s/out\nAnonDirName %s/out\n' "$spool" "$spool" >"/etc/cups/cups-pdf-$queue.conf"
+    lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$spool/$queue.ppd" 2>/dev/null
+    for sample in 11-клас 9-клас; do
+        # The 11th class's bold italics show the most; at 600 dpi it alone is tried.
+        [ "$dpi" = 600 ] && [ "$sample" = 9-клас ] && continue
+        rm -f "$spool/out"/*
+        wine "$exe" print "examples/$sample.xlsx" --printer "$queue" --side both >/dev/null 2>&1 ||
+            fail "print --printer $sample at $dpi dpi under Wine"
+        if ! printed "$work/w-$sample-$dpi.pdf"; then
+            fail "print --printer $sample at $dpi dpi: nothing came out of the queue"
+            continue
+        fi
+        MARVUTA_PDF_DPI=$dpi linux print "examples/$sample.xlsx" --out "$work/l-$sample-$dpi.pdf" \
+            --side both >/dev/null
+        if ! python3 scripts/windows-print-compare.py "$work/l-$sample-$dpi.pdf" "$work/w-$sample-$dpi.pdf"; then
+            fail "print --printer $sample at $dpi dpi: words moved"
+        fi
+        cp "$work/l-$sample-$dpi.pdf" "$work/w-$sample-$dpi.pdf" "$build/pdf-compare/"
+    done
+done
+kill "$cupsd_pid" 2>/dev/null || true
+wait "$cupsd_pid" 2>/dev/null || true
+cupsd_pid=""
+unset CUPS_SERVER
+say "printing through a 300- and a 600-dpi queue compared ($((SECONDS - t0)) s)"
 
 # 4. The settings store: the Windows data folder, written and read back; a Linux store read.
 t0=$SECONDS

@@ -394,6 +394,10 @@ void SetUpPdfPrinter(QPrinter& printer, const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    // The PDF laid out as a printer of that resolution lays it out, to the same whole dots: what
+    // the Windows pass compares a printer's output with.
+    if (const int dpi = qEnvironmentVariableIntValue("MARVUTA_PDF_DPI"); dpi >= 72 && dpi <= 2400)
+        printer.setResolution(dpi);
 }
 
 PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
