@@ -236,7 +236,8 @@ printed() { # OUT.pdf
 }
 for dpi in 300 600; do
     queue=marvuta-pass-$dpi
-    # That resolution the only one the queue offers: Wine's driver does not take the PPD's default.
+    # That resolution the only one the queue offers: Wine's driver printed at 300 dpi on a queue
+    # whose PPD offers several with 600 as the default.
     sed -e "s/^\*DefaultResolution: .*/*DefaultResolution: ${dpi}dpi/" \
         -e "/^\*Resolution [0-9]*dpi/{/^\*Resolution ${dpi}dpi/!d}" \
         /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$spool/$queue.ppd"
