@@ -17,12 +17,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr double kOverrunMm = 2.0;
 constexpr double kOverlapMm = 0.2;
 constexpr double kSameMm = 0.01;
+
+bool IsBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
 
 struct Placed {
     QString text;
@@ -164,7 +169,7 @@ public:
         const double topMm = m.Printer.PrinterOffsetTop * 25.4 - double(m.Printer.Ycorr);
         for (size_t i = 0; i < items().size(); ++i) {
             const RecordedItem& item = items()[i];
-            if (item.kind != RecordedItem::Kind::Text || item.text.trimmed().isEmpty())
+            if (item.kind != RecordedItem::Kind::Text || IsBlank(item.text))
                 continue;
             TextMeasures::FontMeasure f;
             const TextMeasure t = measures_.measure(item.font, item.text, &f);
@@ -221,8 +226,20 @@ public:
     }
 
     // The span of the line the text stands on, found from where the drawing put it; nullopt for a
-    // text on no line (the averages).
+    // text on no line (the averages). Every graduate's texts stand at the same few places, so each
+    // place is looked up once.
     std::optional<std::pair<double, double>> of(const RecordedItem& t) const {
+        const Place place{t.anchor == RecordedItem::Anchor::Centre, t.Xmm, t.Ymm};
+        auto found = known_.find(place);
+        if (found == known_.end())
+            found = known_.emplace(place, find(t)).first;
+        return found->second;
+    }
+
+private:
+    using Place = std::tuple<bool, double, double>;
+
+    std::optional<std::pair<double, double>> find(const RecordedItem& t) const {
         if (t.anchor == RecordedItem::Anchor::Centre) {
             for (const Served& s : lines_)
                 if (std::abs(s.line->Y - t.Ymm) < kSameMm &&
@@ -246,12 +263,12 @@ public:
         return std::nullopt;
     }
 
-private:
     struct Served {
         const TImgLine* line;
         std::pair<double, double> span;
     };
     std::vector<Served> lines_;
+    mutable std::map<Place, std::optional<std::pair<double, double>>> known_;
 };
 
 bool Overlaps(const QRectF& a, const QRectF& b) {
@@ -282,20 +299,22 @@ public:
             everything_[i] = i;
     }
 
-    std::vector<size_t> near(const QRectF& box) const {
-        if (!std::isfinite(box.top()) || !std::isfinite(box.bottom()) || !std::isfinite(tallest_))
-            return everything_;
+    // Into `found`, which is reused from box to box.
+    void near(const QRectF& box, std::vector<size_t>& found) const {
+        if (!std::isfinite(box.top()) || !std::isfinite(box.bottom()) || !std::isfinite(tallest_)) {
+            found = everything_;
+            return;
+        }
         // Overlapping needs other.top < box.bottom - kOverlapMm and other.bottom > box.top +
         // kOverlapMm, so other.top > box.top + kOverlapMm - tallest; a millimetre's slack each way
         // keeps rounding from ever leaving one out.
         const double from = box.top() + kOverlapMm - tallest_ - 1.0;
         const double to = box.bottom() - kOverlapMm + 1.0;
-        std::vector<size_t> found = always_;
+        found.assign(always_.begin(), always_.end());
         auto it = std::lower_bound(byTop_.begin(), byTop_.end(), std::pair<double, size_t>(from, 0));
         for (; it != byTop_.end() && it->first <= to; ++it)
             found.push_back(it->second);
         std::sort(found.begin(), found.end());
-        return found;
     }
 
 private:
@@ -402,6 +421,7 @@ private:
     struct Face {
         std::unique_ptr<MeasuredCanvas> canvas;
         std::vector<Placed> captions;
+        std::unique_ptr<RowIndex> captionRows;
         std::unique_ptr<LineSpans> spans;
     };
     const Face& face(const SupplementInput& in);
@@ -419,6 +439,7 @@ const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
         DrawEffects effects;
         DrawFaceBlank(*c.canvas, in, effects);
         c.captions = c.canvas->placed();
+        c.captionRows = std::make_unique<RowIndex>(c.captions);
     }
     return c;
 }
@@ -445,6 +466,7 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
         warnings.push_back({kind, p.text, p.ink, other});
     };
     const RowIndex rows(printed);
+    std::vector<size_t> near;
     for (size_t i = 0; i < printed.size(); ++i) {
         const Placed& p = printed[i];
         const RecordedItem& t = *p.item;
@@ -457,12 +479,14 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
             add(LayoutWarning::Kind::Overrun, p);
         if (!paper.contains(p.ink))
             add(LayoutWarning::Kind::Offpage, p);
-        for (const size_t j : rows.near(p.ink))
+        rows.near(p.ink, near);
+        for (const size_t j : near)
             if (j != i && Overlaps(p.ink, printed[j].ink))
                 add(LayoutWarning::Kind::Overlap, p, printed[j].text);
-        for (const Placed& c : blank.captions)
-            if (Overlaps(p.ink, c.ink))
-                add(LayoutWarning::Kind::Overlap, p, c.text);
+        blank.captionRows->near(p.ink, near);
+        for (const size_t j : near)
+            if (Overlaps(p.ink, blank.captions[j].ink))
+                add(LayoutWarning::Kind::Overlap, p, blank.captions[j].text);
         if (printableMm && !printableMm->contains(p.ink))
             add(LayoutWarning::Kind::Margin, p);
     }

@@ -44,6 +44,7 @@ QString RecordedItem::describe() const {
 
 RecordingCanvas::RecordingCanvas(const CanvasMapping& mapping)
     : MmCanvas(mapping), probe_(1, 1, QImage::Format_RGB32) {
+    items_.reserve(128); // a face's texts and strokes
     const int dpiX = mapping.Target == rtPrinter ? mapping.Printer.PrinterDpiX : mapping.Preview.ScreenDpi;
     const int dpiY = mapping.Target == rtPrinter ? mapping.Printer.PrinterDpiY : mapping.Preview.ScreenDpi;
     probe_.setDotsPerMeterX(static_cast<int>(std::nearbyint(dpiX / 0.0254)));
@@ -79,16 +80,15 @@ void RecordingCanvas::addText(const char* primitive, RecordedItem::Anchor anchor
                               const QString& text) {
     if (!mapping().IsValid())
         return;
-    RecordedItem i;
-    i.kind = RecordedItem::Kind::Text;
-    i.primitive = QString::fromLatin1(primitive);
-    i.text = text;
-    i.anchor = anchor;
-    i.Xmm = x;
-    i.Ymm = y;
-    i.font = font();
-    i.textColor = textColor();
-    items_.push_back(i);
+    // Built in place: a default QFont asks the application for its font, on every text of a class.
+    items_.push_back(RecordedItem{.kind = RecordedItem::Kind::Text,
+                                  .primitive = QLatin1String(primitive),
+                                  .text = text,
+                                  .anchor = anchor,
+                                  .Xmm = x,
+                                  .Ymm = y,
+                                  .font = font(),
+                                  .textColor = textColor()});
 }
 
 void RecordingCanvas::addStroke(const char* primitive, double x1, double y1, double x2, double y2) {
@@ -96,7 +96,7 @@ void RecordingCanvas::addStroke(const char* primitive, double x1, double y1, dou
         return;
     RecordedItem i;
     i.kind = RecordedItem::Kind::Stroke;
-    i.primitive = QString::fromLatin1(primitive);
+    i.primitive = QLatin1String(primitive);
     i.Xmm = x1;
     i.Ymm = y1;
     i.X2mm = x2;
@@ -112,7 +112,7 @@ void RecordingCanvas::addErase(const char* primitive, const QString& text, doubl
         return;
     RecordedItem i;
     i.kind = RecordedItem::Kind::Erase;
-    i.primitive = QString::fromLatin1(primitive);
+    i.primitive = QLatin1String(primitive);
     i.text = text;
     i.anchor = anchor;
     i.Xmm = x1;

@@ -13,8 +13,8 @@ struct RecordedItem {
     enum class Anchor { Left, Centre, None };
 
     Kind kind = Kind::Text;
-    QString primitive; // "TextLeft", "DrawSegment", "EraseTextCentered" ...
-    QString text;      // texts and text erasures
+    QLatin1String primitive; // "TextLeft", "DrawSegment", "EraseTextCentered" ...
+    QString text;            // texts and text erasures
     Anchor anchor = Anchor::None;
     // Texts: the anchor (left end or centre) and the bottom. Strokes and bands: the first point.
     double Xmm = 0;
