@@ -42,6 +42,9 @@
 // each recorded primitive (the processor time of `check` alone, three runs each, same machine):
 //   check, 5,000 graduates     0.46, 0.45, 0.45 s   ->   0.37, 0.36, 0.36 s   (0.089 -> 0.067 ms per
 //                              graduate after the 25 ms start); `check --json` output unchanged
+// Then with the text measures found by the string's own data before its hash, and a font's entry by
+// the last one asked (five runs, the machine busy with other builds):
+//   check, 5,000 graduates     0.36 s   ->   0.33 to 0.35 s   (0.062 ms per graduate)
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     double advance(const QFont& font, const QString& text) {
         const QMutexLocker lock(&mutex_);
         Entry& e = entry(font);
+        if (const Recent& recent = e.recentOf(text);
+            recent.text.constData() == text.constData() && recent.text.size() == text.size())
+            return recent.measure.advance;
         auto it = e.advances.constFind(text);
         if (it == e.advances.cend())
             it = e.advances.insert(text, e.metrics.horizontalAdvance(text));
@@ -83,6 +87,12 @@ public:
         Entry& e = entry(font);
         if (fontMeasure)
             *fontMeasure = {e.ascent, e.descent};
+        // Most texts are the very strings drawn for the graduate before (subjects, marks in words):
+        // found by their data before their hash. A slot keeps its string, so its data cannot be
+        // freed and reused for another text while the slot names it.
+        Recent& recent = e.recentOf(text);
+        if (recent.text.constData() == text.constData() && recent.text.size() == text.size())
+            return recent.measure;
         auto it = e.inks.constFind(text);
         if (it == e.inks.cend()) {
             auto advance = e.advances.constFind(text);
@@ -90,6 +100,7 @@ public:
                 advance = e.advances.insert(text, e.metrics.horizontalAdvance(text));
             it = e.inks.insert(text, {*advance, e.metrics.tightBoundingRect(text)});
         }
+        recent = {text, *it};
         return *it;
     }
 
@@ -99,6 +110,10 @@ private:
     static constexpr qsizetype kMaxTexts = 100000;
     static constexpr size_t kMaxFonts = 64;
 
+    struct Recent {
+        QString text;
+        TextMeasure measure;
+    };
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
@@ -106,6 +121,11 @@ private:
         double descent;
         QHash<QString, double> advances;
         QHash<QString, TextMeasure> inks;
+        std::array<Recent, 64> recent;
+
+        Recent& recentOf(const QString& text) {
+            return recent[(quintptr(text.constData()) >> 4) % recent.size()];
+        }
     };
 
     TextMeasures()
@@ -115,25 +135,38 @@ private:
     }
 
     Entry& entry(const QFont& font) {
-        // The drawing hands on copies of a few fonts: a shared copy is found without comparing.
+        // The drawing hands on copies of a few fonts: a shared copy is found without comparing,
+        // and the last one found is asked first.
+        if (last_ && last_->font.isCopyOf(font))
+            return fresh(*last_);
         for (const auto& e : entries_)
-            if (e->font.isCopyOf(font) || e->font == font) {
-                if (e->advances.size() + e->inks.size() > kMaxTexts) {
-                    e->advances.clear();
-                    e->inks.clear();
-                }
-                return *e;
-            }
+            if (e->font.isCopyOf(font))
+                return fresh(*(last_ = e.get()));
+        for (const auto& e : entries_)
+            if (e->font == font)
+                return fresh(*(last_ = e.get()));
         // A window session may try many fonts and sizes; only the current few matter.
-        if (entries_.size() >= kMaxFonts)
+        if (entries_.size() >= kMaxFonts) {
             entries_.clear();
+            last_ = nullptr;
+        }
         const QFontMetricsF metrics(MmCanvas::DeviceFontFor(font, mapping_), &probe_);
         entries_.push_back(
-            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}}));
-        return *entries_.back();
+            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}, {}}));
+        return *(last_ = entries_.back().get());
+    }
+
+    Entry& fresh(Entry& e) {
+        if (e.advances.size() + e.inks.size() > kMaxTexts) {
+            e.advances.clear();
+            e.inks.clear();
+            e.recent = {};
+        }
+        return e;
     }
 
     QMutex mutex_;
+    Entry* last_ = nullptr;
     CanvasMapping mapping_;
     QImage probe_;
     std::vector<std::unique_ptr<Entry>> entries_;
