@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildCost.h"
+#include "support/UnderWine.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST(IniFile, NotesOfAFileAreCappedInNumberAndLength) {
 // Hand-made settings files of a megabyte: a hundred thousand keys, and a section name of nearly
 // all of it with a key under it per line, once took minutes or ended the program out of memory.
 TEST(IniFile, AMegabyteOfKeysImportsWithinTimeAndMemory) {
-#ifndef __linux__
-    GTEST_SKIP() << "peak memory of a child is read with wait4";
+#if !defined(__linux__) && !defined(_WIN32)
+    GTEST_SKIP() << "a child's processor time and peak memory are read on Linux and Windows only";
 #endif
     QTemporaryDir dir;
     const auto write = [&](const char* name, const QByteArray& head, const char* key) {
@@ -87,7 +88,10 @@ TEST(IniFile, AMegabyteOfKeysImportsWithinTimeAndMemory) {
         EXPECT_EQ(cost.exitCode, 0) << file.toStdString();
         if (kSanitizedBuild)
             continue;
-        EXPECT_LT(cost.cpuSeconds, 4.0) << file.toStdString();
+        // Wine tells another process's processor time wrongly; there only the memory counts.
+        if (!UnderWine()) {
+            EXPECT_LT(cost.cpuSeconds, 4.0) << file.toStdString();
+        }
         EXPECT_LT(cost.peakKb, 200 * 1024) << file.toStdString();
     }
 }

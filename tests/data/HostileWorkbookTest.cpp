@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildCost.h"
+#include "support/UnderWine.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ QString Hostile(const char* name) {
 // took quadratic time: each now ends, read or refused with a message, within a second of processor
 // time and 200 MB for the whole process.
 TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
-#ifndef __linux__
-    GTEST_SKIP() << "peak memory of a child is read with wait4";
+#if !defined(__linux__) && !defined(_WIN32)
+    GTEST_SKIP() << "a child's processor time and peak memory are read on Linux and Windows only";
 #endif
     for (const char* file :
          {"empty_shared_strings.xlsx", "empty_cells.xlsx", "repeated_rows.ods", "nested_text.xlsx",
@@ -39,7 +40,11 @@ TEST(HostileWorkbooks, EachEndsWithinTimeAndMemory) {
         // Read by the scanner, the costliest takes about half a second here (the benchmark's
         // HostileRead); the bound is the goal every file is held to, and still catches any return
         // of the quadratic or unbounded costs, which took 10 s and more.
-        EXPECT_LT(cost.cpuSeconds, 1.0) << file;
+        // Wine tells another process's processor time wrongly (3 s for a run of a tenth of a
+        // second); there only the memory is held to its bound.
+        if (!UnderWine()) {
+            EXPECT_LT(cost.cpuSeconds, 1.0) << file;
+        }
         EXPECT_LT(cost.peakKb, 200 * 1024) << file;
     }
 }
@@ -131,8 +136,8 @@ std::vector<BoundCase> BoundCases() {
 TEST(HostileWorkbooks, BoundsHoldWhateverTheFileSays) {
     for (const BoundCase& c : BoundCases())
         EXPECT_EQ(ImportMessage(Hostile(c.file)).toStdString(), c.message.toStdString()) << c.file;
-#ifndef __linux__
-    GTEST_SKIP() << "peak memory of a child is read with wait4";
+#if !defined(__linux__) && !defined(_WIN32)
+    GTEST_SKIP() << "a child's processor time and peak memory are read on Linux and Windows only";
 #endif
     for (const BoundCase& c : BoundCases()) {
         for (const char* mode : {"", "--json"}) {
@@ -143,7 +148,9 @@ TEST(HostileWorkbooks, BoundsHoldWhateverTheFileSays) {
             EXPECT_EQ(cost.exitCode, 1) << c.file << " " << mode;
             if (kSanitizedBuild)
                 continue;
-            EXPECT_LT(cost.cpuSeconds, 1.0) << c.file << " " << mode;
+            if (!UnderWine()) {
+                EXPECT_LT(cost.cpuSeconds, 1.0) << c.file << " " << mode;
+            }
             EXPECT_LT(cost.peakKb, 200 * 1024) << c.file << " " << mode;
         }
     }
