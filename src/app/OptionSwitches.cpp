@@ -36,10 +36,14 @@ OptionSwitches::OptionSwitches(SessionModel& session, const Commands& commands, 
         if (std::exchange(flag(o), on) != on)
             session_.setOptions(o);
     };
-    for (const auto& [command, flag] : kCommandSwitches)
-        connect(commands_[command], &QAction::toggled, this, [take, flag](bool on) { take(flag, on); });
-    for (const auto& [box, flag] : kBoxSwitches)
-        connect(boxes_.*box, &QCheckBox::toggled, this, [take, flag](bool on) { take(flag, on); });
+    for (const auto& entry : kCommandSwitches) {
+        const OptionFlag flag = entry.second;
+        connect(commands_[entry.first], &QAction::toggled, this, [take, flag](bool on) { take(flag, on); });
+    }
+    for (const auto& entry : kBoxSwitches) {
+        const OptionFlag flag = entry.second;
+        connect(boxes_.*entry.first, &QCheckBox::toggled, this, [take, flag](bool on) { take(flag, on); });
+    }
     for (const PrintGroupCommand& group : PrintGroupCommands()) {
         const auto flag = [&group](RenderOptions& o) -> bool& { return o.Groups.*(group.Group); };
         connect(commands_.group(group.Group), &QAction::toggled, this,
