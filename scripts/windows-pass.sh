@@ -31,6 +31,11 @@ host=x86_64-w64-mingw32
 version=$(sed -n -e 's/^project(marvuta VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 say() { echo "windows-pass: $*" >&2; }
+# cups-pdf reads its queues' settings from /etc/cups only, which a developer's account cannot write.
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo -n"
+fi
 failures=0
 fail() {
     say "FAILED: $*"
@@ -65,7 +70,7 @@ cupsd_pid=""
 cleanup() {
     wineserver -k 2>/dev/null || true
     [ -n "$cupsd_pid" ] && { kill "$cupsd_pid" 2>/dev/null || true; }
-    rm -f /etc/cups/cups-pdf-marvuta-pass-*.conf 2>/dev/null || true
+    $sudo rm -f /etc/cups/cups-pdf-marvuta-pass-*.conf 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -242,7 +247,7 @@ for dpi in 300 600; do
         -e "/^\*Resolution [0-9]*dpi/{/^\*Resolution ${dpi}dpi/!d}" \
         /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >"$spool/$queue.ppd"
     # cups-pdf reads a queue's settings from this one place only.
-    printf 'Out %s/out\nAnonDirName %s/out\n' "$spool" "$spool" >"/etc/cups/cups-pdf-$queue.conf"
+    printf 'Out %s/out\nAnonDirName %s/out\n' "$spool" "$spool" | $sudo tee "/etc/cups/cups-pdf-$queue.conf" >/dev/null
     lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$spool/$queue.ppd" 2>/dev/null
     for sample in 11-клас 9-клас; do
         # The 11th class's bold italics show the most; at 600 dpi it alone is tried.
