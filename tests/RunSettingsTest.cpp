@@ -246,9 +246,12 @@ template <class Command> CommandRun RunCommand(Command command, const QStringLis
 // of the first graduate's spread that will not fit the blank, wherever the command lists them.
 QStringList Settled(const QString& text) {
     static const QRegularExpression firstSpread(QStringLiteral("^1\\. .*, розворот: "));
+    // A damaged store is kept aside under the second it was found, and the two commands run
+    // in different seconds (or in one, and then the second gets "-2").
+    static const QRegularExpression keptAt(QStringLiteral("\\.damaged-[0-9-]+"));
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString l = line.trimmed();
+        const QString l = line.trimmed().replace(keptAt, QStringLiteral(".damaged-…"));
         const bool notice = l.startsWith(QStringLiteral("Увага: ")) &&
                             !l.contains(QStringLiteral("навчального закладу")) &&
                             !l.contains(QStringLiteral("не все вміститься")) &&
