@@ -90,6 +90,11 @@ BENCHMARK(BM_OpenJournalAndMarkAClass)
 // strings escaped in place and the command started without Widgets, the print module and Network:
 //   no journal      16.2 ms -> 12.5 ms
 //   3,000 entries   77.1 ms -> 38.6 ms   (reading and checking the journal is most of what is left)
+// Then with `journal show` started as a core application (no platform, no fonts), the store's key
+// hashed once rather than per record, the records opened in place, the times formatted by hand and
+// the JSON handed to the output as UTF-8 without a round trip through QString (three runs each):
+//   no journal      11.5 ms -> 6.9, 7.2, 6.9 ms
+//   3,000 entries   36.2 ms -> 25.2, 24.8, 24.4 ms
 void JournalShowJson(benchmark::State& state) {
     const int entries = int(state.range(0));
     QTemporaryDir data;

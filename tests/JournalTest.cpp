@@ -721,3 +721,19 @@ TEST(JournalCommand, JsonIsTheDocumentOfTheEntries) {
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.toUtf8().toStdString(), expected.toStdString());
 }
+
+// An entry's time is written as Qt writes it in UTC with milliseconds, in every year.
+TEST(Journal, AnEntrysTimeIsWrittenAsQtWritesIt) {
+    const qint64 instants[] = {0, 7, 999, 1718000000123, 253402300799999, 253402300800000, -1};
+    for (const qint64 ms : instants) {
+        JournalEntry e;
+        e.id = QStringLiteral("x");
+        for (const QDateTime& when : {QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC),
+                                      QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, 3 * 3600)}) {
+            e.when = when;
+            EXPECT_EQ(EntryJson(e).value(QStringLiteral("when")).toString(),
+                      when.toUTC().toString(Qt::ISODateWithMs))
+                << ms;
+        }
+    }
+}

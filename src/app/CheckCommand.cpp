@@ -137,7 +137,7 @@ int RunCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (json) {
         // Streamed as QJsonDocument would write it, so memory does not grow with the sheet: the
         // root's members in the order QJsonObject sorts them, each graduate written as it is made.
-        IndentedJsonWriter w([&out](const QByteArray& text) { out << QString::fromUtf8(text); });
+        IndentedJsonWriter w(TextStreamSink(out));
         w.beginObject();
         if (imported) {
             w.key(u"class");

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -77,7 +78,14 @@ int RunMarvuta(int argc, char** argv, WidgetSide widgetSide) {
         // printed. The other commands only read, measure text and write files.
         if (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "calibrate") == 0)
             return widgetSide(argc, argv);
-        QGuiApplication app(argc, argv);
+        // Showing the journal measures no text and draws nothing: without the graphical side of
+        // the application (its platform and fonts) it starts in half the time.
+        bool drawsNothing = std::strcmp(argv[1], "journal") == 0;
+        for (int i = 2; i < argc && drawsNothing; ++i)
+            drawsNothing = std::strcmp(argv[i], "export") != 0;
+        const std::unique_ptr<QCoreApplication> app = drawsNothing
+                                                          ? std::make_unique<QCoreApplication>(argc, argv)
+                                                          : std::make_unique<QGuiApplication>(argc, argv);
         QStringList args = QCoreApplication::arguments().mid(2);
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -119,7 +119,7 @@ int RunJournalCommand(const QStringList& args, QTextStream& out, QTextStream& er
         if (o.json) {
             // Streamed as the document of the same values would be written, the root's members
             // sorted as QJsonObject sorts them.
-            IndentedJsonWriter w([&out](const QByteArray& text) { out << QString::fromUtf8(text); });
+            IndentedJsonWriter w(TextStreamSink(out));
             w.beginObject();
             w.key(u"entries");
             w.beginArray();

@@ -1,8 +1,10 @@
 #include "data/IndentedJson.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextStream>
 
 #include <utility>
 
@@ -95,6 +97,19 @@ void AppendJsonString(QByteArray& text, QStringView s) {
     text.truncate(out - text.constData());
 }
 
+std::function<void(const QByteArray&)> TextStreamSink(QTextStream& out) {
+    return [&out](const QByteArray& text) {
+        // The stream writes UTF-8 too: decoding the text only for it to be encoded again cost a
+        // tenth of a long report.
+        if (QIODevice* device = out.device()) {
+            out.flush();
+            device->write(text);
+        } else {
+            out << QString::fromUtf8(text);
+        }
+    };
+}
+
 IndentedJsonWriter::IndentedJsonWriter(std::function<void(const QByteArray&)> sink)
     : sink_(std::move(sink)) {}
 
@@ -105,7 +120,7 @@ void IndentedJsonWriter::indent(qsizetype level) {
 void IndentedJsonWriter::passOn() {
     if (text_.size() >= kPiece || (open_.empty() && !text_.isEmpty())) {
         sink_(text_);
-        text_.clear();
+        text_.resize(0); // keeps its room for the next piece
     }
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QTextStream;
+
 // A string as QJsonDocument writes it, quotes included, added to `out`.
 void AppendJsonString(QByteArray& out, QStringView s);
 
@@ -14,6 +16,10 @@ void AppendJsonString(QByteArray& out, QStringView s);
 // a member or an element at a time, so a long array goes out as it is made instead of being held
 // whole as a value, then as its text, then converted once more. Members are written in the order
 // given: a caller that wants QJsonObject's order gives them sorted by key, as that sorts them.
+// A sink that hands the writer's UTF-8 to `out`'s device as it is (after what `out` holds), or
+// through `out` when it writes into a string.
+std::function<void(const QByteArray&)> TextStreamSink(QTextStream& out);
+
 class IndentedJsonWriter {
 public:
     // The text goes to `sink` as UTF-8 in pieces of about kPiece bytes, the last when the

@@ -113,7 +113,7 @@ Read RecordAt(const QByteArray& bytes, qsizetype pos, quint8 version, qsizetype*
         return Read::Torn;
     *next = pos + frame + qsizetype(length);
     static const TStoreKey key = StoreKey();
-    const std::optional<QString> text = OpenStoreText(bytes.mid(pos + frame, length), key);
+    const std::optional<QString> text = OpenStoreText(QByteArrayView(at + frame, length), key);
     *entry = text ? DecodeEntry(*text) : std::nullopt;
     return *entry ? Read::Whole : Read::Bad;
 }

@@ -230,6 +230,30 @@ std::optional<JournalEntry> DecodeEntry(QStringView text) {
 
 namespace {
 
+// What QDateTime::toString(Qt::ISODateWithMs) writes for the instant in UTC, without its general
+// formatter for the years that are written as four digits: a long journal shown as JSON spent a
+// sixth of its time there.
+QString UtcIsoWithMs(const QDateTime& when) {
+    const QDateTime utc = when.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    if (!d.isValid() || !t.isValid() || d.year() < 1000 || d.year() > 9999)
+        return utc.toString(Qt::ISODateWithMs);
+    char16_t text[] = u"0000-00-00T00:00:00.000Z";
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    put(20, t.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(text), 24);
+}
+
 // The members of an entry's JSON in the order QJsonObject sorts their keys, so a streamed entry
 // reads as the document of the same object does. Each value is a QString or a QStringList.
 template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&& member) {
@@ -261,7 +285,7 @@ template <typename Member> void ForEachJsonMember(const JournalEntry& e, Member&
     member(u"seria", e.Seria);
     if (!print)
         member(u"spoils", e.spoils);
-    member(u"when", e.when.toUTC().toString(Qt::ISODateWithMs));
+    member(u"when", UtcIsoWithMs(e.when));
 }
 
 } // namespace

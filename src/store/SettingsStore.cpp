@@ -29,6 +29,15 @@ bool SodiumReady() {
 }
 
 std::array<unsigned char, crypto_secretbox_KEYBYTES> BoxKey(const TStoreKey& key) {
+    // A journal opens thousands of records with one key: the hash is worked out once for it.
+    struct Last {
+        TStoreKey key{};
+        std::array<unsigned char, crypto_secretbox_KEYBYTES> boxKey{};
+        bool known = false;
+    };
+    thread_local Last last;
+    if (last.known && last.key == key)
+        return last.boxKey;
     const unsigned char numbers[6] = {
         static_cast<unsigned char>(key.Number1 & 0xFF), static_cast<unsigned char>(key.Number1 >> 8),
         static_cast<unsigned char>(key.Number2 & 0xFF), static_cast<unsigned char>(key.Number2 >> 8),
@@ -36,6 +45,7 @@ std::array<unsigned char, crypto_secretbox_KEYBYTES> BoxKey(const TStoreKey& key
     std::array<unsigned char, crypto_secretbox_KEYBYTES> boxKey{};
     crypto_generichash(boxKey.data(), boxKey.size(), numbers, sizeof numbers,
                        reinterpret_cast<const unsigned char*>(kContext), sizeof kContext - 1);
+    last = {key, boxKey, true};
     return boxKey;
 }
 
@@ -101,7 +111,7 @@ QByteArray SealStoreText(const QString& text, const TStoreKey& key) {
     return sealed;
 }
 
-std::optional<QString> OpenStoreText(const QByteArray& sealed, const TStoreKey& key) {
+std::optional<QString> OpenStoreText(QByteArrayView sealed, const TStoreKey& key) {
     const qsizetype header = kMagic.size() + 1;
     if (!SodiumReady() ||
         sealed.size() <

@@ -43,7 +43,7 @@ TStoreKey StoreKey();
 QByteArray SealStoreText(const QString& text, const TStoreKey& key);
 // nullopt for anything that is not a store sealed with this key: a foreign or truncated file, a
 // bad header, a bad tag, text that is no UTF-8.
-std::optional<QString> OpenStoreText(const QByteArray& sealed, const TStoreKey& key);
+std::optional<QString> OpenStoreText(QByteArrayView sealed, const TStoreKey& key);
 
 // Where older versions kept the store, in the order they are tried. The program folder on every
 // platform; three more places on Windows.
