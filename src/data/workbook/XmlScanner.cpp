@@ -4,6 +4,8 @@
 #include "data/workbook/XmlUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 
 namespace workbook {
@@ -22,8 +24,33 @@ bool IsNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+// Looked up rather than worked out: every byte of every name goes through it.
+constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    return table;
+}();
+
 bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    return kNameChars[static_cast<unsigned char>(c)];
+}
+
+// Equal bytes, compared by hand: the prefixes and names compared are a few bytes each, too few
+// to be worth a call to memcmp.
+bool Same(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.data()[i] != b.data()[i])
+            return false;
+    return true;
+}
+
+bool IsNamespaceDeclaration(QByteArrayView attribute) {
+    return attribute.size() >= 5 && attribute.first(5) == "xmlns" &&
+           (attribute.size() == 5 || attribute[5] == ':');
 }
 
 // Whether the bytes are UTF-8 of characters XML allows: no other control characters than tab and
@@ -31,7 +58,19 @@ bool IsNameChar(char c) {
 bool IsXmlUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    constexpr quint64 kSpaces = 0x2020202020202020ull;
     while (p != end) {
+        // Eight bytes at a time while they are ASCII at or above the space: nearly all of a part.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if ((word & kHigh) != 0 || ((word - kSpaces) & kHigh) != 0)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
@@ -169,18 +208,16 @@ const ScannedAttributes& XmlScanner::attributes() {
         return attributes_;
     attributesDecoded_ = true;
     attributes_.attributes_.clear();
-    attributes_.values_.clear();
+    attributes_.values_.resize(0); // keeps its room: clear() would free it for every element
     // Never empty, so even an empty value is a view that is not null.
     attributes_.values_.append(QLatin1Char(' '));
     for (const RawAttribute& a : raw_) {
-        QByteArrayView local;
-        const QByteArrayView uri = resolve(a.qualifiedName, true, &local);
-        if (uri == kXmlnsUri)
+        if (Same(a.uri, kXmlnsUri))
             continue; // declarations are no attributes to QXmlStreamReader either
         const qsizetype from = attributes_.values_.size();
         appendDecoded(attributes_.values_, a.value, true);
         attributes_.attributes_.append(
-            {a.qualifiedName, uri, local, from, attributes_.values_.size() - from});
+            {a.qualifiedName, a.uri, a.local, from, attributes_.values_.size() - from});
     }
     return attributes_;
 }
@@ -330,17 +367,22 @@ QByteArrayView XmlScanner::nameAt(qsizetype& i) const {
     const qsizetype from = i;
     if (!IsNameStart(at(i)))
         return {};
-    while (IsNameChar(at(i)))
-        ++i;
+    qsizetype colon = -1;
+    int colons = 0;
+    for (; i < n_ && IsNameChar(bytes_[i]); ++i) {
+        if (bytes_[i] == ':') {
+            colon = i - from;
+            ++colons;
+        }
+    }
     const QByteArrayView name = bytes_.sliced(from, i - from);
     // The parser refuses a name of more than 4,096 characters; a name that long is the parser's to
     // judge, whatever its characters count in UTF-16.
     if (name.size() > 4096)
         NotPlain();
     // Names with prefixes have one colon, inside.
-    const qsizetype colon = name.indexOf(':');
-    if (colon >= 0 && (colon == 0 || colon == name.size() - 1 || name.indexOf(':', colon + 1) >= 0 ||
-                       !IsNameStart(name[colon + 1])))
+    if (colons > 1 ||
+        (colon >= 0 && (colon == 0 || colon == name.size() - 1 || !IsNameStart(name[colon + 1]))))
         NotPlain();
     return name;
 }
@@ -354,11 +396,11 @@ void XmlScanner::leaveScope(size_t namespacesBefore) {
 
 QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribute,
                                    QByteArrayView* local) const {
-    const qsizetype colon = qualifiedName.indexOf(':');
+    const qsizetype colon = FindByte(qualifiedName, ':');
     if (colon < 0) {
         *local = qualifiedName;
         if (isAttribute)
-            return qualifiedName == kXmlnsPrefix ? kXmlnsUri : QByteArrayView();
+            return Same(qualifiedName, kXmlnsPrefix) ? kXmlnsUri : QByteArrayView();
         for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
             if (it->prefix.isEmpty())
                 return it->uri;
@@ -366,9 +408,9 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
     }
     const QByteArrayView prefix = qualifiedName.first(colon);
     *local = qualifiedName.sliced(colon + 1);
-    if (prefix == kXmlPrefix)
+    if (Same(prefix, kXmlPrefix))
         return kXmlUri;
-    if (prefix == kXmlnsPrefix) {
+    if (Same(prefix, kXmlnsPrefix)) {
         if (!isAttribute)
             NotPlain();
         return kXmlnsUri;
@@ -380,10 +422,10 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
         recent_.fill({});
     }
     for (const Namespace& r : recent_)
-        if (r.prefix == prefix && !r.prefix.isEmpty())
+        if (!r.prefix.isEmpty() && Same(r.prefix, prefix))
             return r.uri;
     for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it) {
-        if (it->prefix == prefix) {
+        if (Same(it->prefix, prefix)) {
             recent_[nextRecent_++ % recent_.size()] = *it;
             return it->uri;
         }
@@ -430,20 +472,20 @@ XmlScanner::TokenType XmlScanner::startTag() {
         const char quote = at(i);
         if (quote != '"' && quote != '\'')
             NotPlain();
-        const qsizetype close = bytes_.indexOf(quote, i + 1);
+        const qsizetype close = FindByte(bytes_, quote, i + 1);
         if (close < 0)
             NotPlain();
         const QByteArrayView value = bytes_.sliced(i + 1, close - i - 1);
-        if (value.contains('<'))
+        if (FindByte(value, '<') >= 0)
             NotPlain();
         i = close + 1;
         if (raw_.size() >= kMaxAttributes)
             FailTooManyAttributes();
         for (const RawAttribute& a : raw_)
-            if (a.qualifiedName == attribute)
+            if (Same(a.qualifiedName, attribute))
                 NotPlain();
-        raw_.append({attribute, value});
-        if (attribute == kXmlnsPrefix || attribute.startsWith("xmlns:")) {
+        raw_.append({attribute, value, {}, {}});
+        if (IsNamespaceDeclaration(attribute)) {
             // A declared namespace is a plain URI here; references in it are left to the parser.
             if (value.contains('&'))
                 NotPlain();
@@ -459,24 +501,15 @@ XmlScanner::TokenType XmlScanner::startTag() {
     // attributes of one namespace and name are duplicates whatever their prefixes.
     namespaceUri_ = resolve(qname, false, &name_);
     bool prefixed = false;
-    for (const RawAttribute& a : raw_) {
-        if (a.qualifiedName.contains(':')) {
-            prefixed = true;
-            QByteArrayView local;
-            resolve(a.qualifiedName, true, &local);
-        }
+    for (RawAttribute& a : raw_) {
+        a.uri = resolve(a.qualifiedName, true, &a.local);
+        prefixed = prefixed || a.local.size() != a.qualifiedName.size();
     }
-    if (prefixed && raw_.size() > 1) {
-        QVarLengthArray<std::pair<QByteArrayView, QByteArrayView>, 8> resolved;
-        for (const RawAttribute& a : raw_) {
-            QByteArrayView local;
-            const QByteArrayView uri = resolve(a.qualifiedName, true, &local);
-            for (const auto& [u, l] : resolved)
-                if (u == uri && l == local)
+    if (prefixed)
+        for (qsizetype k = 1; k < raw_.size(); ++k)
+            for (qsizetype j = 0; j < k; ++j)
+                if (Same(raw_[j].uri, raw_[k].uri) && Same(raw_[j].local, raw_[k].local))
                     NotPlain();
-            resolved.append({uri, local});
-        }
-    }
     open_.push_back({qname, namespacesBefore});
     rootSeen_ = true;
     attributesDecoded_ = false;
@@ -489,7 +522,7 @@ XmlScanner::TokenType XmlScanner::endTag() {
     const QByteArrayView qname = nameAt(i);
     while (IsSpace(at(i)))
         ++i;
-    if (open_.empty() || at(i) != '>' || qname != open_.back().qualifiedName)
+    if (open_.empty() || at(i) != '>' || !Same(qname, open_.back().qualifiedName))
         NotPlain();
     pos_ = i + 1;
     const Open closed = open_.back();
@@ -500,14 +533,14 @@ XmlScanner::TokenType XmlScanner::endTag() {
 }
 
 XmlScanner::TokenType XmlScanner::characters() {
-    qsizetype close = bytes_.indexOf('<', pos_);
+    qsizetype close = FindByte(bytes_, '<', pos_);
     if (close < 0)
         close = n_;
     const QByteArrayView raw = bytes_.sliced(pos_, close - pos_);
     pos_ = close;
-    if (raw.contains(']') && raw.contains("]]>"))
+    if (FindByte(raw, ']') >= 0 && raw.contains("]]>"))
         NotPlain();
-    text_.clear();
+    text_.resize(0);
     appendDecoded(text_, raw, false);
     return TokenType::Characters;
 }

@@ -93,6 +93,8 @@ private:
     struct RawAttribute {
         QByteArrayView qualifiedName;
         QByteArrayView value;
+        QByteArrayView uri; // resolved once the tag is read
+        QByteArrayView local;
     };
 
     TokenType scan();

@@ -70,13 +70,13 @@ void CheckAttributeCounts(QByteArrayView bytes) {
             CheckStop();
             nextStopCheck = i + kStopEvery;
         }
-        const qsizetype open = bytes.indexOf('<', i);
+        const qsizetype open = FindByte(bytes, '<', i);
         if (open < 0 || open + 1 >= n)
             return;
         i = open + 1;
         const char next = bytes[i];
         if (next == '/') {
-            const qsizetype close = bytes.indexOf('>', i);
+            const qsizetype close = FindByte(bytes, '>', i);
             i = close < 0 ? n : close + 1;
         } else if (next == '!' && bytes.sliced(i).startsWith("!--")) {
             i = past(i + 3, "-->");
@@ -100,7 +100,7 @@ void CheckAttributeCounts(QByteArrayView bytes) {
             while (i < n && bytes[i] != '>') {
                 const char c = bytes[i];
                 if (c == '"' || c == '\'') {
-                    const qsizetype close = bytes.indexOf(c, i + 1);
+                    const qsizetype close = FindByte(bytes, c, i + 1);
                     if (close < 0)
                         return;
                     i = close + 1;

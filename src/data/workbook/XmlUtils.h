@@ -5,6 +5,9 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstring>
+
 // Small pieces both XML formats need.
 namespace workbook {
 
@@ -66,6 +69,22 @@ template <typename Xml> QString ElementText(Xml& xml, qsizetype limit) {
             text += xml.text().left(limit - text.size());
     }
     return text;
+}
+
+// The first `c` at or after `from`, or -1. Names, values and cell texts are a few bytes: looked at
+// by hand, with memchr only past the first sixteen, they cost no call each (QByteArrayView's
+// indexOf did, a tenth of a sheet's read).
+inline qsizetype FindByte(QByteArrayView bytes, char c, qsizetype from = 0) {
+    const qsizetype n = bytes.size();
+    const char* data = bytes.data();
+    const qsizetype shortEnd = std::min(n, from + 16);
+    for (qsizetype i = from; i < shortEnd; ++i)
+        if (data[i] == c)
+            return i;
+    if (shortEnd >= n)
+        return -1;
+    const void* hit = std::memchr(data + shortEnd, c, size_t(n - shortEnd));
+    return hit ? static_cast<const char*>(hit) - data : -1;
 }
 
 // Fails when an element of the document carries more than kMaxAttributes attributes, duplicates
