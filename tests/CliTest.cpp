@@ -1,8 +1,10 @@
 #include "support/MarvutaProcess.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,12 +54,15 @@ static QString LoadedLibraries(const QStringList& args) {
 }
 
 // The commands that read a sheet or the stores and write files start without Widgets, the print
-// module and Network (and all these pull in); printing loads them with the window's module.
+// module and Network (and all these pull in); a printer loads them with the window's module.
 TEST(Cli, CommandsLoadOnlyWhatTheyUse) {
-    const char* const heavy[] = {"libQt6Widgets", "libQt6PrintSupport", "libQt6Network", "libcups"};
+    const char* const heavy[] = {"libQt6Widgets", "libQt6PrintSupport", "libQt6Network", "libcups",
+                                 "marvuta-window"};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
     const QStringList lean[] = {
         {"check", kNinth},   {"check", kNinth, "--json"},   {"settings", "show"},
-        {"journal", "show"}, {"journal", "show", "--json"},
+        {"journal", "show"}, {"journal", "show", "--json"}, {"print", kNinth, "--pupil", "1", "--out", pdf},
     };
     for (const QStringList& args : lean) {
         const QString loaded = LoadedLibraries(args);
@@ -65,7 +70,8 @@ TEST(Cli, CommandsLoadOnlyWhatTheyUse) {
         for (const char* library : heavy)
             EXPECT_FALSE(loaded.contains(library)) << args.join(' ').toStdString() << " loads " << library;
     }
-    const QString printing = LoadedLibraries({"print", "--help"});
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "print --out wrote no PDF";
+    const QString printing = LoadedLibraries({"print", kNinth, "--printer", "nowhere"});
     EXPECT_TRUE(printing.contains("marvuta-window")) << printing.toStdString();
     EXPECT_TRUE(printing.contains("libQt6PrintSupport")) << printing.toStdString();
 }

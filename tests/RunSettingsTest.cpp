@@ -274,10 +274,11 @@ TEST(RunSettings, CheckAndPrintSettleAlike) {
         const QStringList overrides = f.Arrange(in);
         const CommandRun check = RunCommand(RunCheckCommand, QStringList{kNinth} + overrides);
         f.Arrange(in);
-        const CommandRun print =
-            RunCommand(RunPrintCommand, QStringList{kNinth, QStringLiteral("--out"), pdf,
-                                                    QStringLiteral("--pupil"), QStringLiteral("1")} +
-                                            overrides);
+        const CommandRun print = RunCommand(
+            [](const QStringList& a, QTextStream& o, QTextStream& e) { return RunPrintCommand(a, o, e); },
+            QStringList{kNinth, QStringLiteral("--out"), pdf, QStringLiteral("--pupil"),
+                        QStringLiteral("1")} +
+                overrides);
         EXPECT_EQ(check.exitCode, print.exitCode) << in.name << "\n"
                                                   << check.err.toStdString() << print.err.toStdString();
         const QStringList checked = Settled(check.out + check.err);

@@ -4,6 +4,7 @@
 #include "app/CheckCommand.h"
 #include "app/JournalCommand.h"
 #include "app/Platform.h"
+#include "app/PrintCommand.h"
 #include "app/SettingsCommand.h"
 
 #include <QFileInfo>
@@ -74,9 +75,13 @@ int RunMarvuta(int argc, char** argv, WidgetSide widgetSide) {
         if (!Platform::HasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         previousHandler = qInstallMessageHandler(QuietRuntimeDirNotice);
-        // Printing needs Qt's print module, and with it Widgets; the test sheet of `calibrate` is
-        // printed. The other commands only read, measure text and write files.
-        if (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "calibrate") == 0)
+        // A printer needs Qt's print module, and with it Widgets: `print --printer` and the test
+        // sheet of `calibrate`. The other commands, `print` into a PDF among them, only read,
+        // measure text and write files.
+        bool toPrinter = std::strcmp(argv[1], "calibrate") == 0;
+        for (int i = 2; i < argc && std::strcmp(argv[1], "print") == 0 && !toPrinter; ++i)
+            toPrinter = std::strcmp(argv[i], "--printer") == 0;
+        if (toPrinter)
             return widgetSide(argc, argv);
         // Showing the journal measures no text and draws nothing: without the graphical side of
         // the application (its platform and fonts) it starts in half the time.
@@ -93,6 +98,8 @@ int RunMarvuta(int argc, char** argv, WidgetSide widgetSide) {
             return RunSettingsCommand(args, out, err);
         if (std::strcmp(argv[1], "journal") == 0)
             return RunJournalCommand(args, out, err);
+        if (std::strcmp(argv[1], "print") == 0)
+            return RunPrintCommand(args, out, err);
         return RunCheckCommand(args, out, err);
     }
     // Any other first word is a file to open; one that names no file is a mistyped command. Started

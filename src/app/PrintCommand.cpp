@@ -3,13 +3,11 @@
 #include "app/Platform.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
-#include "journal/Journal.h"
-#include "journal/JournaledPrint.h"
+#include "journal/JournalEntry.h"
 #include "print/PrintJob.h"
 #include "session/CommandArgs.h"
 #include "session/RunSettings.h"
 
-#include <QPrinter>
 #include <QTextStream>
 
 #include <array>
@@ -137,7 +135,7 @@ QString PrintCommandUsage() {
         "(marvuta settings show); параметри діють лише на цей запуск.\n");
 }
 
-int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err, QueuePrinter toQueue) {
     QString problem;
     const auto parsed =
         ParseCommandArgs(args, RunFlags() << QStringLiteral("--proof") << QStringLiteral("--accept-defaults"),
@@ -193,16 +191,6 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     UseCorrection(ctx, stored.Correction);
     const std::vector<PrintPage> pages = PagesOf(o, count);
 
-    QPrinter printer(QPrinter::HighResolution);
-    if (!o.printer.isEmpty()) {
-        printer.setPrinterName(o.printer);
-        // Qt keeps its previous printer when the name is unknown; that one must not print instead.
-        if (printer.printerName() != o.printer)
-            return ReportError(err, QStringLiteral("Принтер «%1» не знайдено.").arg(o.printer));
-    } else {
-        SetUpPdfPrinter(printer, o.out);
-    }
-
     // No one to answer the window's questions: they are said, and the job goes on.
     const ConfirmJob sayConcerns = [&](const PrintContext& asked, std::span<const PrintPage> p) {
         const PrintConcerns concerns = FindConcerns(asked, p);
@@ -245,22 +233,16 @@ int RunPrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     };
     PrintOutcome outcome;
     if (o.printer.isEmpty()) {
-        outcome = RunJob(printer, ctx, pages, sayConcerns, progress);
+        outcome = RunPdfFileJob(o.out, ctx, pages, sayConcerns, progress);
     } else {
-        // Every face sent to a printer goes into the year's journal, as from the window.
-        const JournalYearChoice year = ChooseJournalYear(stored.Shared, run->storeLost);
-        if (!year.notice.isEmpty())
-            err << "Увага: " << year.notice << "\n";
-        Journal journal(JournalPath(year.year));
-        if (const QString notice = journal.takeNotice(); !notice.isEmpty())
-            err << "Увага: " << TerminalText(notice) << "\n";
-        const JournalJobInfo info{o.printer, !parsed->overrides().layoutPath.isEmpty()
-                                                 ? parsed->overrides().layoutPath
-                                             : run->layoutFromFile ? stored.LastFileName
-                                                                   : QString()};
-        outcome = RunJob(printer, ctx, pages, sayConcerns, progress,
-                         [&](QPrinter& p, const PrintContext& c, std::span<const PrintPage> pp,
-                             const PrintProgress& pr) { return PrintRecorded(p, c, pp, pr, journal, info); });
+        if (!toQueue)
+            return ReportError(err, QStringLiteral("Друк на принтер у цьому запуску недоступний."));
+        const QueueJob job{o.printer,   *run,    parsed->overrides().layoutPath, ctx, pages,
+                           sayConcerns, progress};
+        const std::optional<PrintOutcome> queued = toQueue(job, err);
+        if (!queued)
+            return 1;
+        outcome = *queued;
     }
     if (!shownState.isEmpty())
         err << "\n";

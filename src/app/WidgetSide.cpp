@@ -39,5 +39,5 @@ int RunWidgetSide(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments().mid(2);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return print ? RunPrintCommand(args, out, err) : RunCalibrateCommand(args, out, err);
+    return print ? RunPrintCommand(args, out, err, PrintOnQueue) : RunCalibrateCommand(args, out, err);
 }

@@ -1,6 +1,7 @@
 #include "journal/JournalEntry.h"
 
 #include "print/PartialPrint.h"
+#include "print/PrintJob.h"
 #include "render/FaceNames.h"
 
 #include <QCoreApplication>
@@ -336,6 +337,11 @@ QStringList PrintedGroupNames(const PrintGroups& groups, TBlankSide face) {
 }
 
 namespace JournalTexts {
+
+QString BatchEndedAfter(int printed, int total, int queued) {
+    return QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total) +
+           PrintTexts::StillQueued(queued);
+}
 
 QString Face(TBlankSide face) {
     return FaceNames::Name(face);

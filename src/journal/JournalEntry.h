@@ -81,5 +81,7 @@ QString Groups(const QStringList& names, TBlankSide face);
 QString SeriaNumber(const QString& seria, const QString& number);
 // "9", "11", or "" for none.
 QString ClassNumber(const std::optional<TClassMode>& mode);
+// A batch that ended early: how many faces came out of how many, and how many are still queued.
+QString BatchEndedAfter(int printed, int total, int queued = 0);
 
 } // namespace JournalTexts

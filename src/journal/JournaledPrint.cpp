@@ -34,11 +34,6 @@ QString NotWritable(const QString& reason) {
         .arg(reason);
 }
 
-QString BatchEndedAfter(int printed, int total, int queued) {
-    return QStringLiteral("Надруковано сторінок: %1 з %2.").arg(printed - queued).arg(total) +
-           PrintTexts::StillQueued(queued);
-}
-
 } // namespace JournalTexts
 
 JournalEntry PrintEntry(const PrintContext& ctx, const PrintPage& page, const JournalJobInfo& info,

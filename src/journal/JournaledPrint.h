@@ -67,6 +67,4 @@ QString NotRecordedBefore(const QString& fio, TBlankSide face, const QString& re
 QString NotSettled(const QString& fio, TBlankSide face, const QString& reason);
 // The journal refused before the first blank.
 QString NotWritable(const QString& reason);
-// A batch that ended early: how many faces came out of how many, and how many are still queued.
-QString BatchEndedAfter(int printed, int total, int queued = 0);
 } // namespace JournalTexts

@@ -228,22 +228,19 @@ PrintProgress PrintController::shownPages(const PrintProgress& progress, const P
 PrintOutcome PrintController::run(QPrinter* printer, const QString& pdfPath, const PrintContext& ctx,
                                   std::span<const PrintPage> pages, const PrintProgress& progress,
                                   bool batch) {
-    QPrinter file(QPrinter::HighResolution);
-    if (!printer) {
-        SetUpPdfPrinter(file, pdfPath);
-        printer = &file;
-    }
-    const QString printerName = PrinterName(*printer);
+    const QString printerName = printer ? PrinterName(*printer) : QFileInfo(pdfPath).fileName();
     AimedPrompts aimed(prompts_, [&](const QString& question) {
         return pdfPath.isEmpty() ? PrintControllerTexts::QuestionForPrinter(question, printerName)
                                  : PrintControllerTexts::QuestionForPdf(question);
     });
-    const PrintOutcome outcome = RunJob(
-        *printer, ctx, pages,
-        [&](const PrintContext& asked, std::span<const PrintPage> p) {
-            return ConfirmPrint(aimed, parent_, asked, p);
-        },
-        batch ? shownPages(progress, ctx, pages) : progress, pdfPath.isEmpty() ? printerJob_ : PrinterJob{});
+    const ConfirmJob confirm = [&](const PrintContext& asked, std::span<const PrintPage> p) {
+        return ConfirmPrint(aimed, parent_, asked, p);
+    };
+    const PrintProgress shown = batch ? shownPages(progress, ctx, pages) : progress;
+    // A PDF goes through the commands' own PDF writer: one way to a file for the window and for them.
+    const PrintOutcome outcome =
+        printer ? RunJob(*printer, ctx, pages, confirm, shown, pdfPath.isEmpty() ? printerJob_ : PrinterJob{})
+                : RunPdfFileJob(pdfPath, ctx, pages, confirm, shown);
     if (outcome.ending == PrintOutcome::Ending::Declined)
         return outcome;
     const PrintControllerTexts::JobTally tally =

@@ -160,6 +160,46 @@ PrintOutcome DeclinedJob();
 using PageDrawer = std::function<void(QPainter& painter, const CanvasMapping& mapping, int i)>;
 
 struct PrinterMapping;
+
+// What a job's pages are drawn on: a printer, through Qt's print module (and with it Widgets), or a
+// PDF file through Qt's own PDF writer, which needs neither. Both draw the same pages the same way
+// (PrintOnTarget); only setting up, beginning, ending and handing over differ.
+class PageTarget {
+public:
+    virtual ~PageTarget() = default;
+    // The device readied for pages of the layout's size and its mapping, without correction; none,
+    // with the message in `error`, when it cannot take them.
+    virtual std::optional<PrinterMapping> setUp(int pageWidthMm, int pageHeightMm, QString* error) = 0;
+    // The printable area in paper millimetres, for the margin warning; none for a file.
+    virtual std::optional<QRectF> printableMm(const PrinterMapping& mapping) const = 0;
+    // A file on plain paper: the only place a proof goes.
+    virtual bool isFile() const = 0;
+    // The output held back and the painter begun on the device; false when it refused.
+    virtual bool begin(QPainter& painter, const QString& title) = 0;
+    virtual QString beginFailed() const = 0;
+    virtual bool newPage() = 0;
+    // After a stop or a failure, the painter ended and nothing of the job left behind.
+    virtual void abandon(QPainter& painter) = 0;
+    // After the last page: the painter ended and the job handed over or the file given its name;
+    // false with the reason otherwise (and nothing left behind).
+    virtual bool end(QPainter& painter, QString* error) = 0;
+    // The disk's reason when it is what failed, in the user's words; `otherwise` when it is not.
+    virtual QString diskReasonOr(const QString& otherwise) const = 0;
+    // After a successful end: the job as the spooler took it, to follow; null where it is not.
+    virtual std::unique_ptr<SpoolerJob> takeSpoolerJob() = 0;
+    // Printed on a spooler that cannot be followed: handed over, not known to be printed.
+    virtual bool handedOver() const = 0;
+};
+
+// The targets: a printer of Qt's print module (also one it made to write a file), and a PDF file
+// through Qt's own PDF writer (see RunPdfFileJob).
+std::unique_ptr<PageTarget> PrinterPageTarget(QPrinter& printer);
+std::unique_ptr<PageTarget> PdfFileTarget(const QString& path);
+
+// A document on a target already set up, with its correction in `mapping`.
+PrintOutcome PrintOnTarget(PageTarget& target, const PrinterMapping& mapping, int pageCount,
+                           const PageDrawer& drawPage, const PrintProgress& progress = {});
+
 // A document on a printer already set up (SetupPrinterPage) with its correction in `mapping`.
 PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, int pageCount,
                              const PageDrawer& drawPage, const PrintProgress& progress = {});
@@ -171,6 +211,8 @@ PrintOutcome PrintOnPrepared(QPrinter& printer, const PrinterMapping& mapping, i
 // is Failed with the spooler's reason and taken out of the queue.
 PrintOutcome PrintDocument(QPrinter& printer, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
                            int pageCount, const PageDrawer& drawPage, const PrintProgress& progress = {});
+PrintOutcome PrintDocumentOn(PageTarget& target, int pageWidthMm, int pageHeightMm, float xcorr, float ycorr,
+                             int pageCount, const PageDrawer& drawPage, const PrintProgress& progress = {});
 
 // The pages as one job on `printer`, without questions or messages. A job either reaches the
 // printer (or the file) whole or not at all: a failed begin, a drawing that throws, a refused page
@@ -181,6 +223,8 @@ PrintOutcome PrintPages(QPrinter& printer, const PrintContext& ctx, std::span<co
 // PrintPages on a printer RunJob already set up (`mapping`), the pages already checked.
 PrintOutcome PrintPagesOnPrepared(QPrinter& printer, const PrinterMapping& mapping, const PrintContext& ctx,
                                   std::span<const PrintPage> pages, const PrintProgress& progress);
+PrintOutcome PrintPagesOnTarget(PageTarget& target, const PrinterMapping& mapping, const PrintContext& ctx,
+                                std::span<const PrintPage> pages, const PrintProgress& progress);
 
 // The same into a PDF file, written under a temporary name beside it and renamed on success. The
 // paper has no unprintable margin.
@@ -189,6 +233,10 @@ PrintOutcome PrintToPdf(const QString& path, const PrintContext& ctx, std::span<
 
 // A printer made to write a PDF file of pages with no unprintable margin.
 void SetUpPdfPrinter(QPrinter& printer, const QString& path);
+
+// The resolution a PDF is laid out at: a printer's high resolution, 1200 dpi, or what
+// MARVUTA_PDF_DPI says (72 to 2400), so a PDF can be laid out to a given printer's whole dots.
+int PdfResolution();
 
 // How pages reach a printer once the job is set up and confirmed: a job that records them, in
 // place of the pages as one document.
@@ -207,6 +255,18 @@ using ConfirmJob = std::function<bool(const PrintContext& asked, std::span<const
 PrintOutcome RunJob(QPrinter& printer, const PrintContext& ctx, std::span<const PrintPage> pages,
                     const ConfirmJob& confirm, const PrintProgress& progress = {},
                     const PrinterJob& job = {});
+
+// The same flow on any target; `job`, when set, takes the pages in place of PrintPagesOnTarget.
+using TargetJob = std::function<PrintOutcome(const PrinterMapping& mapping, const PrintProgress& progress)>;
+PrintOutcome RunJobOn(PageTarget& target, const PrintContext& ctx, std::span<const PrintPage> pages,
+                      const ConfirmJob& confirm, const PrintProgress& progress = {},
+                      const TargetJob& job = {});
+
+// RunJob into a PDF file through Qt's own PDF writer: the pages laid out as a printer of
+// PdfResolution() with no unprintable margin lays them out, written under a hidden name beside the
+// file and renamed over it once whole and on the disk.
+PrintOutcome RunPdfFileJob(const QString& path, const PrintContext& ctx, std::span<const PrintPage> pages,
+                           const ConfirmJob& confirm, const PrintProgress& progress = {});
 
 // acPrint (and acSelectPrinter after its dialog), "Друкувати всіх...": RunJob with the questions
 // through `prompts`, and a failure in the error box.

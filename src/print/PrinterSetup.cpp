@@ -22,14 +22,8 @@ QString NoPrinter() {
 
 QString BeginFailed(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return QStringLiteral("Не вдалося створити файл «%1».").arg(printer.outputFileName());
+        return FileNotCreated(printer.outputFileName());
     return QStringLiteral("Не вдалося почати друк на принтері «%1».").arg(printer.printerName());
-}
-
-QString BadPageSize(int pageWidthMm, int pageHeightMm) {
-    return QStringLiteral("Розмір сторінки макета %1 × %2 мм не може бути розміром паперу.")
-        .arg(pageWidthMm)
-        .arg(pageHeightMm);
 }
 
 } // namespace PrinterMessages

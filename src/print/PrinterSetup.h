@@ -18,6 +18,8 @@ QString NoPrinter();
 QString BeginFailed(const QPrinter& printer);
 // The page size of the layout cannot be a paper size.
 QString BadPageSize(int pageWidthMm, int pageHeightMm);
+// QPainter::begin refused the PDF file.
+QString FileNotCreated(const QString& path);
 
 } // namespace PrinterMessages
 

@@ -20,10 +20,12 @@ PrintProgress NoWait() {
 
 } // namespace
 
-PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
-                            PrinterCorrection& correction, TestSheetFace face) {
-    const PrintOutcome outcome = PrintDocument(
-        printer, pageWidthMm, pageHeightMm, correction.Xcorr(), correction.Ycorr(), 1,
+namespace {
+
+PrintOutcome PrintTestSheetOn(PageTarget& target, int pageWidthMm, int pageHeightMm,
+                              const QFont& subjMarkFont, PrinterCorrection& correction, TestSheetFace face) {
+    const PrintOutcome outcome = PrintDocumentOn(
+        target, pageWidthMm, pageHeightMm, correction.Xcorr(), correction.Ycorr(), 1,
         [&](QPainter& painter, const CanvasMapping& mapping, int) {
             PainterCanvas canvas(painter, mapping);
             canvas.setFont(QFont(QStringLiteral("Times New Roman")));
@@ -35,12 +37,19 @@ PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm
     return outcome;
 }
 
+} // namespace
+
+PrintOutcome PrintTestSheet(QPrinter& printer, int pageWidthMm, int pageHeightMm, const QFont& subjMarkFont,
+                            PrinterCorrection& correction, TestSheetFace face) {
+    const std::unique_ptr<PageTarget> target = PrinterPageTarget(printer);
+    return PrintTestSheetOn(*target, pageWidthMm, pageHeightMm, subjMarkFont, correction, face);
+}
+
 PrintOutcome PrintTestSheetToPdf(const QString& path, int pageWidthMm, int pageHeightMm,
                                  const QFont& subjMarkFont, PrinterCorrection& correction,
                                  TestSheetFace face) {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPdfPrinter(printer, path);
-    return PrintTestSheet(printer, pageWidthMm, pageHeightMm, subjMarkFont, correction, face);
+    const std::unique_ptr<PageTarget> target = PdfFileTarget(path);
+    return PrintTestSheetOn(*target, pageWidthMm, pageHeightMm, subjMarkFont, correction, face);
 }
 
 namespace TestSheetTexts {
