@@ -45,6 +45,11 @@
 // Then with the text measures found by the string's own data before its hash, and a font's entry by
 // the last one asked (five runs, the machine busy with other builds):
 //   check, 5,000 graduates     0.36 s   ->   0.33 to 0.35 s   (0.062 ms per graduate)
+// Then with the sheet scanner's bytes found by hand in names and values, each attribute resolved
+// once and its UTF-8 checked eight bytes at a time (the build before through MARVUTA_BENCH_BINARY,
+// two sessions each; ms per graduate, the start included):
+//   check, 1,000 graduates     0.084, 0.083   ->   0.074, 0.074
+//   check, 5,000 graduates     0.068, 0.068   ->   0.059, 0.058
 
 namespace {
 
@@ -74,6 +79,18 @@ void BareStart(benchmark::State& state) {
     RunChildBenchmark(state, {}, 1, "ms_cpu", QByteArrayLiteral(MARVUTA_BARE_START));
 }
 
+// One graduate's spread into a PDF: the start of `print --out`, which loads neither the window's
+// module nor Qt's print module since a PDF goes through Qt's own PDF writer (medians of the child's
+// processor time, the build before through MARVUTA_BENCH_BINARY, two sessions each):
+//   print --out, one page of 36 graduates   30.0, 29.9 ms -> 22.9, 23.2 ms, peak 34 -> 26.3 MiB
+void PrintOne(benchmark::State& state) {
+    QTemporaryDir out;
+    RunChildBenchmark(state,
+                      {QStringLiteral("print"), Sheet(36), QStringLiteral("--pupil"), QStringLiteral("1"),
+                       QStringLiteral("--out"), QDir(out.path()).filePath(QStringLiteral("one.pdf"))},
+                      1, "ms_cpu");
+}
+
 void PrintBoth(benchmark::State& state) {
     const int graduates = int(state.range(0));
     QTemporaryDir out;
@@ -89,4 +106,5 @@ void PrintBoth(benchmark::State& state) {
 BENCHMARK(BareStart)->Apply([](auto* b) { ChildRuns(b, 9); });
 BENCHMARK(Check)->Arg(36)->Arg(1000)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
 BENCHMARK(CheckJson)->Arg(5000)->Apply([](auto* b) { ChildRuns(b, 5); });
+BENCHMARK(PrintOne)->Apply([](auto* b) { ChildRuns(b, 9); });
 BENCHMARK(PrintBoth)->Arg(1000)->Apply([](auto* b) { ChildRuns(b, 3); });
