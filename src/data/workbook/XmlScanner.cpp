@@ -556,6 +556,8 @@ void XmlScanner::appendDecoded(QString& out, QByteArrayView raw, bool attribute)
         return;
     }
     const auto plain = [&](QByteArrayView piece) {
+        if (piece.isEmpty())
+            return;
         if (!piece.contains('\r') && !(attribute && (piece.contains('\t') || piece.contains('\n')))) {
             AppendUtf8(out, piece);
             return;
@@ -571,13 +573,13 @@ void XmlScanner::appendDecoded(QString& out, QByteArrayView raw, bool attribute)
     };
     qsizetype from = 0;
     while (true) {
-        const qsizetype amp = raw.indexOf('&', from);
+        const qsizetype amp = FindByte(raw, '&', from);
         if (amp < 0) {
             plain(raw.sliced(from));
             return;
         }
         plain(raw.sliced(from, amp - from));
-        const qsizetype semi = raw.indexOf(';', amp + 1);
+        const qsizetype semi = FindByte(raw, ';', amp + 1);
         if (semi < 0 || semi - amp > 12)
             NotPlain();
         const QByteArrayView ref = raw.sliced(amp + 1, semi - amp - 1);
@@ -613,8 +615,14 @@ void XmlScanner::appendDecoded(QString& out, QByteArrayView raw, bool attribute)
             }
             if (!IsXmlChar(c))
                 NotPlain();
-            const char32_t one[] = {c};
-            out += QString::fromUcs4(one, 1);
+            // Some writers give every letter that is not ASCII as a reference: a string made for each
+            // was a tenth of reading such a sheet.
+            if (QChar::requiresSurrogates(c)) {
+                out += QChar(QChar::highSurrogate(c));
+                out += QChar(QChar::lowSurrogate(c));
+            } else {
+                out += QChar(char16_t(c));
+            }
         } else {
             NotPlain(); // an entity of a document type declaration
         }
