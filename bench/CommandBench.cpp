@@ -46,10 +46,13 @@
 // the last one asked (five runs, the machine busy with other builds):
 //   check, 5,000 graduates     0.36 s   ->   0.33 to 0.35 s   (0.062 ms per graduate)
 // Then with the sheet scanner's bytes found by hand in names and values, each attribute resolved
-// once and its UTF-8 checked eight bytes at a time (the build before through MARVUTA_BENCH_BINARY,
-// two sessions each; ms per graduate, the start included):
-//   check, 1,000 graduates     0.084, 0.083   ->   0.074, 0.074
-//   check, 5,000 graduates     0.068, 0.068   ->   0.059, 0.058
+// once, its UTF-8 checked eight bytes at a time and a character reference's character appended in
+// place (these sheets write every Cyrillic letter as one), against the build before through
+// MARVUTA_BENCH_BINARY (two sessions each; ms per graduate, the start included):
+//   check, 36 graduates        0.550, 0.542   ->   0.531, 0.536   (bare start 13.3, 11.7 -> 11.1, 11.4 ms)
+//   check, 1,000 graduates     0.093, 0.081   ->   0.072, 0.070
+//   check, 5,000 graduates     0.067, 0.066   ->   0.055, 0.056
+// And of 2,000 graduates (perf stat, five runs): .xlsx 145 -> 124 ms, .ods 166 -> 146 ms, .xls 92 ms.
 
 namespace {
 
