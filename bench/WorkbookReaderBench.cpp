@@ -20,6 +20,10 @@
 // now reads on to the end of the part (medians of five, one run, ReadSheetParserOnly the before):
 //   ods, 2,000 rows   228 ms -> 103 ms   (floor 6.3 ms: 36x -> 16x)
 //   ods, 36 rows      4.42 ms -> 2.07 ms (floor 0.15 ms)
+// Then with the scanner's small searches done by hand, each attribute resolved once, its buffers
+// kept, UTF-8 checked eight bytes at a time and character references appended in place (two runs):
+//   xlsx, 2,000 rows   43.4 ms -> 33.3, 33.0 ms   (floor 5.7 ms: 7.6x -> 5.8x)
+//   ods, 2,000 rows    85.2 ms -> 73.8, 73.3 ms   (floor 5.9 to 6.5 ms: 15x -> 12x)
 
 namespace {
 
