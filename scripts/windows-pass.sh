@@ -48,6 +48,8 @@ scripts/windows-build.sh
 linux_build=${MARVUTA_LINUX_BUILD:-}
 if [ -z "$linux_build" ]; then
     linux_build=$root/build
+    # Run alone on a fresh machine, the pass builds the Linux program itself: its packages first.
+    scripts/install-deps.sh
     if [ ! -x build/marvuta ]; then
         cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
