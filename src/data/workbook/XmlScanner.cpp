@@ -20,7 +20,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsNameStart(char c) {
+constexpr bool IsNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
@@ -28,24 +28,12 @@ bool IsNameStart(char c) {
 constexpr std::array<bool, 256> kNameChars = [] {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+        table[size_t(c)] = IsNameStart(char(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
     return table;
 }();
 
 bool IsNameChar(char c) {
     return kNameChars[static_cast<unsigned char>(c)];
-}
-
-// Equal bytes, compared by hand: the prefixes and names compared are a few bytes each, too few
-// to be worth a call to memcmp.
-bool Same(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.data()[i] != b.data()[i])
-            return false;
-    return true;
 }
 
 bool IsNamespaceDeclaration(QByteArrayView attribute) {
@@ -212,7 +200,7 @@ const ScannedAttributes& XmlScanner::attributes() {
     // Never empty, so even an empty value is a view that is not null.
     attributes_.values_.append(QLatin1Char(' '));
     for (const RawAttribute& a : raw_) {
-        if (Same(a.uri, kXmlnsUri))
+        if (a.uri == kXmlnsUri)
             continue; // declarations are no attributes to QXmlStreamReader either
         const qsizetype from = attributes_.values_.size();
         appendDecoded(attributes_.values_, a.value, true);
@@ -400,7 +388,7 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
     if (colon < 0) {
         *local = qualifiedName;
         if (isAttribute)
-            return Same(qualifiedName, kXmlnsPrefix) ? kXmlnsUri : QByteArrayView();
+            return qualifiedName == kXmlnsPrefix ? kXmlnsUri : QByteArrayView();
         for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
             if (it->prefix.isEmpty())
                 return it->uri;
@@ -408,9 +396,9 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
     }
     const QByteArrayView prefix = qualifiedName.first(colon);
     *local = qualifiedName.sliced(colon + 1);
-    if (Same(prefix, kXmlPrefix))
+    if (prefix == kXmlPrefix)
         return kXmlUri;
-    if (Same(prefix, kXmlnsPrefix)) {
+    if (prefix == kXmlnsPrefix) {
         if (!isAttribute)
             NotPlain();
         return kXmlnsUri;
@@ -422,10 +410,10 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
         recent_.fill({});
     }
     for (const Namespace& r : recent_)
-        if (!r.prefix.isEmpty() && Same(r.prefix, prefix))
+        if (!r.prefix.isEmpty() && r.prefix == prefix)
             return r.uri;
     for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it) {
-        if (Same(it->prefix, prefix)) {
+        if (it->prefix == prefix) {
             recent_[nextRecent_++ % recent_.size()] = *it;
             return it->uri;
         }
@@ -482,7 +470,7 @@ XmlScanner::TokenType XmlScanner::startTag() {
         if (raw_.size() >= kMaxAttributes)
             FailTooManyAttributes();
         for (const RawAttribute& a : raw_)
-            if (Same(a.qualifiedName, attribute))
+            if (a.qualifiedName == attribute)
                 NotPlain();
         raw_.append({attribute, value, {}, {}});
         if (IsNamespaceDeclaration(attribute)) {
@@ -508,7 +496,7 @@ XmlScanner::TokenType XmlScanner::startTag() {
     if (prefixed)
         for (qsizetype k = 1; k < raw_.size(); ++k)
             for (qsizetype j = 0; j < k; ++j)
-                if (Same(raw_[j].uri, raw_[k].uri) && Same(raw_[j].local, raw_[k].local))
+                if (raw_[j].uri == raw_[k].uri && raw_[j].local == raw_[k].local)
                     NotPlain();
     open_.push_back({qname, namespacesBefore});
     rootSeen_ = true;
@@ -522,7 +510,7 @@ XmlScanner::TokenType XmlScanner::endTag() {
     const QByteArrayView qname = nameAt(i);
     while (IsSpace(at(i)))
         ++i;
-    if (open_.empty() || at(i) != '>' || !Same(qname, open_.back().qualifiedName))
+    if (open_.empty() || at(i) != '>' || qname != open_.back().qualifiedName)
         NotPlain();
     pos_ = i + 1;
     const Open closed = open_.back();
