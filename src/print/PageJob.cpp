@@ -77,7 +77,8 @@ QString EndFailed() {
 
 } // namespace PrintTexts
 
-// Here rather than with the printer's set-up: a PDF is written without Qt's print module.
+// These and BlankPaper are declared with the printer's set-up but live here: a PDF is written
+// without Qt's print module.
 namespace PrinterMessages {
 
 QString BadPageSize(int pageWidthMm, int pageHeightMm) {
@@ -91,6 +92,11 @@ QString FileNotCreated(const QString& path) {
 }
 
 } // namespace PrinterMessages
+
+QPageSize BlankPaper(int pageWidthMm, int pageHeightMm) {
+    return QPageSize(QSizeF(pageHeightMm, pageWidthMm), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
 
 PrintOutcome DeclinedJob() {
     PrintOutcome outcome;

@@ -30,10 +30,8 @@ public:
             *error = PrinterMessages::BadPageSize(pageWidthMm, pageHeightMm);
             return std::nullopt;
         }
-        // The short side as the paper's width, turned: the page is pageWidthMm across.
-        layout_ = QPageLayout(QPageSize(QSizeF(pageHeightMm, pageWidthMm), QPageSize::Millimeter, QString(),
-                                        QPageSize::ExactMatch),
-                              QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        layout_ = QPageLayout(BlankPaper(pageWidthMm, pageHeightMm), QPageLayout::Landscape,
+                              QMarginsF(0, 0, 0, 0), QPageLayout::Point);
         dpi_ = PdfResolution();
         return PrinterMapping::FromDevice(dpi_, dpi_, layout_.fullRectPixels(dpi_),
                                           layout_.paintRectPixels(dpi_), 0.0f, 0.0f);

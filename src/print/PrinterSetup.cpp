@@ -82,8 +82,7 @@ std::optional<PrinterMapping> SetupPrinterPage(QPrinter& printer, int pageWidthM
         }
     }
 
-    const QPageSize paper(QSizeF(pageHeightMm, pageWidthMm), QPageSize::Millimeter, QString(),
-                          QPageSize::ExactMatch);
+    const QPageSize paper = BlankPaper(pageWidthMm, pageHeightMm);
     printer.setFullPage(false);
     if (!printer.setPageSize(paper) || !printer.setPageOrientation(QPageLayout::Landscape) ||
         !PaperIsAsAsked(printer, pageWidthMm, pageHeightMm)) {

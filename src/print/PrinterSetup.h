@@ -2,6 +2,7 @@
 
 #include "render/CanvasMapping.h"
 
+#include <QPageSize>
 #include <QString>
 
 #include <optional>
@@ -36,3 +37,7 @@ bool SystemHasPrinter();
 // nullopt with the message in `error` when the printer cannot be used.
 std::optional<PrinterMapping> SetupPrinterPage(QPrinter& printer, int pageWidthMm, int pageHeightMm,
                                                QString* error);
+
+// The paper of a layout's page: pageHeightMm × pageWidthMm, the short side as the paper's width, so
+// turned to landscape the page is pageWidthMm across; a printer's and a PDF's alike.
+QPageSize BlankPaper(int pageWidthMm, int pageHeightMm);
