@@ -191,6 +191,22 @@ void XmlScanner::finishPart() {
     }
 }
 
+QByteArrayView XmlScanner::rest() const {
+    if (pendingEnd_ || atEnd_ || !started_ || open_.empty())
+        return {};
+    return bytes_.sliced(pos_);
+}
+
+void XmlScanner::passElements(qsizetype length, int elements) {
+    pos_ += length;
+    token_ = TokenType::NoToken;
+    untilStopCheck_ -= elements;
+    if (untilStopCheck_ < 0) {
+        untilStopCheck_ = 4096;
+        CheckStop();
+    }
+}
+
 const ScannedAttributes& XmlScanner::attributes() {
     if (attributesDecoded_)
         return attributes_;
@@ -389,20 +405,26 @@ QByteArrayView XmlScanner::resolve(QByteArrayView qualifiedName, bool isAttribut
         *local = qualifiedName;
         if (isAttribute)
             return qualifiedName == kXmlnsPrefix ? kXmlnsUri : QByteArrayView();
+        return namespaceOf({});
+    }
+    const QByteArrayView prefix = qualifiedName.first(colon);
+    *local = qualifiedName.sliced(colon + 1);
+    if (isAttribute && prefix == kXmlnsPrefix)
+        return kXmlnsUri;
+    return namespaceOf(prefix);
+}
+
+QByteArrayView XmlScanner::namespaceOf(QByteArrayView prefix) const {
+    if (prefix.isEmpty()) {
         for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
             if (it->prefix.isEmpty())
                 return it->uri;
         return {};
     }
-    const QByteArrayView prefix = qualifiedName.first(colon);
-    *local = qualifiedName.sliced(colon + 1);
     if (prefix == kXmlPrefix)
         return kXmlUri;
-    if (prefix == kXmlnsPrefix) {
-        if (!isAttribute)
-            NotPlain();
-        return kXmlnsUri;
-    }
+    if (prefix == kXmlnsPrefix)
+        NotPlain(); // an element of the declarations' namespace
     // A document declares its prefixes once at the root, some forty of them, and then uses a few
     // over and over: those few are remembered while the declarations in scope stay the same.
     if (recentFor_ != scopeChanges_) {

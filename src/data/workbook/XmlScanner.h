@@ -81,6 +81,23 @@ public:
 
     static constexpr qsizetype kTextLimit = 1 << 20;
 
+    // A reader's own lane, for the few elements that make up nearly all of a part (a sheet's
+    // cells): it reads one whole element from where the scanner stands, checks it as the scanner
+    // would, and then moves the scanner past it. Where it meets anything it does not follow it
+    // leaves the element to the scanner untouched, so a lane never changes what is read.
+    //
+    // The bytes from where the next token starts, or an empty view while a token is pending
+    // (the end of an empty element) or before the root: no lane may run then.
+    QByteArrayView rest() const;
+    // The namespace a prefix of the current scope stands for; an undeclared one throws NotPlainXml.
+    QByteArrayView namespaceOf(QByteArrayView prefix) const;
+    // Character data with its references resolved and its line ends normalised, as text() gives it.
+    void appendText(QString& out, QByteArrayView raw) const { appendDecoded(out, raw, false); }
+    // Moves past `length` bytes of rest() that held whole elements at the current depth, each
+    // checked by the lane, `elements` of them in all (for the stop checks). No token is current
+    // after it.
+    void passElements(qsizetype length, int elements);
+
 private:
     struct Open {
         QByteArrayView qualifiedName;
