@@ -175,26 +175,57 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
 
 namespace {
 
+// A zip of the parts, given as names and contents one after the other.
+QString ZipOf(const QList<QByteArray>& pieces, const QString& path) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        return {};
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
+        zip_source_t* source =
+            zip_source_buffer(archive, pieces[i + 1].constData(), zip_uint64_t(pieces[i + 1].size()), 0);
+        zip_file_add(archive, pieces[i].constData(), source, ZIP_FL_OVERWRITE);
+    }
+    zip_close(archive);
+    return path;
+}
+
 // A zip of the NUL-separated names and contents a fuzz seed holds.
 QString ZipOfParts(const QString& seed, const QTemporaryDir& dir) {
     QFile in(seed);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    const QList<QByteArray> pieces = in.readAll().split('\0');
-    const QString path = dir.filePath(QFileInfo(seed).completeBaseName() + QStringLiteral(".zip"));
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (archive == nullptr)
-        return {};
-    std::vector<QByteArray> held;
-    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
-        held.push_back(pieces[i + 1]);
-        zip_source_t* source =
-            zip_source_buffer(archive, held.back().constData(), zip_uint64_t(held.back().size()), 0);
-        zip_file_add(archive, pieces[i].constData(), source, ZIP_FL_OVERWRITE);
+    return ZipOf(in.readAll().split('\0'),
+                 dir.filePath(QFileInfo(seed).completeBaseName() + QStringLiteral(".zip")));
+}
+
+// The same sheet, or the same refusal, from the scanner and from the parser alone.
+void ExpectReadAsByTheParser(const QString& file, int lastRow = std::numeric_limits<int>::max()) {
+    QString scannedError, parsedError;
+    const auto scanned = ReadActiveSheet(file, &scannedError, nullptr, nullptr, lastRow);
+    std::optional<SheetGrid> parsed;
+    {
+        const ParserOnlyScope parserOnly;
+        parsed = ReadActiveSheet(file, &parsedError, nullptr, nullptr, lastRow);
     }
-    zip_close(archive);
-    return path;
+    EXPECT_EQ(scannedError.toStdString(), parsedError.toStdString());
+    ASSERT_EQ(scanned.has_value(), parsed.has_value());
+    if (!scanned)
+        return;
+    ASSERT_EQ(scanned->rowCount(), parsed->rowCount());
+    ASSERT_EQ(scanned->columnCount(), parsed->columnCount());
+    EXPECT_EQ(scanned->storedEntries(), parsed->storedEntries());
+    for (int r = 1; r <= std::min(scanned->rowCount(), 6000); ++r) {
+        for (int c = 1; c <= std::min(scanned->columnCount(), 120); ++c) {
+            const SheetCell* a = scanned->at(r, c);
+            const SheetCell* b = parsed->at(r, c);
+            ASSERT_EQ(a == nullptr, b == nullptr) << CellName(r, c).toStdString();
+            if (a != nullptr) {
+                ASSERT_EQ(a->text, b->text) << CellName(r, c).toStdString();
+                ASSERT_EQ(a->kind, b->kind) << CellName(r, c).toStdString();
+            }
+        }
+    }
 }
 
 std::vector<QString> Corpus(const QTemporaryDir& dir) {
@@ -226,33 +257,63 @@ TEST(XmlScanner, ReadsEveryWorkbookAsTheParserDoes) {
         SCOPED_TRACE(file.toStdString());
         const bool gradeSheet =
             file.contains(QStringLiteral("/sheets/")) || file.contains(QStringLiteral("gradesheet"));
-        for (const int lastRow :
-             {gradeSheet ? GradeSheetImport::LastRowRead : std::numeric_limits<int>::max()}) {
-            QString scannedError, parsedError;
-            const auto scanned = ReadActiveSheet(file, &scannedError, nullptr, nullptr, lastRow);
-            std::optional<SheetGrid> parsed;
-            {
-                const ParserOnlyScope parserOnly;
-                parsed = ReadActiveSheet(file, &parsedError, nullptr, nullptr, lastRow);
-            }
-            EXPECT_EQ(scannedError.toStdString(), parsedError.toStdString());
-            ASSERT_EQ(scanned.has_value(), parsed.has_value());
-            if (!scanned)
-                continue;
-            ASSERT_EQ(scanned->rowCount(), parsed->rowCount());
-            ASSERT_EQ(scanned->columnCount(), parsed->columnCount());
-            EXPECT_EQ(scanned->storedEntries(), parsed->storedEntries());
-            for (int r = 1; r <= std::min(scanned->rowCount(), 6000); ++r) {
-                for (int c = 1; c <= std::min(scanned->columnCount(), 120); ++c) {
-                    const SheetCell* a = scanned->at(r, c);
-                    const SheetCell* b = parsed->at(r, c);
-                    ASSERT_EQ(a == nullptr, b == nullptr) << CellName(r, c).toStdString();
-                    if (a != nullptr) {
-                        ASSERT_EQ(a->text, b->text) << CellName(r, c).toStdString();
-                        ASSERT_EQ(a->kind, b->kind) << CellName(r, c).toStdString();
-                    }
-                }
-            }
-        }
+        ExpectReadAsByTheParser(file,
+                                gradeSheet ? GradeSheetImport::LastRowRead : std::numeric_limits<int>::max());
+    }
+}
+
+// Cells as sheets write them, and each way a cell may step off the plain markup the cells' lane
+// reads in place: the lane's cells and those it leaves to the scanner read as the parser reads them.
+TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
+    const char* rows[] = {
+        R"(<row r="1"><c r="A1"><v>12</v></c><c r="B1" t="n"><v>0.5</v></c><c r="C1" s="1"><v>45443</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Іваненко Ольга</t></is></c><c r="B1" t="inlineStr"><is><t xml:space="preserve"> a_x0009_b </t></is></c></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#1055;&amp;&lt;x&gt;</t></is></c><c t="inlineStr"><is><t/></is></c><c t="inlineStr"><v>raw</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><r><t>Да</t></r><r><t>та</t></r></is></c><c t="inlineStr"><is>x<t>y</t></is></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="str"><f>A1&amp;"!"</f><v>a!</v></c><c r="C1"><f t="shared" si="0"/><v>3</v></c><c r="D1"><f>NA()</f></c></row>)",
+        R"(<row r="1"><c r="A1" t="e"><v> #N/A </v></c><c r="B1" t="b"><v>1</v></c><c r="C1" t="b"><v>false</v></c><c r="D1" t="d"><v>2024-05-31T12:30:00</v></c></row>)",
+        R"(<row r="1"><c r="A1" s="3"/><c r="B1"/><c r="C1" t="str"><v></v></c><c r="D1"><v/></c><c r="E1" t="n"><v>1</v><v>2</v></c></row>)",
+        "<row r=\"1\">\n  <c r=\"A1\"\n\tt=\"n\" ><v>7</v ></c >\r\n  <c r = 'B1' "
+        "><v>&#56;</v></c><c><v>1\r\n2</v></c></row>",
+        R"(<row r="1"><c r="A1" cm="1" vm="2" ph="1"><v>1</v></c><c r="B1" xml:space="preserve"><v>2</v></c><c r="C1"><extLst/><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><!-- note --><v>1</v></c><c r="B1"><v><![CDATA[2]]></v></c><c r="C1"><?pi x?><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1" x:y="1" xmlns:x="urn:x"><v>1</v></c><c r="B1" xmlns="urn:other"><v>2</v></c><x:c xmlns:x="urn:x" r="C1"><x:v>3</x:v></x:c></row>)",
+        R"(<row r="1"><c r="A1" r="B1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c><c r="a1"><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>&bogus;</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1]]>2</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="x"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>abc</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="b"><v>2</v></c></row>)",
+        R"(<row r="1"><c r="A0"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c>text<c r="B1"><v>2</v></c> <c r="C1" s="x"><v>3</v></c></row><row r="3"><c><v>4</v></c></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a</t><t>b</t></is></c><c r="B1" t="inlineStr"><is><t>a</t></is><is><t>b</t></is></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v><f>x</f><is><t>t</t></is></c><c r="XFE1"><v>1</v></c></row>)",
+    };
+    const QByteArray styles =
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
+    const QByteArray strings =
+        R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Математика</t></si></sst>)";
+    QTemporaryDir dir;
+    int n = 0;
+    for (const char* row : rows) {
+        const QByteArray sheet =
+            QByteArray(
+                R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)") +
+            row + "</sheetData></worksheet>";
+        const QString file = ZipOf(
+            {"_rels/.rels",
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)",
+             "xl/workbook.xml",
+             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)",
+             "xl/_rels/workbook.xml.rels",
+             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheet.xml"/><Relationship Id="t" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="u" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)",
+             "xl/sheet.xml", sheet, "xl/styles.xml", styles, "xl/strings.xml", strings},
+            dir.filePath(QStringLiteral("cells%1.xlsx").arg(n++)));
+        SCOPED_TRACE(row);
+        ExpectReadAsByTheParser(file);
+        ExpectReadAsByTheParser(file, 2);
     }
 }

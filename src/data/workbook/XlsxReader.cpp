@@ -3,6 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlLane.h"
 #include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
@@ -12,6 +13,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace workbook {
@@ -154,6 +157,14 @@ QString DecodeEscapes(const QString& text) {
     return out;
 }
 
+// A string item's gathered text, at most 7 * kMaxCellText characters, as the cell keeps it.
+QString FinishStringItem(QString text) {
+    QString decoded = text.contains(QLatin1String("_x")) ? DecodeEscapes(text) : std::move(text);
+    if (decoded.size() > kMaxCellText)
+        decoded.truncate(kMaxCellText);
+    return decoded;
+}
+
 // The text of a shared or inline string: the plain <t>, or its rich-text runs joined, without
 // the phonetic runs that only guide reading. The text is bounded as it is gathered.
 template <typename Xml> QString ReadStringItem(Xml& xml) {
@@ -182,10 +193,7 @@ template <typename Xml> QString ReadStringItem(Xml& xml) {
             break;
         }
     }
-    QString decoded = text.contains(QLatin1String("_x")) ? DecodeEscapes(text) : std::move(text);
-    if (decoded.size() > kMaxCellText)
-        decoded.truncate(kMaxCellText);
-    return decoded;
+    return FinishStringItem(std::move(text));
 }
 
 // The shared strings some cell uses, by index; the others are read past without being kept.
@@ -267,15 +275,22 @@ std::vector<bool> ReadDateStyles(const ZipArchive& zip, const QString& part) {
 }
 
 // "AB12" as column 28 and row 12. Letters beyond three or digits beyond seven are past any sheet.
-bool ParseCellRef(QStringView ref, qint64& row, qint64& column) {
+inline char16_t Code(QChar c) {
+    return c.unicode();
+}
+inline char16_t Code(char c) {
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+template <typename View> bool ParseCellRef(View ref, qint64& row, qint64& column) {
     qsizetype i = 0;
     qint64 c = 0;
-    while (i < ref.size() && i < 4 && ref[i] >= u'A' && ref[i] <= u'Z')
-        c = c * 26 + (ref[i++].unicode() - u'A' + 1);
+    while (i < ref.size() && i < 4 && Code(ref[i]) >= u'A' && Code(ref[i]) <= u'Z')
+        c = c * 26 + (Code(ref[i++]) - u'A' + 1);
     const qsizetype digitsFrom = i;
     qint64 r = 0;
-    while (i < ref.size() && i - digitsFrom < 8 && ref[i] >= u'0' && ref[i] <= u'9')
-        r = r * 10 + (ref[i++].unicode() - u'0');
+    while (i < ref.size() && i - digitsFrom < 8 && Code(ref[i]) >= u'0' && Code(ref[i]) <= u'9')
+        r = r * 10 + (Code(ref[i++]) - u'0');
     if (i != ref.size() || digitsFrom == 0 || i == digitsFrom)
         return false;
     row = r;
@@ -307,11 +322,14 @@ struct SheetContext {
     // characters (marks, most averages) are the key packed into a number, hashed far faster than a
     // string; longer ones are turned into text each time.
     QHash<quint64, QString> numberTexts;
+    QString longText;
 
-    QString numberText(QStringView raw, bool isDate) {
-        const auto text = [&] {
+    // The text stays valid until the next call: the caller copies it into its cell.
+    const QString& numberText(QStringView raw, bool isDate) {
+        const auto text = [&]() -> const QString& {
             const double value = ParseXmlDouble(raw);
-            return isDate ? SerialDateText(value, date1904) : NumberText(value);
+            longText = isDate ? SerialDateText(value, date1904) : NumberText(value);
+            return longText;
         };
         if (raw.size() > 7)
             return text();
@@ -333,29 +351,121 @@ struct SheetContext {
     }
 };
 
+// A cell's t attribute.
+enum class CellType { Number, Shared, Str, Inline, Error, Bool, Date, Other };
+
+template <typename View> CellType CellTypeOf(View t) {
+    const auto is = [&](const char* name, qsizetype size) {
+        if (t.size() != size)
+            return false;
+        for (qsizetype i = 0; i < size; ++i)
+            if (Code(t[i]) != char16_t(name[i]))
+                return false;
+        return true;
+    };
+    if (t.isEmpty() || is("n", 1))
+        return CellType::Number;
+    if (is("s", 1))
+        return CellType::Shared;
+    if (is("str", 3))
+        return CellType::Str;
+    if (is("inlineStr", 9))
+        return CellType::Inline;
+    if (is("e", 1))
+        return CellType::Error;
+    if (is("b", 1))
+        return CellType::Bool;
+    if (is("d", 1))
+        return CellType::Date;
+    return CellType::Other;
+}
+
+// What a cell's element held, gathered by the scanner, the parser or the cells' lane alike.
+struct CellFacts {
+    CellType type = CellType::Number;
+    qint64 style = 0;
+    bool hasValue = false;
+    bool hasFormula = false;
+    bool hasInline = false;
+    QStringView raw;
+    QString inlineText;
+};
+
+void StoreCell(const CellFacts& cell, SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
+    const QStringView raw = cell.raw;
+    if (cell.type == CellType::Inline) {
+        if (cell.hasInline || cell.hasValue)
+            sheet.setValue(row, column, cell.hasInline ? cell.inlineText : raw.toString());
+        else if (cell.style != 0)
+            sheet.touch(row, column);
+        return;
+    }
+    if (!cell.hasValue || (raw.isEmpty() && cell.type != CellType::Str)) {
+        if (cell.hasFormula)
+            sheet.setFormulaWithoutValue(row, column);
+        else if (cell.style != 0)
+            sheet.touch(row, column);
+        return;
+    }
+    switch (cell.type) {
+    case CellType::Shared: {
+        const qint64 index = ParseNonNegative(raw, -1);
+        if (index < 0)
+            FailCorrupt();
+        sheet.setSharedString(row, column, index);
+        break;
+    }
+    case CellType::Str:
+        sheet.setValue(row, column, raw.toString());
+        break;
+    case CellType::Error:
+        sheet.setError(row, column, raw.trimmed().toString());
+        break;
+    case CellType::Bool: {
+        const QStringView t = raw.trimmed();
+        if (t == u"1" || t == u"true")
+            sheet.setValue(row, column, BoolText(true));
+        else if (t == u"0" || t == u"false")
+            sheet.setValue(row, column, BoolText(false));
+        else
+            FailCorrupt();
+        break;
+    }
+    case CellType::Date:
+        sheet.setValue(row, column, IsoDateText(raw.trimmed()));
+        break;
+    case CellType::Number: {
+        const bool isDate = static_cast<quint64>(cell.style) < ctx.dateStyles.size() &&
+                            ctx.dateStyles[static_cast<size_t>(cell.style)];
+        sheet.setValue(row, column, ctx.numberText(raw, isDate));
+        break;
+    }
+    case CellType::Inline:
+    case CellType::Other:
+        FailCorrupt();
+    }
+}
+
 template <typename Xml, typename Attributes>
 void ReadCell(Xml& xml, const Attributes& attrs, SheetContext& ctx, qint64 row, qint64 column,
               SheetBuilder& sheet) {
-    const QStringView type = attrs.value(QLatin1StringView("t"));
-    const qint64 style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
-    bool hasValue = false;
-    bool hasFormula = false;
+    CellFacts cell;
+    cell.type = CellTypeOf(attrs.value(QLatin1StringView("t")));
+    cell.style = ParseNonNegative(attrs.value(QLatin1StringView("s")), 0);
     QString raw;
-    QString inlineText;
-    bool hasInline = false;
     const int inside = xml.depth();
     while (xml.depth() >= inside && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"v") {
                 raw = xml.readElementText(kMaxCellText);
-                hasValue = true;
+                cell.hasValue = true;
             } else if (xml.name() == u"f") {
-                hasFormula = true;
+                cell.hasFormula = true;
                 xml.skipCurrentElement();
             } else if (xml.name() == u"is") {
-                inlineText = ReadStringItem(xml);
-                hasInline = true;
+                cell.inlineText = ReadStringItem(xml);
+                cell.hasInline = true;
             } else {
                 xml.skipCurrentElement();
             }
@@ -365,47 +475,156 @@ void ReadCell(Xml& xml, const Attributes& attrs, SheetContext& ctx, qint64 row, 
         }
     }
     CheckXml(xml);
+    cell.raw = raw;
+    StoreCell(cell, ctx, row, column, sheet);
+}
 
-    if (type == u"inlineStr") {
-        if (hasInline || hasValue)
-            sheet.setValue(row, column, hasInline ? inlineText : raw);
-        else if (style != 0)
-            sheet.touch(row, column);
-        return;
-    }
-    if (!hasValue || (raw.isEmpty() && type != u"str")) {
-        if (hasFormula)
-            sheet.setFormulaWithoutValue(row, column);
-        else if (style != 0)
-            sheet.touch(row, column);
-        return;
-    }
-    if (type == u"s") {
-        const qint64 index = ParseNonNegative(raw, -1);
-        if (index < 0)
-            FailCorrupt();
-        sheet.setSharedString(row, column, index);
-    } else if (type == u"str") {
-        sheet.setValue(row, column, raw);
-    } else if (type == u"e") {
-        sheet.setError(row, column, raw.trimmed());
-    } else if (type == u"b") {
-        const QString t = raw.trimmed();
-        if (t == QLatin1String("1") || t == QLatin1String("true"))
-            sheet.setValue(row, column, BoolText(true));
-        else if (t == QLatin1String("0") || t == QLatin1String("false"))
-            sheet.setValue(row, column, BoolText(false));
-        else
-            FailCorrupt();
-    } else if (type == u"d") {
-        sheet.setValue(row, column, IsoDateText(QStringView(raw).trimmed()));
-    } else if (type.isEmpty() || type == u"n") {
-        const bool isDate =
-            static_cast<quint64>(style) < ctx.dateStyles.size() && ctx.dateStyles[static_cast<size_t>(style)];
-        sheet.setValue(row, column, ctx.numberText(raw, isDate));
+// A cell's place: its reference, or the one after the previous cell of the row.
+template <typename View> void CellPlace(View ref, qint64& row, qint64& column) {
+    if (ref.isEmpty()) {
+        ++column;
     } else {
-        FailCorrupt();
+        qint64 refRow = 0;
+        if (!ParseCellRef(ref, refRow, column) || column < 1 || refRow < 1)
+            FailCorrupt();
+        row = refRow;
     }
+    if (row < 1)
+        FailCorrupt();
+}
+
+// ASCII bytes seen as the characters they are, without a string made for them: the few bytes of
+// a cell's reference, type and value.
+class AsciiView {
+public:
+    explicit AsciiView(QByteArrayView bytes) {
+        if (bytes.size() > qsizetype(std::size(chars_)))
+            return;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c > 127)
+                return;
+            chars_[i] = char16_t(c);
+        }
+        view_ = QStringView(chars_, bytes.size());
+        ok_ = true;
+    }
+    bool ok() const { return ok_; }
+    QStringView view() const { return view_; }
+
+private:
+    char16_t chars_[40];
+    QStringView view_{u""};
+    bool ok_ = false;
+};
+
+// The cells' lane: a <c> element as sheets are written, with its value, formula or plain inline
+// string, read in place without the scanner's tokens. Whatever else a cell holds is the scanner's
+// to read: false, with nothing read or stored.
+bool ReadCellInLane(XmlScanner& xml, SheetContext& ctx, qint64& row, qint64& column, SheetBuilder& sheet) {
+    const QByteArrayView rest = xml.rest();
+    if (rest.isEmpty() || xml.depth() + 3 > kMaxXmlDepth)
+        return false;
+    LaneCursor in(rest);
+    LaneCursor::Attributes attrs;
+    bool empty = false;
+    if (!in.blanks() || !in.startTag("c") || !in.attributes(attrs, empty))
+        return false;
+    QByteArrayView ref, type, style;
+    for (const LaneCursor::Attribute& a : attrs) {
+        if (a.name.size() != 1)
+            continue;
+        if (a.name[0] == 'r')
+            ref = a.value;
+        else if (a.name[0] == 't')
+            type = a.value;
+        else if (a.name[0] == 's')
+            style = a.value;
+    }
+    const AsciiView styleChars(style), refChars(ref);
+    if (!styleChars.ok() || !refChars.ok())
+        return false;
+    qint64 cellRow = row, cellColumn = column;
+    CellPlace(refChars.view(), cellRow, cellColumn);
+
+    CellFacts cell;
+    cell.type = CellTypeOf(type);
+    cell.style = ParseNonNegative(styleChars.view(), 0);
+    QByteArrayView raw;
+    bool plain = true;
+    int elements = 1;
+    while (!empty) {
+        QByteArrayView between;
+        bool plainBetween = false;
+        if (!in.text(between, plainBetween) || !plainBetween)
+            return false;
+        if (in.endTag("c"))
+            break;
+        LaneCursor::Attributes inner;
+        bool innerEmpty = false;
+        if (in.startTag("v")) {
+            if (!in.attributes(inner, innerEmpty) || !inner.isEmpty())
+                return false;
+            raw = {};
+            plain = true;
+            if (!innerEmpty && (!in.text(raw, plain) || !in.endTag("v")))
+                return false;
+            cell.hasValue = true;
+        } else if (in.startTag("f")) {
+            QByteArrayView formula;
+            bool plainFormula = false;
+            if (!in.attributes(inner, innerEmpty) ||
+                (!innerEmpty && (!in.text(formula, plainFormula) || !plainFormula || !in.endTag("f"))))
+                return false;
+            cell.hasFormula = true;
+        } else if (in.startTag("is")) {
+            // A plain string: one <t>, blanks around it.
+            QByteArrayView text;
+            bool plainText = true;
+            if (!in.attributes(inner, innerEmpty) || !inner.isEmpty() || innerEmpty || !in.blanks() ||
+                !in.startTag("t") || !in.attributes(inner, innerEmpty))
+                return false;
+            for (const LaneCursor::Attribute& a : inner)
+                if (a.name != "xml:space")
+                    return false;
+            if (!innerEmpty && (!in.text(text, plainText) || !in.endTag("t")))
+                return false;
+            if (!in.blanks() || !in.endTag("is"))
+                return false;
+            QString item;
+            if (plainText)
+                item = QString::fromUtf8(text);
+            else
+                xml.appendText(item, text);
+            if (item.size() > 7 * kMaxCellText)
+                item.truncate(7 * kMaxCellText);
+            cell.inlineText = FinishStringItem(std::move(item));
+            cell.hasInline = true;
+            elements += 1;
+        } else {
+            return false;
+        }
+        elements += 1;
+    }
+
+    QString decoded;
+    const AsciiView rawChars(plain ? raw : QByteArrayView());
+    if (plain && rawChars.ok()) {
+        cell.raw = rawChars.view();
+    } else {
+        if (plain)
+            decoded = QString::fromUtf8(raw);
+        else
+            xml.appendText(decoded, raw);
+        if (decoded.size() > kMaxCellText)
+            decoded.truncate(kMaxCellText);
+        cell.raw = decoded;
+    }
+    StoreCell(cell, ctx, cellRow, cellColumn, sheet);
+    row = cellRow;
+    column = cellColumn;
+    xml.passElements(in.consumed(), elements);
+    return true;
 }
 
 // The cells of <sheetData>, the first one past the wanted rows ending the read.
@@ -413,6 +632,9 @@ template <typename Xml> void ReadSheetData(Xml& xml, SheetContext& ctx, SheetBui
     qint64 row = 0;
     qint64 column = 0;
     while (!xml.atEnd()) {
+        if constexpr (std::is_same_v<Xml, XmlScanner>)
+            while (ReadCellInLane(xml, ctx, row, column, sheet)) {
+            }
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const auto name = xml.name();
@@ -426,17 +648,7 @@ template <typename Xml> void ReadSheetData(Xml& xml, SheetContext& ctx, SheetBui
             column = 0;
         } else if (name == u"c") {
             const auto attrs = xml.attributes();
-            const QStringView ref = attrs.value(QLatin1StringView("r"));
-            if (ref.isEmpty()) {
-                ++column;
-            } else {
-                qint64 refRow = 0;
-                if (!ParseCellRef(ref, refRow, column) || column < 1 || refRow < 1)
-                    FailCorrupt();
-                row = refRow;
-            }
-            if (row < 1)
-                FailCorrupt();
+            CellPlace(attrs.value(QLatin1StringView("r")), row, column);
             ReadCell(xml, attrs, ctx, row, column, sheet);
         } else if (name == u"sheetData") {
             continue;
@@ -487,7 +699,7 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     if (!bytes)
         FailCorrupt();
     const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
-    SheetContext ctx{dateStyles, info.date1904, {}};
+    SheetContext ctx{dateStyles, info.date1904, {}, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings = sheet.wantedSharedStrings();
     ReadSharedStrings(zip, info.sharedStringsPart, strings, sheet);

@@ -1,6 +1,7 @@
 #include "data/workbook/XmlScanner.h"
 
 #include "data/workbook/ReadFailure.h"
+#include "data/workbook/XmlLane.h"
 #include "data/workbook/XmlUtils.h"
 
 #include <algorithm>
@@ -14,26 +15,6 @@ namespace {
 
 [[noreturn]] void NotPlain() {
     throw NotPlainXml{};
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-constexpr bool IsNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// Looked up rather than worked out: every byte of every name goes through it.
-constexpr std::array<bool, 256> kNameChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = IsNameStart(char(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-    return table;
-}();
-
-bool IsNameChar(char c) {
-    return kNameChars[static_cast<unsigned char>(c)];
 }
 
 bool IsNamespaceDeclaration(QByteArrayView attribute) {

@@ -1,0 +1,117 @@
+#include "data/workbook/XmlLane.h"
+
+#include "data/workbook/XmlUtils.h"
+
+namespace workbook {
+
+bool LaneCursor::startTag(QByteArrayView name) {
+    const qsizetype after = i_ + 1 + name.size();
+    if (after >= bytes_.size() || bytes_[i_] != '<' || bytes_.sliced(i_ + 1, name.size()) != name)
+        return false;
+    const char next = bytes_[after];
+    if (next != '>' && next != '/' && !IsSpace(next))
+        return false;
+    i_ = after;
+    return true;
+}
+
+bool LaneCursor::attributes(Attributes& out, bool& empty) {
+    const qsizetype n = bytes_.size();
+    out.clear();
+    while (true) {
+        const qsizetype before = i_;
+        while (blank())
+            ++i_;
+        if (i_ >= n)
+            return false;
+        if (bytes_[i_] == '>') {
+            ++i_;
+            empty = false;
+            return true;
+        }
+        if (bytes_[i_] == '/') {
+            if (i_ + 1 >= n || bytes_[i_ + 1] != '>')
+                return false;
+            i_ += 2;
+            empty = true;
+            return true;
+        }
+        if (i_ == before || out.size() == 8 || !IsNameStart(bytes_[i_]))
+            return false;
+        const qsizetype from = i_;
+        qsizetype colon = -1;
+        for (; i_ < n && IsNameChar(bytes_[i_]); ++i_) {
+            if (bytes_[i_] == ':') {
+                if (colon >= 0)
+                    return false;
+                colon = i_;
+            }
+        }
+        const QByteArrayView name = bytes_.sliced(from, i_ - from);
+        // Only the one prefix that needs no declaration; the name "xmlns" declares one.
+        if (name.size() > 64 || name == "xmlns" ||
+            (colon >= 0 &&
+             (name.first(colon - from) != "xml" || colon + 1 >= i_ || !IsNameStart(bytes_[colon + 1]))))
+            return false;
+        while (blank())
+            ++i_;
+        if (i_ >= n || bytes_[i_] != '=')
+            return false;
+        ++i_;
+        while (blank())
+            ++i_;
+        if (i_ >= n || (bytes_[i_] != '"' && bytes_[i_] != '\''))
+            return false;
+        const qsizetype close = FindByte(bytes_, bytes_[i_], i_ + 1);
+        if (close < 0)
+            return false;
+        const QByteArrayView value = bytes_.sliced(i_ + 1, close - i_ - 1);
+        for (const char c : value)
+            if (c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r')
+                return false;
+        for (const Attribute& a : out)
+            if (a.name == name)
+                return false;
+        out.append({name, value});
+        i_ = close + 1;
+    }
+}
+
+bool LaneCursor::endTag(QByteArrayView name) {
+    const qsizetype n = bytes_.size();
+    if (i_ + 2 + name.size() > n || bytes_[i_] != '<' || bytes_[i_ + 1] != '/' ||
+        bytes_.sliced(i_ + 2, name.size()) != name)
+        return false;
+    qsizetype at = i_ + 2 + name.size();
+    while (at < n && IsSpace(bytes_[at]))
+        ++at;
+    if (at >= n || bytes_[at] != '>')
+        return false;
+    i_ = at + 1;
+    return true;
+}
+
+bool LaneCursor::text(QByteArrayView& raw, bool& plain) {
+    const qsizetype close = FindByte(bytes_, '<', i_);
+    if (close < 0)
+        return false;
+    raw = bytes_.sliced(i_, close - i_);
+    plain = true;
+    bool bracket = false;
+    for (const char c : raw) {
+        plain = plain && c != '&' && c != '\r';
+        bracket = bracket || c == ']';
+    }
+    if (bracket && raw.contains("]]>"))
+        return false;
+    i_ = close;
+    return true;
+}
+
+bool LaneCursor::blanks() {
+    while (blank())
+        ++i_;
+    return i_ < bytes_.size() && bytes_[i_] == '<';
+}
+
+} // namespace workbook

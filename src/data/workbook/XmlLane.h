@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QVarLengthArray>
+
+#include <array>
+
+namespace workbook {
+
+inline bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+constexpr bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Looked up rather than worked out: every byte of every name goes through it.
+inline constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = IsNameStart(char(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    return table;
+}();
+
+inline bool IsNameChar(char c) {
+    return kNameChars[static_cast<unsigned char>(c)];
+}
+
+// Reads the plain markup of a scanner's lane (XmlScanner::rest()) in place, making the checks the
+// scanner makes on the same bytes. Every call that meets anything else returns false: the lane
+// then gives the element back to the scanner, which reads it as it always does. The part's UTF-8
+// was checked when the scanner took it.
+class LaneCursor {
+public:
+    struct Attribute {
+        QByteArrayView name;
+        QByteArrayView value;
+    };
+    using Attributes = QVarLengthArray<Attribute, 8>;
+
+    explicit LaneCursor(QByteArrayView bytes) : bytes_(bytes) {}
+
+    qsizetype consumed() const { return i_; }
+    bool startsWith(QByteArrayView s) const { return bytes_.sliced(i_).startsWith(s); }
+
+    // "<name" and then a blank, '>' or '/'.
+    bool startTag(QByteArrayView name);
+    // The rest of a start tag: at most eight attributes without a prefix (xml: aside), of plain
+    // values (no reference, no blank but the space), each name once; `empty` for "/>".
+    bool attributes(Attributes& out, bool& empty);
+    // "</name", blanks, '>'.
+    bool endTag(QByteArrayView name);
+    // Character data up to the next tag, never "]]>"; `plain` when it holds no reference and no
+    // carriage return, so its bytes are its text.
+    bool text(QByteArrayView& raw, bool& plain);
+    // Character data that is only blanks, or none.
+    bool blanks();
+
+private:
+    bool blank() const { return i_ < bytes_.size() && IsSpace(bytes_[i_]); }
+    QByteArrayView bytes_;
+    qsizetype i_ = 0;
+};
+
+} // namespace workbook
