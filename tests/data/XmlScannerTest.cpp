@@ -1,6 +1,7 @@
 #include "data/workbook/XmlScanner.h"
 #include "data/GradeSheetImport.h"
 #include "data/WorkbookReader.h"
+#include "data/workbook/ReadFailure.h"
 #include "data/workbook/XmlUtils.h"
 
 #include <QDir>
@@ -265,7 +266,7 @@ TEST(XmlScanner, ReadsEveryWorkbookAsTheParserDoes) {
 // Cells as sheets write them, and each way a cell may step off the plain markup the cells' lane
 // reads in place: the lane's cells and those it leaves to the scanner read as the parser reads them.
 TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
-    const char* rows[] = {
+    std::vector<QByteArray> rows = {
         R"(<row r="1"><c r="A1"><v>12</v></c><c r="B1" t="n"><v>0.5</v></c><c r="C1" s="1"><v>45443</v></c></row>)",
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Іваненко Ольга</t></is></c><c r="B1" t="inlineStr"><is><t xml:space="preserve"> a_x0009_b </t></is></c></row>)",
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&#1055;&amp;&lt;x&gt;</t></is></c><c t="inlineStr"><is><t/></is></c><c t="inlineStr"><v>raw</v></c></row>)",
@@ -292,13 +293,23 @@ TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a</t><t>b</t></is></c><c r="B1" t="inlineStr"><is><t>a</t></is><is><t>b</t></is></c></row>)",
         R"(<row r="1"><c r="A1"><v>1</v><f>x</f><is><t>t</t></is></c><c r="XFE1"><v>1</v></c></row>)",
     };
+    // Too many attributes in one element refuse the sheet before anything else does, wherever the
+    // read ends: after the last row wanted, at a bad reference, at markup only the parser reads.
+    QByteArray crowded = "<row r=\"5\"><c r=\"A5\"";
+    for (int i = 0; i <= kMaxAttributes; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    crowded += "/></row>";
+    for (const char* before :
+         {R"(<row r="1"><c r="A1"><v>1</v></c></row>)", R"(<row r="1"><c r="A0"><v>1</v></c></row>)",
+          R"(<row r="1"><c r="A1"><v>&bogus;</v></c></row>)"})
+        rows.push_back(before + crowded);
     const QByteArray styles =
         R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs><xf numFmtId="0"/><xf numFmtId="14"/></cellXfs></styleSheet>)";
     const QByteArray strings =
         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Математика</t></si></sst>)";
     QTemporaryDir dir;
     int n = 0;
-    for (const char* row : rows) {
+    for (const QByteArray& row : rows) {
         const QByteArray sheet =
             QByteArray(
                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)") +
@@ -312,7 +323,7 @@ TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheet.xml"/><Relationship Id="t" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="u" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)",
              "xl/sheet.xml", sheet, "xl/styles.xml", styles, "xl/strings.xml", strings},
             dir.filePath(QStringLiteral("cells%1.xlsx").arg(n++)));
-        SCOPED_TRACE(row);
+        SCOPED_TRACE(row.left(200).toStdString());
         ExpectReadAsByTheParser(file);
         ExpectReadAsByTheParser(file, 2);
     }

@@ -289,8 +289,11 @@ bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& she
         try {
             XmlScanner xml(content);
             SheetBuilder scanned(sheet.lastRow());
-            const bool found = ReadTableFrom(xml, name, scanned);
-            xml.finishPart();
+            bool found = false;
+            ScanPart(xml, [&] {
+                found = ReadTableFrom(xml, name, scanned);
+                xml.finishPart();
+            });
             if (found)
                 sheet = std::move(scanned);
             return found;

@@ -231,7 +231,7 @@ void ReadSharedStrings(const ZipArchive& zip, const QString& part, QHash<qint64,
         if (ParserOnlyScope::active())
             throw NotPlainXml{};
         XmlScanner xml(*bytes);
-        ReadStringTable(xml, wanted, sheet);
+        ScanPart(xml, [&] { ReadStringTable(xml, wanted, sheet); });
         return;
     } catch (const NotPlainXml&) {
         sheet.resetKeptText(kept);
@@ -675,7 +675,7 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             throw NotPlainXml{};
         XmlScanner xml(bytes);
         SheetBuilder scanned(sheet.lastRow());
-        ReadWorksheetCells(xml, ctx, scanned);
+        ScanPart(xml, [&] { ReadWorksheetCells(xml, ctx, scanned); });
         sheet = std::move(scanned);
         return;
     } catch (const NotPlainXml&) {

@@ -125,12 +125,16 @@ QStringView ScannedAttributes::value(QLatin1StringView namespaceUri, QLatin1Stri
 }
 
 XmlScanner::XmlScanner(QByteArrayView bytes) : bytes_(bytes), n_(bytes.size()) {
-    // The same bound, met at the same point, as the parser's reads meet it.
-    CheckAttributeCounts(bytes_);
     if (bytes_.startsWith("\xEF\xBB\xBF"))
         pos_ = 3;
-    if (!IsXmlUtf8(bytes_.sliced(pos_)))
+    if (!IsXmlUtf8(bytes_.sliced(pos_))) {
+        CheckAttributeCounts(bytes_);
         NotPlain();
+    }
+}
+
+void XmlScanner::checkUnread() const {
+    CheckAttributeCounts(bytes_.sliced(tokenStart_));
 }
 
 XmlScanner::TokenType XmlScanner::readNext() {
@@ -180,6 +184,7 @@ QByteArrayView XmlScanner::rest() const {
 
 void XmlScanner::passElements(qsizetype length, int elements) {
     pos_ += length;
+    tokenStart_ = pos_;
     token_ = TokenType::NoToken;
     untilStopCheck_ -= elements;
     if (untilStopCheck_ < 0) {
@@ -221,6 +226,7 @@ XmlScanner::TokenType XmlScanner::scan() {
         return TokenType::StartDocument;
     }
     while (true) {
+        tokenStart_ = pos_;
         if (pos_ >= n_) {
             if (!rootSeen_ || !open_.empty())
                 NotPlain();

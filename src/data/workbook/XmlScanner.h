@@ -63,6 +63,11 @@ public:
     // stops; anything short of a whole part throws NotPlainXml for the parser to decide. The
     // bounds of the reads do not apply to what no reader takes.
     void finishPart();
+    // The bound on attributes for what the scanner has not read. The scanner counts the attributes
+    // of each element it reads; a read that ends anywhere else than at the part's end, by an error
+    // or by choice, calls this (ScanPart does), so that the scanner refuses for too many attributes
+    // every part the parser refuses so, and before any other refusal, as the parser does.
+    void checkUnread() const;
 
     bool atEnd() const { return atEnd_; }
     bool hasError() const { return false; } // errors are thrown
@@ -129,6 +134,7 @@ private:
     QByteArrayView bytes_;
     qsizetype n_ = 0;
     qsizetype pos_ = 0;
+    qsizetype tokenStart_ = 0; // where the token being read began: what is past it is unread
     TokenType token_ = TokenType::NoToken;
     bool atEnd_ = false;
     bool started_ = false;
@@ -149,6 +155,18 @@ private:
     QByteArrayView namespaceUri_;
     QString text_;
 };
+
+// A read of a part through the scanner, ended however it ends: the bound on attributes then
+// applied to all the scanner did not read.
+template <typename Read> void ScanPart(XmlScanner& xml, Read&& read) {
+    try {
+        read();
+    } catch (...) {
+        xml.checkUnread();
+        throw;
+    }
+    xml.checkUnread();
+}
 
 // The scanner throws at what it does not follow; nothing is left to check after it.
 inline void CheckXml(const XmlScanner&) {}
