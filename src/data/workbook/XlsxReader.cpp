@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <iterator>
 #include <type_traits>
 #include <vector>
@@ -319,35 +320,39 @@ struct SheetContext {
     bool date1904;
     // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
     // share one string instead of each cell holding its own. The raw values of up to seven ASCII
-    // characters (marks, most averages) are the key packed into a number, hashed far faster than a
-    // string; longer ones are turned into text each time.
-    QHash<quint64, QString> numberTexts;
+    // characters (marks, most averages) are the key packed into a number, which picks a slot of a
+    // small table, looked up far faster than a hash of strings; longer ones are turned into text
+    // each time.
+    struct Recent {
+        quint64 key = 0; // never a value's: its length is in it
+        QString text;
+    };
+    std::array<Recent, 512> recent{};
     QString longText;
 
     // The text stays valid until the next call: the caller copies it into its cell.
     const QString& numberText(QStringView raw, bool isDate) {
-        const auto text = [&]() -> const QString& {
+        const auto text = [&] {
             const double value = ParseXmlDouble(raw);
-            longText = isDate ? SerialDateText(value, date1904) : NumberText(value);
+            return isDate ? SerialDateText(value, date1904) : NumberText(value);
+        };
+        const auto uncached = [&]() -> const QString& {
+            longText = text();
             return longText;
         };
         if (raw.size() > 7)
-            return text();
+            return uncached();
         quint64 key = 0;
         for (const QChar c : raw) {
             if (c.unicode() == 0 || c.unicode() > 127)
-                return text();
+                return uncached();
             key = (key << 8) | c.unicode();
         }
         key = (key << 8) | quint64(raw.size() << 1) | (isDate ? 1 : 0);
-        auto known = numberTexts.constFind(key);
-        if (known == numberTexts.constEnd()) {
-            const QString made = text();
-            if (numberTexts.size() >= 4096)
-                numberTexts.clear();
-            known = numberTexts.insert(key, made);
-        }
-        return *known;
+        Recent& slot = recent[(key * 0x9E3779B97F4A7C15ull) >> 55];
+        if (slot.key != key)
+            slot = {key, text()};
+        return slot.text;
     }
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QVarLengthArray>
 
 #include <array>
 
@@ -37,7 +36,21 @@ public:
         QByteArrayView name;
         QByteArrayView value;
     };
-    using Attributes = QVarLengthArray<Attribute, 8>;
+    // A start tag's attributes: a lane follows tags of a few.
+    class Attributes {
+    public:
+        static constexpr qsizetype kMax = 8;
+        const Attribute* begin() const { return items_.data(); }
+        const Attribute* end() const { return items_.data() + size_; }
+        qsizetype size() const { return size_; }
+        bool isEmpty() const { return size_ == 0; }
+        void clear() { size_ = 0; }
+        void append(const Attribute& a) { items_[size_t(size_++)] = a; }
+
+    private:
+        std::array<Attribute, kMax> items_;
+        qsizetype size_ = 0;
+    };
 
     explicit LaneCursor(QByteArrayView bytes) : bytes_(bytes) {}
 
