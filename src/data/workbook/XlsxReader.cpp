@@ -3,7 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
-#include "data/workbook/XmlLane.h"
+#include "data/workbook/LaneCursor.h"
 #include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"

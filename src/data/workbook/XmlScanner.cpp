@@ -1,7 +1,7 @@
 #include "data/workbook/XmlScanner.h"
 
 #include "data/workbook/ReadFailure.h"
-#include "data/workbook/XmlLane.h"
+#include "data/workbook/LaneCursor.h"
 #include "data/workbook/XmlUtils.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "data/workbook/XmlLane.h"
+#include "data/workbook/LaneCursor.h"
 
 #include "data/workbook/XmlUtils.h"
 
