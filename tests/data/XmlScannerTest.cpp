@@ -126,6 +126,7 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
         "<a b=1/>",
         "<a b=\"<\"/>",
         "<a>&unknown;</a>",
+        "<a><b c=\"&unknown;\"/></a>",
         "<a>&#0;</a>",
         "<a>&#xD800;</a>",
         "<a>]]></a>",
