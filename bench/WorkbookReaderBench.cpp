@@ -24,6 +24,14 @@
 // kept, UTF-8 checked eight bytes at a time and character references appended in place (two runs):
 //   xlsx, 2,000 rows   43.4 ms -> 33.3, 33.0 ms   (floor 5.7 ms: 7.6x -> 5.8x)
 //   ods, 2,000 rows    85.2 ms -> 73.8, 73.3 ms   (floor 5.9 to 6.5 ms: 15x -> 12x)
+// Then with the .ods cells read in a lane of their own, number and date texts made once for equal
+// raw values, and the attribute count check looking once at each byte of names and blanks (two
+// runs, the before and the after in turn; the second before was slowed by other work):
+//   ods, 2,000 rows    66.1, 94.9 ms -> 51.0, 51.4 ms   (floor 5.8 to 6.1 ms: 11x -> 8.5x)
+//   ods, 36 rows       1.39, 1.32 ms -> 1.07, 1.10 ms
+//   ods import, 2,000  51.4, 49.8 ms -> 45.7, 47.8 ms   (ImportBench)
+// What is left before any cell: unpacking (6 ms), the attribute count check (7 ms) and the UTF-8
+// check (1.5 ms); the lane's own reading of each tag's names and attributes is most of the rest.
 
 namespace {
 

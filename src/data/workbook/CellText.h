@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -29,5 +30,51 @@ inline QString BoolText(bool value) {
 // 45–47 and 50–58, or a format code with d, m, y, h or s outside quotes, escapes and brackets.
 bool IsDateFormatId(qint64 id);
 bool IsDateFormatCode(QStringView code);
+
+// Recent cell texts by the raw value they were made from and what the value was read as: marks
+// and dates repeat, and equal texts then share one string instead of each cell holding its own,
+// made once. Raw values of up to seven ASCII characters (marks, most averages) are the key packed
+// into a number, hashed far faster than a string; longer ones up to a date and time's length are
+// kept by their text, and longer still are made each time.
+class RecentTexts {
+public:
+    template <typename Make> QString text(QStringView raw, bool variant, Make&& make) {
+        if (raw.size() > 7)
+            return longText(raw, variant, make);
+        quint64 key = 0;
+        for (const QChar c : raw) {
+            if (c.unicode() == 0 || c.unicode() > 127)
+                return make();
+            key = (key << 8) | c.unicode();
+        }
+        key = (key << 8) | quint64(raw.size() << 1) | (variant ? 1 : 0);
+        return recall(texts_, key, make);
+    }
+
+private:
+    template <typename Make> QString longText(QStringView raw, bool variant, Make& make) {
+        if (raw.size() > 32)
+            return make();
+        QString key;
+        key.reserve(raw.size() + 1);
+        key.append(raw).append(QLatin1Char(variant ? '1' : '0'));
+        return recall(longTexts_, key, make);
+    }
+
+    template <typename Key, typename Make>
+    static QString recall(QHash<Key, QString>& texts, const Key& key, Make& make) {
+        auto known = texts.constFind(key);
+        if (known == texts.constEnd()) {
+            const QString made = make();
+            if (texts.size() >= 4096)
+                texts.clear();
+            known = texts.insert(key, made);
+        }
+        return *known;
+    }
+
+    QHash<quint64, QString> texts_;
+    QHash<QString, QString> longTexts_;
+};
 
 } // namespace workbook
