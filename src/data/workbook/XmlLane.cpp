@@ -74,7 +74,7 @@ void XmlLane::pass() {
 XmlLane::TokenType XmlLane::readNext() {
     if (pendingEnd_) {
         pendingEnd_ = false;
-        namespaceUri_ = resolve(open_.back(), false, &name_);
+        unresolved_ = open_.back();
         open_.pop_back();
         return TokenType::EndElement;
     }
@@ -175,6 +175,7 @@ XmlLane::TokenType XmlLane::startTag() {
     if (depth() + 1 >= kMaxXmlDepth || ++elements_ > kMaxLaneElements)
         GiveUp();
     pos_ = i;
+    unresolved_ = {};
     namespaceUri_ = resolve(qname, false, &name_);
     for (qsizetype k = 0; k < raw_.size(); ++k) {
         Raw& a = raw_[k];
@@ -204,7 +205,7 @@ XmlLane::TokenType XmlLane::endTag() {
     if (at(i) != '>')
         GiveUp(); // a longer name, or no end
     pos_ = i + 1;
-    namespaceUri_ = resolve(qname, false, &name_);
+    unresolved_ = qname;
     open_.pop_back();
     return TokenType::EndElement;
 }
@@ -235,7 +236,12 @@ QByteArrayView XmlLane::nameAt(qsizetype& i) const {
     return bytes_.sliced(from - data, p - from);
 }
 
-QByteArrayView XmlLane::resolve(QByteArrayView qualifiedName, bool isAttribute, QByteArrayView* local) {
+void XmlLane::settleName() const {
+    namespaceUri_ = resolve(unresolved_, false, &name_);
+    unresolved_ = {};
+}
+
+QByteArrayView XmlLane::resolve(QByteArrayView qualifiedName, bool isAttribute, QByteArrayView* local) const {
     const qsizetype colon = FindByte(qualifiedName, ':');
     if (colon < 0) {
         *local = qualifiedName;
@@ -246,7 +252,7 @@ QByteArrayView XmlLane::resolve(QByteArrayView qualifiedName, bool isAttribute, 
 }
 
 // The scanner's answer, remembered: a cell asks for the same few prefixes some ten times.
-QByteArrayView XmlLane::namespaceOf(QByteArrayView prefix) {
+QByteArrayView XmlLane::namespaceOf(QByteArrayView prefix) const {
     if (prefixesFor_ != xml_->scopeChanges()) {
         prefixesFor_ = xml_->scopeChanges();
         prefixes_.clear();

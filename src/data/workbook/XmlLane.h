@@ -76,8 +76,14 @@ public:
     void skipCurrentElement();
     bool atEnd() const { return false; } // the lane gives up rather than meet the part's end
     int depth() const { return base_ + int(open_.size()); }
-    QLatin1StringView name() const { return QLatin1StringView(name_); }
-    QLatin1StringView namespaceUri() const { return QLatin1StringView(namespaceUri_); }
+    QLatin1StringView name() const {
+        settle();
+        return QLatin1StringView(name_);
+    }
+    QLatin1StringView namespaceUri() const {
+        settle();
+        return QLatin1StringView(namespaceUri_);
+    }
     const Attributes& attributes();
     QStringView text() const;
 
@@ -99,18 +105,18 @@ private:
     QByteArrayView nameAt(qsizetype& i) const;
     void append(QString& out, QByteArrayView raw) const;
     char at(qsizetype i) const { return i < bytes_.size() ? bytes_[i] : '\0'; }
-    QByteArrayView resolve(QByteArrayView qualifiedName, bool isAttribute, QByteArrayView* local);
+    QByteArrayView resolve(QByteArrayView qualifiedName, bool isAttribute, QByteArrayView* local) const;
 
     struct Prefix {
         QByteArrayView prefix;
         QByteArrayView uri;
     };
-    QByteArrayView namespaceOf(QByteArrayView prefix);
+    QByteArrayView namespaceOf(QByteArrayView prefix) const;
 
     QVarLengthArray<QLatin1StringView, 8> known_;
     // The prefixes met while the scanner's scope stays the same, with their namespaces.
-    QVarLengthArray<Prefix, 8> prefixes_;
-    quint64 prefixesFor_ = ~quint64(0);
+    mutable QVarLengthArray<Prefix, 8> prefixes_;
+    mutable quint64 prefixesFor_ = ~quint64(0);
     XmlScanner* xml_ = nullptr;
     QByteArrayView bytes_;
     qsizetype pos_ = 0;
@@ -122,8 +128,15 @@ private:
     QVarLengthArray<Raw, 8> raw_;
     bool attributesDecoded_ = false;
     Attributes attributes_;
-    QByteArrayView name_;
-    QByteArrayView namespaceUri_;
+    // An end tag's name is resolved only when asked for: its start's was, and was checked then.
+    void settle() const {
+        if (!unresolved_.isEmpty())
+            settleName();
+    }
+    void settleName() const;
+    mutable QByteArrayView unresolved_;
+    mutable QByteArrayView name_;
+    mutable QByteArrayView namespaceUri_;
     // Character data is decoded only when asked for; references are checked as it is read.
     QByteArrayView rawText_;
     mutable bool textDecoded_ = false;
