@@ -40,9 +40,11 @@ inline bool SameName(QStringView a, QStringView b) {
 // reader's element code makes (readNext, depth, name, attributes, text, skipCurrentElement), so the
 // reader's own code reads the element either way. It checks what it reads as the scanner would and
 // takes only plain markup: elements, attributes and character data. At anything else (a comment,
-// CDATA, a namespace declaration, a tab or line end in an attribute value, an element nested too deep, far
-// too many elements) it throws Unsure, and the reader leaves the element to the scanner, having
-// kept nothing of what the lane read. Once the element's end is read, pass() moves the scanner on.
+// CDATA, a namespace declaration, a tab or line end in an attribute value, an element nested near
+// the depth bound, far too many elements or attributes) it throws Unsure, and the reader leaves
+// the element to the scanner, having kept nothing of what the lane read; at what the scanner
+// would surely not follow (a reference it cannot resolve, an undeclared prefix) it throws
+// NotPlainXml as the scanner would. Once the element's end is read, pass() moves the scanner on.
 class XmlLane {
 public:
     struct Unsure {};
@@ -69,7 +71,7 @@ public:
     // lane gives the reader's own view of it, which SameName tells equal at a look.
     explicit XmlLane(std::initializer_list<QLatin1StringView> namespaces);
 
-    // Starts a lane at the scanner's next token; false when no lane may run there (rest() empty).
+    // Starts a lane at the scanner's next token: false unless it is a start tag a lane may read.
     bool start(XmlScanner& xml);
 
     TokenType readNext();
