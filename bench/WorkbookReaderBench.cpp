@@ -24,6 +24,14 @@
 // kept, UTF-8 checked eight bytes at a time and character references appended in place (two runs):
 //   xlsx, 2,000 rows   43.4 ms -> 33.3, 33.0 ms   (floor 5.7 ms: 7.6x -> 5.8x)
 //   ods, 2,000 rows    85.2 ms -> 73.8, 73.3 ms   (floor 5.9 to 6.5 ms: 15x -> 12x)
+// Then with the .ods cells read in a lane of their own, number and date texts made once for equal
+// raw values, and the attribute count check looking once at each byte of names and blanks (two
+// runs, the before and the after in turn):
+//   ods, 2,000 rows    66.3, 67.2 ms -> 50.0, 49.8 ms   (floor 5.9 to 6.1 ms: 11x -> 8.3x)
+//   ods, 36 rows       1.30, 1.32 ms -> 1.04, 1.02 ms
+//   ods import, 2,000  50.3, 50.7 ms -> 45.6, 44.6 ms   (ImportBench)
+// What is paid before any cell: unpacking (6 ms), the attribute count check (7 ms) and the UTF-8
+// check (1.5 ms); the lane's reading of each tag's names and attributes is most of the rest.
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace workbook;
@@ -127,6 +128,7 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
         "<a b=1/>",
         "<a b=\"<\"/>",
         "<a>&unknown;</a>",
+        "<a><b c=\"&unknown;\"/></a>",
         "<a>&#0;</a>",
         "<a>&#xD800;</a>",
         "<a>]]></a>",
@@ -176,19 +178,17 @@ TEST(XmlScanner, LeavesToTheParserWhatItRefuses) {
 
 namespace {
 
-// A zip of the parts, given as names and contents one after the other.
-QString ZipOf(const QList<QByteArray>& pieces, const QString& path) {
+// A zip at `path` of the parts, each a name and its bytes.
+bool WriteZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& parts) {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr)
-        return {};
-    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2) {
-        zip_source_t* source =
-            zip_source_buffer(archive, pieces[i + 1].constData(), zip_uint64_t(pieces[i + 1].size()), 0);
-        zip_file_add(archive, pieces[i].constData(), source, ZIP_FL_OVERWRITE);
+        return false;
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE);
     }
-    zip_close(archive);
-    return path;
+    return zip_close(archive) == 0;
 }
 
 // A zip of the NUL-separated names and contents a fuzz seed holds.
@@ -196,12 +196,17 @@ QString ZipOfParts(const QString& seed, const QTemporaryDir& dir) {
     QFile in(seed);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    return ZipOf(in.readAll().split('\0'),
-                 dir.filePath(QFileInfo(seed).completeBaseName() + QStringLiteral(".zip")));
+    const QList<QByteArray> pieces = in.readAll().split('\0');
+    const QString path = dir.filePath(QFileInfo(seed).completeBaseName() + QStringLiteral(".zip"));
+    std::vector<std::pair<QByteArray, QByteArray>> parts;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
+        parts.emplace_back(pieces[i], pieces[i + 1]);
+    WriteZip(path, parts);
+    return path;
 }
 
-// The same sheet, or the same refusal, from the scanner and from the parser alone.
-void ExpectReadAsByTheParser(const QString& file, int lastRow = std::numeric_limits<int>::max()) {
+// The scanner and the parser alone read the same sheet from the file, or fail alike.
+void ExpectReadAsByTheParser(const QString& file, int lastRow) {
     QString scannedError, parsedError;
     const auto scanned = ReadActiveSheet(file, &scannedError, nullptr, nullptr, lastRow);
     std::optional<SheetGrid> parsed;
@@ -258,8 +263,10 @@ TEST(XmlScanner, ReadsEveryWorkbookAsTheParserDoes) {
         SCOPED_TRACE(file.toStdString());
         const bool gradeSheet =
             file.contains(QStringLiteral("/sheets/")) || file.contains(QStringLiteral("gradesheet"));
-        ExpectReadAsByTheParser(file,
-                                gradeSheet ? GradeSheetImport::LastRowRead : std::numeric_limits<int>::max());
+        for (const int lastRow :
+             {gradeSheet ? GradeSheetImport::LastRowRead : std::numeric_limits<int>::max()}) {
+            ExpectReadAsByTheParser(file, lastRow);
+        }
     }
 }
 
@@ -314,17 +321,137 @@ TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
             QByteArray(
                 R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)") +
             row + "</sheetData></worksheet>";
-        const QString file = ZipOf(
-            {"_rels/.rels",
-             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)",
-             "xl/workbook.xml",
-             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)",
-             "xl/_rels/workbook.xml.rels",
-             R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheet.xml"/><Relationship Id="t" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="u" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)",
-             "xl/sheet.xml", sheet, "xl/styles.xml", styles, "xl/strings.xml", strings},
-            dir.filePath(QStringLiteral("cells%1.xlsx").arg(n++)));
+        const QString file = dir.filePath(QStringLiteral("cells%1.xlsx").arg(n++));
+        ASSERT_TRUE(WriteZip(
+            file,
+            {{"_rels/.rels",
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+             {"xl/workbook.xml",
+              R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="a" sheetId="1" r:id="s"/></sheets></workbook>)"},
+             {"xl/_rels/workbook.xml.rels",
+              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="sheet.xml"/><Relationship Id="t" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/><Relationship Id="u" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)"},
+             {"xl/sheet.xml", sheet},
+             {"xl/styles.xml", styles},
+             {"xl/strings.xml", strings}}));
         SCOPED_TRACE(row.left(200).toStdString());
-        ExpectReadAsByTheParser(file);
+        ExpectReadAsByTheParser(file, std::numeric_limits<int>::max());
         ExpectReadAsByTheParser(file, 2);
+    }
+}
+
+// The cells of an .ods table the scanner's lane reads whole, and those it leaves to the scanner
+// (or, where the markup is bad, to the parser): each read as the parser alone reads it.
+TEST(XmlScanner, ReadsOdsCellsAsTheParserDoes) {
+    const QByteArray spans40000 = "<text:s text:c=\"40000\"/>";
+    QByteArray manyElements;
+    for (int i = 0; i < 300; ++i)
+        manyElements += "<text:s/>";
+    // The cell stands at depth 6, its paragraph at 7: spans nested to the deepest level allowed,
+    // and past it.
+    const auto spansTo = [](int depth) {
+        const int spans = depth - 7;
+        return "<table:table-cell><text:p>" + QByteArray("<text:span>").repeated(spans) + "deep" +
+               QByteArray("</text:span>").repeated(spans) + "</text:p></table:table-cell>";
+    };
+    QByteArray manyAttributes = "<table:table-cell";
+    for (int i = 0; i < 17; ++i)
+        manyAttributes += " a" + QByteArray::number(i) + "=\"1\"";
+    manyAttributes += "><text:p>many</text:p></table:table-cell>";
+    const QByteArray rows[] = {
+        // read in the lane
+        "<table:table-cell office:value-type=\"float\" office:value=\"2.5\" calcext:value-type=\"float\">"
+        "<text:p>2,5</text:p></table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" calcext:value-type=\"string\"><text:p>Ім&apos;я "
+        "&#x416;&#1046;&amp;&lt;&gt;&quot;</text:p></table:table-cell>",
+        "<table:table-cell><text:p>a<text:s text:c=\"3\"/>b<text:s/>c<text:tab/>d<text:line-break/>e</text:p>"
+        "<text:h>f<text:span text:style-name=\"T1\">g<text:a "
+        "xlink:href=\"x&amp;y\">h</text:a></text:span></text:h>"
+        "</table:table-cell>",
+        "<table:table-cell><office:annotation><text:p>note</text:p></office:annotation><text:p>x<text:note>"
+        "<text:p>n</text:p></text:note>y<text:ruby-text>r</text:ruby-text></text:p><draw:frame/></"
+        "table:table-cell>",
+        "<table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"boolean\" "
+        "office:boolean-value=\"true\"/><table:covered-table-cell table:number-columns-repeated=\"2\"/>"
+        "<table:table-cell table:style-name=\"ce1\"/><table:table-cell table:style-name=\"Default\"/>"
+        "<table:table-cell/><table:table-cell></table:table-cell>",
+        "<table:table-cell office:value-type=\"float\" calcext:value-type=\"error\" office:value=\"0\">"
+        "<text:p> #DIV/0! </text:p></table:table-cell><table:table-cell table:formula=\"of:=1/0\"/>",
+        "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-06-30T10:15:00\"/>"
+        "<table:table-cell office:value-type=\"time\" office:time-value=\"PT13H45M00S\"/>"
+        "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"/>"
+        "<table:table-cell office:value-type=\"currency\" office:value=\"1E-007\"/>"
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"kept &amp; "
+        "whole\"><text:p>shown"
+        "</text:p></table:table-cell>",
+        "\n  <table:table-cell  office:value-type = 'float'\toffice:value='7' >\n   <text:p >7</text:p >\n"
+        "  </table:table-cell >\n  <table:table-cell xml:id=\"c1\" foo=\"1\" xmlnsx=\"2\"><text:p>q</text:p>"
+        "</table:table-cell>\n",
+        "<table:table-cell>" + spans40000 + "<text:p>" + spans40000 + "</text:p></table:table-cell>",
+        "<table:table-cell><text:p>a</text:p\n></table:table-cell ><table:covered-table-cell><text:p>hidden"
+        "</text:p></table:covered-table-cell><table:table-cell><p>x</p><text:p>y<b>z</b></text:p>"
+        "</table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"a&#9;b&#10;c\"/>",
+        "<table:table-cell><text:p>a</text:p><foo:bar><text:p>b</text:p></foo:bar></table:table-cell>",
+        "<table:table-cell><text:p>a&#x1F600;</text:p><text:p>" + QByteArray(40000, 'z') +
+            "</text:p></table:table-cell>",
+        // left to the scanner
+        "<table:table-cell><text:p>x" + manyElements + "y</text:p></table:table-cell>",
+        manyAttributes,
+        "<table:table-cell><!-- c --><text:p>a</text:p></table:table-cell>",
+        "<table:table-cell><text:p><![CDATA[a<b]]></text:p></table:table-cell>",
+        "<table:table-cell><text:p>a<?pi x?>b</text:p></table:table-cell>",
+        "<table:table-cell xmlns:t2=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><t2:p>a</t2:p>"
+        "</table:table-cell>",
+        "<table:table-cell><text:p xmlns=\"urn:x\">a<b/></text:p></table:table-cell>",
+        "<table:table-cell office:value-type=\"string\" office:string-value=\"a\tb\nc\rd\"/>",
+        spansTo(kMaxXmlDepth),
+    };
+    // Refused, by the scanner and the parser alike.
+    const QByteArray refused[] = {
+        "<table:table-cell><!-- c --><text:p text:style-name=\"&bogus;\">a</text:p></table:table-cell>",
+        spansTo(kMaxXmlDepth + 1),
+        "<table:table-cell table:number-columns-repeated=\"0\"/>",
+        "<table:table-cell office:value-type=\"float\" office:value=\"abc\"/>",
+        "<table:table-cell office:value-type=\"float\" office:value=\"1\" office:value=\"2\"/>",
+        "<table:table-cell office:value-type=\"float\" office:value=\"1\" of2:value=\"2\"/>",
+        "<table:table-cell><undeclared:p>a</undeclared:p></table:table-cell>",
+        "<table:table-cell><text:p>&bogus;</text:p></table:table-cell>",
+        "<table:table-cell><text:p text:style-name=\"&bogus;\">a</text:p></table:table-cell>",
+        "<table:table-cell><text:p>a]]>b</text:p></table:table-cell>",
+        "<table:table-cell><text:p>a</text:h></table:table-cell>",
+        "<table:table-cell><text:p>a</text:pq></table:table-cell>",
+        "<table:table-cell><text:p a=\"<\">a</text:p></table:table-cell>",
+        "<table:table-cell><text:p:q>a</text:p:q></table:table-cell>",
+        "<table:table-cell><text:p>a</text:p>",
+        "<table:table-cell a=\"1\"b=\"2\"/>",
+    };
+    std::vector<std::pair<QByteArray, bool>> cases;
+    for (const QByteArray& row : rows)
+        cases.emplace_back(row, true);
+    for (const QByteArray& row : refused)
+        cases.emplace_back(row, false);
+    QTemporaryDir dir;
+    int n = 0;
+    for (const auto& [row, reads] : cases) {
+        const QByteArray content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+            "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+            "xmlns:of2=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" xmlns:foo=\"urn:foo\" "
+            "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><office:body><office:spreadsheet>"
+            "<table:table table:name=\"T\"><table:table-column table:number-columns-repeated=\"4\"/>"
+            "<table:table-row><table:table-cell><text:p>first</text:p></table:table-cell>" +
+            row + "</table:table-row><table:table-row table:number-rows-repeated=\"2\">" + row +
+            "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+        const QString path = dir.filePath(QStringLiteral("cells%1.ods").arg(++n));
+        ASSERT_TRUE(WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                    {"content.xml", content}}));
+        SCOPED_TRACE(row.left(300).toStdString());
+        QString error;
+        EXPECT_EQ(ReadActiveSheet(path, &error).has_value(), reads) << error.toStdString();
+        ExpectReadAsByTheParser(path, std::numeric_limits<int>::max());
     }
 }

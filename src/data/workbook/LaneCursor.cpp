@@ -42,72 +42,53 @@ bool LaneCursor::startTag(QByteArrayView name) {
     if (after >= bytes_.size() || bytes_[i_] != '<' || !Same(bytes_.sliced(i_ + 1, name.size()), name))
         return false;
     const char next = bytes_[after];
-    if (next != '>' && next != '/' && !IsSpace(next))
+    if (next != '>' && next != '/' && !IsXmlBlank(next))
         return false;
     i_ = after;
     return true;
 }
 
 bool LaneCursor::attributes(Attributes& out, bool& empty) {
+    struct GiveUp {};
     const qsizetype n = bytes_.size();
-    out.clear();
-    while (true) {
-        const qsizetype before = i_;
-        while (blank())
-            ++i_;
-        if (i_ >= n)
-            return false;
-        if (bytes_[i_] == '>') {
-            ++i_;
-            empty = false;
-            return true;
-        }
-        if (bytes_[i_] == '/') {
-            if (i_ + 1 >= n || bytes_[i_ + 1] != '>')
-                return false;
-            i_ += 2;
-            empty = true;
-            return true;
-        }
-        if (i_ == before || out.size() == Attributes::kMax || !IsNameStart(bytes_[i_]))
-            return false;
-        const qsizetype from = i_;
+    // Names without a prefix, but for the one that needs no declaration; "xmlns" declares one.
+    const auto name = [&](qsizetype& i) {
+        const qsizetype from = i;
+        if (i >= n || !IsNameStart(bytes_[i]))
+            throw GiveUp{};
         qsizetype colon = -1;
-        for (; i_ < n && IsNameChar(bytes_[i_]); ++i_) {
-            if (bytes_[i_] == ':') {
+        for (; i < n && IsNameChar(bytes_[i]); ++i) {
+            if (bytes_[i] == ':') {
                 if (colon >= 0)
-                    return false;
-                colon = i_;
+                    throw GiveUp{};
+                colon = i;
             }
         }
-        const QByteArrayView name = bytes_.sliced(from, i_ - from);
-        // Only the one prefix that needs no declaration; the name "xmlns" declares one.
-        if (name.size() > 64 || Same(name, "xmlns") ||
+        const QByteArrayView found = bytes_.sliced(from, i - from);
+        if (found.size() > 64 || Same(found, "xmlns") ||
             (colon >= 0 &&
-             (!Same(name.first(colon - from), "xml") || colon + 1 >= i_ || !IsNameStart(bytes_[colon + 1]))))
-            return false;
-        while (blank())
-            ++i_;
-        if (i_ >= n || bytes_[i_] != '=')
-            return false;
-        ++i_;
-        while (blank())
-            ++i_;
-        if (i_ >= n || (bytes_[i_] != '"' && bytes_[i_] != '\''))
-            return false;
-        const qsizetype close = FindByte(bytes_, bytes_[i_], i_ + 1);
-        if (close < 0)
-            return false;
-        const QByteArrayView value = bytes_.sliced(i_ + 1, close - i_ - 1);
+             (!Same(found.first(colon - from), "xml") || colon + 1 >= i || !IsNameStart(bytes_[colon + 1]))))
+            throw GiveUp{};
+        return found;
+    };
+    const auto take = [&](QByteArrayView attribute, QByteArrayView value) {
+        if (out.size() == Attributes::kMax)
+            throw GiveUp{};
         for (const char c : value)
             if (Marked(kNotPlainInValue, c))
-                return false;
+                throw GiveUp{};
         for (const Attribute& a : out)
-            if (Same(a.name, name))
-                return false;
-        out.append({name, value});
-        i_ = close + 1;
+            if (Same(a.name, attribute))
+                throw GiveUp{};
+        out.append({attribute, value});
+    };
+    out.clear();
+    try {
+        empty = ReadAttributes(bytes_, i_, name, take, [] { throw GiveUp{}; });
+    } catch (const GiveUp&) {
+        return false;
     }
+    return true;
 }
 
 bool LaneCursor::endTag(QByteArrayView name) {
@@ -116,7 +97,7 @@ bool LaneCursor::endTag(QByteArrayView name) {
         !Same(bytes_.sliced(i_ + 2, name.size()), name))
         return false;
     qsizetype at = i_ + 2 + name.size();
-    while (at < n && IsSpace(bytes_[at]))
+    while (at < n && IsXmlBlank(bytes_[at]))
         ++at;
     if (at >= n || bytes_[at] != '>')
         return false;

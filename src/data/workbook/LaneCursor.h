@@ -1,30 +1,12 @@
 #pragma once
 
+#include "data/workbook/XmlUtils.h"
+
 #include <QByteArrayView>
 
 #include <array>
 
 namespace workbook {
-
-inline bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-constexpr bool IsNameStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-// Looked up rather than worked out: every byte of every name goes through it.
-inline constexpr std::array<bool, 256> kNameChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = IsNameStart(char(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-    return table;
-}();
-
-inline bool IsNameChar(char c) {
-    return kNameChars[static_cast<unsigned char>(c)];
-}
 
 // Reads the plain markup of a scanner's lane (XmlScanner::rest()) in place, making the checks the
 // scanner makes on the same bytes. Every call that meets anything else returns false: the lane
@@ -71,7 +53,7 @@ public:
     bool blanks();
 
 private:
-    bool blank() const { return i_ < bytes_.size() && IsSpace(bytes_[i_]); }
+    bool blank() const { return i_ < bytes_.size() && IsXmlBlank(bytes_[i_]); }
     QByteArrayView bytes_;
     qsizetype i_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "data/workbook/CellText.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
+#include "data/workbook/XmlLane.h"
 #include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <type_traits>
 
 namespace workbook {
 
@@ -26,7 +29,7 @@ constexpr QLatin1StringView kConfig("urn:oasis:names:tc:opendocument:xmlns:confi
 constexpr qint64 kMaxRepeat = 1LL << 30;
 
 template <typename Xml> bool IsIn(const Xml& xml, QLatin1StringView ns, QStringView name) {
-    return xml.namespaceUri() == ns && xml.name() == name;
+    return SameName(xml.namespaceUri(), ns) && SameName(xml.name(), name);
 }
 
 template <typename Attributes> qint64 Repeat(const Attributes& attrs, QLatin1StringView name) {
@@ -77,7 +80,7 @@ template <typename Xml> QString ReadCellText(Xml& xml) {
         const int depth = xml.depth() - cellDepth + 1; // 1 inside the cell itself
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
-            const bool isText = xml.namespaceUri() == kText;
+            const bool isText = SameName(xml.namespaceUri(), kText);
             const auto name = xml.name();
             if (depth == 1) {
                 if (isText && (name == u"p" || name == u"h")) {
@@ -98,7 +101,7 @@ template <typename Xml> QString ReadCellText(Xml& xml) {
                 xml.skipCurrentElement();
             } else if (isText && (name == u"note" || name == u"ruby-text")) {
                 xml.skipCurrentElement();
-            } else if (xml.namespaceUri() == kOffice && name == u"annotation") {
+            } else if (SameName(xml.namespaceUri(), kOffice) && name == u"annotation") {
                 xml.skipCurrentElement();
             }
             break;
@@ -150,27 +153,37 @@ struct CellValue {
     SheetCell cell;
 };
 
-template <typename Xml, typename Attributes> CellValue ReadCellValue(Xml& xml, const Attributes& attrs) {
+// The reader stands on the cell's start with `attrs` its attributes. A scanner's attributes last
+// only until the next element's are asked for, so what the cell's text decides is taken first; a
+// skip asks for none.
+template <typename Xml, typename Attributes>
+CellValue ReadCellValue(Xml& xml, const Attributes& attrs, RecentTexts& recent) {
     const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
     const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
+    const bool isError = attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error";
     // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
     // read only for texts and errors.
-    const bool textShown = type.isEmpty() || type == u"void" || (type == u"string" && stringValue.isNull()) ||
-                           attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error";
+    const bool textShown =
+        type.isEmpty() || type == u"void" || (type == u"string" && stringValue.isNull()) || isError;
     if (textShown) {
-        const QString shown = ReadCellText(xml);
         const bool untyped = type.isEmpty() || type == u"void";
-        if (attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error")
+        const bool hasFormula = !attrs.value(kTable, QLatin1StringView("formula")).isEmpty();
+        const QString shown = ReadCellText(xml);
+        if (isError)
             return {true, {shown.trimmed(), SheetCell::Kind::Error}};
-        if (untyped && shown.isEmpty() && !attrs.value(kTable, QLatin1StringView("formula")).isEmpty())
+        if (untyped && shown.isEmpty() && hasFormula)
             return {true, {QString(), SheetCell::Kind::FormulaWithoutValue}};
         return {!untyped || !shown.isEmpty(), {shown}};
     }
     xml.skipCurrentElement();
-    if (type == u"float" || type == u"percentage" || type == u"currency")
-        return {true, {NumberText(ParseXmlDouble(attrs.value(kOffice, QLatin1StringView("value"))))}};
-    if (type == u"date")
-        return {true, {DateValueText(attrs.value(kOffice, QLatin1StringView("date-value")))}};
+    if (type == u"float" || type == u"percentage" || type == u"currency") {
+        const QStringView value = attrs.value(kOffice, QLatin1StringView("value"));
+        return {true, {recent.text(value, false, [&] { return NumberText(ParseXmlDouble(value)); })}};
+    }
+    if (type == u"date") {
+        const QStringView value = attrs.value(kOffice, QLatin1StringView("date-value"));
+        return {true, {recent.text(value, true, [&] { return DateValueText(value); })}};
+    }
     if (type == u"time")
         return {true,
                 {SerialDateText(
@@ -223,27 +236,73 @@ private:
         sheet_.startRow(row_);
         const qint64 rows = Repeat(xml.attributes(), QLatin1StringView("number-rows-repeated"));
         qint64 column = 1;
-        while (xml.readNextStartElement()) {
+        while (true) {
+            if constexpr (std::is_same_v<Xml, XmlScanner>)
+                while (readCellInLane(xml, rows, column)) {
+                }
+            if (!xml.readNextStartElement())
+                break;
             const bool covered = IsIn(xml, kTable, u"covered-table-cell");
             if (!covered && !IsIn(xml, kTable, u"table-cell")) {
                 xml.skipCurrentElement();
                 continue;
             }
-            const auto attrs = xml.attributes();
-            const qint64 columns = Repeat(attrs, QLatin1StringView("number-columns-repeated"));
-            const QStringView style = attrs.value(kTable, QLatin1StringView("style-name"));
-            const CellValue value =
-                covered ? (xml.skipCurrentElement(), CellValue{}) : ReadCellValue(xml, attrs);
-            if (value.hasValue)
-                sheet_.setValues(row_, column, rows, columns, value.cell);
-            else if (covered || (!style.isEmpty() && style != u"Default"))
-                touchRun(row_ + rows - 1, column + columns - 1);
-            column += columns;
-            if (column > kMaxRepeat)
-                FailCorrupt();
+            putCell(readCell(xml, covered), rows, column);
         }
         row_ += rows;
         if (row_ > kMaxRepeat)
+            FailCorrupt();
+    }
+
+    // Nearly all of a table is its cells: the lane reads a plain one whole from the scanner's
+    // bytes, by the same code, and leaves any other to the scanner having kept nothing of it.
+    bool readCellInLane(XmlScanner& xml, qint64 rows, qint64& column) {
+        if (!lane_.start(xml))
+            return false;
+        Cell cell;
+        try {
+            lane_.readNext();
+            const bool covered = IsIn(lane_, kTable, u"covered-table-cell");
+            if (!covered && !IsIn(lane_, kTable, u"table-cell"))
+                return false;
+            cell = readCell(lane_, covered);
+            if (!lane_.finished())
+                return false;
+        } catch (const XmlLane::Unsure&) {
+            return false;
+        }
+        lane_.pass();
+        putCell(cell, rows, column);
+        return true;
+    }
+
+    struct Cell {
+        qint64 columns = 1;
+        bool formatted = false;
+        CellValue value;
+    };
+
+    // Reads the cell the reader stands on, to its end.
+    template <typename Xml> Cell readCell(Xml& xml, bool covered) {
+        const auto& attrs = xml.attributes();
+        Cell cell;
+        cell.columns = Repeat(attrs, QLatin1StringView("number-columns-repeated"));
+        const QStringView style = attrs.value(kTable, QLatin1StringView("style-name"));
+        cell.formatted = covered || (!style.isEmpty() && style != u"Default");
+        if (covered)
+            xml.skipCurrentElement();
+        else
+            cell.value = ReadCellValue(xml, attrs, recentTexts_);
+        return cell;
+    }
+
+    void putCell(const Cell& cell, qint64 rows, qint64& column) {
+        if (cell.value.hasValue)
+            sheet_.setValues(row_, column, rows, cell.columns, cell.value.cell);
+        else if (cell.formatted)
+            touchRun(row_ + rows - 1, column + cell.columns - 1);
+        column += cell.columns;
+        if (column > kMaxRepeat)
             FailCorrupt();
     }
 
@@ -256,6 +315,8 @@ private:
     }
 
     SheetBuilder& sheet_;
+    XmlLane lane_{kOffice, kTable, kText, kCalcExt};
+    RecentTexts recentTexts_;
     qint64 row_ = 1;
     qint64 width_ = 0;
 };

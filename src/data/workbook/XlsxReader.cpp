@@ -1,9 +1,9 @@
 #include "data/workbook/XlsxReader.h"
 
 #include "data/workbook/CellText.h"
+#include "data/workbook/LaneCursor.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
-#include "data/workbook/LaneCursor.h"
 #include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
@@ -318,41 +318,13 @@ QString IsoDateText(QStringView iso) {
 struct SheetContext {
     const std::vector<bool>& dateStyles;
     bool date1904;
-    // Recent number texts by the raw value and its date-ness: marks repeat, and equal texts then
-    // share one string instead of each cell holding its own. The raw values of up to seven ASCII
-    // characters (marks, most averages) are the key packed into a number, which picks a slot of a
-    // small table, looked up far faster than a hash of strings; longer ones are turned into text
-    // each time.
-    struct Recent {
-        quint64 key = 0; // never a value's: its length is in it
-        QString text;
-    };
-    std::array<Recent, 512> recent{};
-    QString longText;
+    RecentTexts numberTexts;
 
-    // The text stays valid until the next call: the caller copies it into its cell.
     const QString& numberText(QStringView raw, bool isDate) {
-        const auto text = [&] {
+        return numberTexts.text(raw, isDate, [&] {
             const double value = ParseXmlDouble(raw);
             return isDate ? SerialDateText(value, date1904) : NumberText(value);
-        };
-        const auto uncached = [&]() -> const QString& {
-            longText = text();
-            return longText;
-        };
-        if (raw.size() > 7)
-            return uncached();
-        quint64 key = 0;
-        for (const QChar c : raw) {
-            if (c.unicode() == 0 || c.unicode() > 127)
-                return uncached();
-            key = (key << 8) | c.unicode();
-        }
-        key = (key << 8) | quint64(raw.size() << 1) | (isDate ? 1 : 0);
-        Recent& slot = recent[(key * 0x9E3779B97F4A7C15ull) >> 55];
-        if (slot.key != key)
-            slot = {key, text()};
-        return slot.text;
+        });
     }
 };
 
@@ -704,7 +676,7 @@ void ReadXlsx(const ZipArchive& zip, SheetBuilder& sheet) {
     if (!bytes)
         FailCorrupt();
     const std::vector<bool> dateStyles = ReadDateStyles(zip, info.stylesPart);
-    SheetContext ctx{dateStyles, info.date1904, {}, {}};
+    SheetContext ctx{dateStyles, info.date1904, {}};
     ReadWorksheet(*bytes, ctx, sheet);
     QHash<qint64, QString> strings = sheet.wantedSharedStrings();
     ReadSharedStrings(zip, info.sharedStringsPart, strings, sheet);

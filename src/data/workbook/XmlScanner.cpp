@@ -1,7 +1,6 @@
 #include "data/workbook/XmlScanner.h"
 
 #include "data/workbook/ReadFailure.h"
-#include "data/workbook/LaneCursor.h"
 #include "data/workbook/XmlUtils.h"
 
 #include <algorithm>
@@ -15,11 +14,6 @@ namespace {
 
 [[noreturn]] void NotPlain() {
     throw NotPlainXml{};
-}
-
-bool IsNamespaceDeclaration(QByteArrayView attribute) {
-    return attribute.size() >= 5 && attribute.first(5) == "xmlns" &&
-           (attribute.size() == 5 || attribute[5] == ':');
 }
 
 // Whether the bytes are UTF-8 of characters XML allows: no other control characters than tab and
@@ -238,7 +232,7 @@ XmlScanner::TokenType XmlScanner::scan() {
                 return characters();
             // Outside the root only blanks.
             while (pos_ < n_ && bytes_[pos_] != '<') {
-                if (!IsSpace(bytes_[pos_]))
+                if (!IsXmlBlank(bytes_[pos_]))
                     NotPlain();
                 ++pos_;
             }
@@ -291,7 +285,7 @@ void XmlScanner::skipMarkup() {
         qsizetype at = pos_ + 2;
         const QByteArrayView target = nameAt(at);
         const qsizetype close = bytes_.indexOf("?>", at);
-        if (target.isEmpty() || close < 0 || (close > at && !IsSpace(bytes_[at])))
+        if (target.isEmpty() || close < 0 || (close > at && !IsXmlBlank(bytes_[at])))
             NotPlain();
         const bool isDeclaration = target.compare(kXmlPrefix, Qt::CaseInsensitive) == 0;
         if (isDeclaration) {
@@ -314,7 +308,7 @@ void XmlScanner::declaration(QByteArrayView body) {
     qsizetype i = 0;
     const auto spaces = [&] {
         const qsizetype from = i;
-        while (i < body.size() && IsSpace(body[i]))
+        while (i < body.size() && IsXmlBlank(body[i]))
             ++i;
         return i > from;
     };
@@ -439,43 +433,18 @@ XmlScanner::TokenType XmlScanner::startTag() {
         NotPlain();
     const size_t namespacesBefore = namespaces_.size();
     raw_.clear();
-    bool selfClosing = false;
-    while (true) {
-        const qsizetype before = i;
-        while (IsSpace(at(i)))
-            ++i;
-        const char c = at(i);
-        if (c == '>') {
-            ++i;
-            break;
-        }
-        if (c == '/' && at(i + 1) == '>') {
-            i += 2;
-            selfClosing = true;
-            break;
-        }
-        if (i == before)
-            NotPlain(); // attributes are set apart by blanks
-        const QByteArrayView attribute = nameAt(i);
+    const auto name = [&](qsizetype& at) {
+        const QByteArrayView attribute = nameAt(at);
         if (attribute.isEmpty())
             NotPlain();
-        while (IsSpace(at(i)))
-            ++i;
-        if (at(i) != '=')
-            NotPlain();
-        ++i;
-        while (IsSpace(at(i)))
-            ++i;
-        const char quote = at(i);
-        if (quote != '"' && quote != '\'')
-            NotPlain();
-        const qsizetype close = FindByte(bytes_, quote, i + 1);
-        if (close < 0)
-            NotPlain();
-        const QByteArrayView value = bytes_.sliced(i + 1, close - i - 1);
-        if (FindByte(value, '<') >= 0)
-            NotPlain();
-        i = close + 1;
+        return attribute;
+    };
+    const auto take = [&](QByteArrayView attribute, QByteArrayView value) {
+        if (FindByte(value, '&') >= 0) {
+            // A reference the parser refuses fails the part whether or not a reader asks for the value.
+            QString checked;
+            appendDecoded(checked, value, true);
+        }
         if (raw_.size() >= kMaxAttributes)
             FailTooManyAttributes();
         for (const RawAttribute& a : raw_)
@@ -492,7 +461,8 @@ XmlScanner::TokenType XmlScanner::startTag() {
             namespaces_.push_back({prefix, value});
             ++scopeChanges_;
         }
-    }
+    };
+    const bool selfClosing = ReadAttributes(bytes_, i, name, take, [] { NotPlain(); });
     pos_ = i;
     // Every prefix used must be declared, the element's own declarations included; two
     // attributes of one namespace and name are duplicates whatever their prefixes.
@@ -517,7 +487,7 @@ XmlScanner::TokenType XmlScanner::startTag() {
 XmlScanner::TokenType XmlScanner::endTag() {
     qsizetype i = pos_ + 2;
     const QByteArrayView qname = nameAt(i);
-    while (IsSpace(at(i)))
+    while (IsXmlBlank(at(i)))
         ++i;
     if (open_.empty() || at(i) != '>' || qname != open_.back().qualifiedName)
         NotPlain();

@@ -96,6 +96,8 @@ public:
     QByteArrayView rest() const;
     // The namespace a prefix of the current scope stands for; an undeclared one throws NotPlainXml.
     QByteArrayView namespaceOf(QByteArrayView prefix) const;
+    // Changes whenever the namespaces in scope do: until it does, what namespaceOf told holds.
+    quint64 scopeChanges() const { return scopeChanges_; }
     // Character data with its references resolved and its line ends normalised, as text() gives it.
     void appendText(QString& out, QByteArrayView raw) const { appendDecoded(out, raw, false); }
     // Moves past `length` bytes of rest() that held whole elements at the current depth, each

@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -55,6 +56,18 @@ QString XmlReader::readElementText(qsizetype limit) {
     return ElementText(*this, limit);
 }
 
+namespace {
+
+// The bytes that end a run of a start tag's names and blanks.
+constexpr std::array<bool, 256> kTagStops = [] {
+    std::array<bool, 256> stops{};
+    for (const char c : {'"', '\'', '=', '<', '>'})
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}();
+
+} // namespace
+
 void CheckAttributeCounts(QByteArrayView bytes) {
     const qsizetype n = bytes.size();
     constexpr qsizetype kStopEvery = 1 << 20;
@@ -95,9 +108,14 @@ void CheckAttributeCounts(QByteArrayView bytes) {
                 ++i;
             }
         } else {
-            // A start tag: every '=' outside the quoted values is one attribute.
+            // A start tag: every '=' outside the quoted values is one attribute. Names and blanks,
+            // most of a tag, are passed with one look at each byte.
             int attributes = 0;
-            while (i < n && bytes[i] != '>') {
+            while (true) {
+                while (i < n && !kTagStops[static_cast<unsigned char>(bytes[i])])
+                    ++i;
+                if (i >= n || bytes[i] == '>')
+                    break;
                 const char c = bytes[i];
                 if (c == '"' || c == '\'') {
                     const qsizetype close = FindByte(bytes, c, i + 1);

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 // Small pieces both XML formats need.
@@ -85,6 +86,78 @@ inline qsizetype FindByte(QByteArrayView bytes, char c, qsizetype from = 0) {
         return -1;
     const void* hit = std::memchr(data + shortEnd, c, size_t(n - shortEnd));
     return hit ? static_cast<const char*>(hit) - data : -1;
+}
+
+inline bool IsXmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The ASCII names workbooks use: a letter or '_' first, then letters, digits, '-', '.' and ':'.
+constexpr bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Looked up rather than worked out: every byte of every name goes through it.
+inline constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = IsNameStart(char(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    return table;
+}();
+
+constexpr bool IsNameChar(char c) {
+    return kNameChars[static_cast<unsigned char>(c)];
+}
+
+// An attribute that declares a namespace: xmlns, or xmlns and a prefix.
+inline bool IsNamespaceDeclaration(QByteArrayView attribute) {
+    return attribute.size() >= 5 && attribute[0] == 'x' && attribute[1] == 'm' && attribute[2] == 'l' &&
+           attribute[3] == 'n' && attribute[4] == 's' && (attribute.size() == 5 || attribute[5] == ':');
+}
+
+// Reads a start tag's attributes from `i`, just past the element's name, to the tag's end, as the
+// stream parser takes them: each set apart from what precedes it by blanks, a name, '=' with
+// blanks allowed around it, and a value in either quote that holds no '<'. `name(i)` reads a
+// name, `take(name, value)` takes an attribute, and `fail()`, which throws, ends the read at
+// whatever does not follow. Gives whether the tag closes its element itself, `i` past the tag.
+template <typename Name, typename Take, typename Fail>
+bool ReadAttributes(QByteArrayView bytes, qsizetype& i, Name&& name, Take&& take, Fail&& fail) {
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? bytes[k] : '\0'; };
+    while (true) {
+        const qsizetype before = i;
+        while (IsXmlBlank(at(i)))
+            ++i;
+        const char c = at(i);
+        if (c == '>') {
+            ++i;
+            return false;
+        }
+        if (c == '/' && at(i + 1) == '>') {
+            i += 2;
+            return true;
+        }
+        if (i == before)
+            fail(); // attributes are set apart by blanks
+        const QByteArrayView attribute = name(i);
+        while (IsXmlBlank(at(i)))
+            ++i;
+        if (at(i) != '=')
+            fail();
+        ++i;
+        while (IsXmlBlank(at(i)))
+            ++i;
+        const char quote = at(i);
+        if (quote != '"' && quote != '\'')
+            fail();
+        const qsizetype close = FindByte(bytes, quote, i + 1);
+        if (close < 0)
+            fail();
+        const QByteArrayView value = bytes.sliced(i + 1, close - i - 1);
+        if (FindByte(value, '<') >= 0)
+            fail();
+        i = close + 1;
+        take(attribute, value);
+    }
 }
 
 // Fails when an element of the document carries more than kMaxAttributes attributes, duplicates
