@@ -32,8 +32,9 @@ QString MarkWordValue(const QString& mark) {
     const QString key = mark.trimmed();
     if (key.contains(QLatin1Char('=')))
         return {};
+    // Letter case is folded one code unit for one, so only names of the key's length can match.
     for (const auto& [name, value] : MarkWords())
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
+        if (name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0)
             return value;
     return {};
 }

@@ -61,9 +61,7 @@ using Wording::Stem;
 const QString Star = QStringLiteral("*");
 
 // A cell of nothing but blanks is as empty as the import counts it.
-bool IsBlank(const QString& text) {
-    return text.trimmed().isEmpty();
-}
+using TextUtils::IsBlank;
 
 // An empty text leaves no trace on paper, so it is not drawn at all.
 void TextLeft(MmCanvas& canvas, int x, const QString& text, double y) {
