@@ -56,6 +56,15 @@ struct TextMeasure {
     QRectF tight;
 };
 
+// The text a face drew at one turn of its drawing, and its measure: the next graduate's face
+// mostly draws the same text there (a subject, an ending, the date), found by comparing before
+// any hashing.
+struct Turn {
+    int font = -1;
+    QString text;
+    TextMeasure measure;
+};
+
 // Text measures at the printer's resolution, kept for the whole process: shaping a text and
 // finding its ink is nearly all a face's cost, and the same subject names, marks, dates and
 // captions come back on every graduate's faces. Each text of a font is measured once, for the
@@ -212,10 +221,10 @@ public:
         texts_.reserve(128); // a face's texts
     }
 
-    // As a new canvas: no texts, the font a new canvas has.
+    // As a new canvas: no texts, the font a new canvas has. The fonts seen are kept, so that an
+    // index names one font for the canvas's life.
     void restart(int centerXmm) {
         texts_.clear();
-        fonts_.clear();
         setFont(initialFont_);
         setCenterXmm(centerXmm);
     }
@@ -246,8 +255,9 @@ public:
     void EraseTextCentered(int, const QString&, double) override {}
 
     // The texts, each with its ink and pen placed where the printer puts them (TextPlacement),
-    // into `out`.
-    void placed(std::vector<Placed>& out) const {
+    // into `out`. `turns` are those of the last face drawn like this one (the same side), and
+    // become this face's.
+    void placed(std::vector<Placed>& out, std::vector<Turn>& turns) const {
         out.clear();
         const CanvasMapping& m = mapping();
         const double perMmX = m.Printer.PrinterDpiX / 25.4;
@@ -257,10 +267,16 @@ public:
         TextMeasures::Batch batch(measures_);
         int font = -1;
         TextMeasures::FontMeasure f;
-        for (const MeasuredText& item : texts_) {
+        if (turns.size() < texts_.size())
+            turns.resize(texts_.size());
+        for (size_t k = 0; k < texts_.size(); ++k) {
+            const MeasuredText& item = texts_[k];
             if (item.font != font)
                 f = batch.setFont(fonts_[size_t(font = item.font)]);
-            const TextMeasure t = batch.measure(item.text);
+            Turn& turn = turns[k];
+            if (turn.font != item.font || turn.text != item.text)
+                turn = {item.font, item.text, batch.measure(item.text)};
+            const TextMeasure& t = turn.measure;
             const double height = f.ascent + f.descent;
             std::optional<QPointF> cell;
             if (item.line)
@@ -557,8 +573,9 @@ private:
         std::vector<Placed> captions;
         std::unique_ptr<RowIndex> captionRows;
         std::unique_ptr<LineSpans> spans;
+        std::vector<Turn> turns; // of the graduates' data drawn on this face
     };
-    const Face& face(const SupplementInput& in);
+    Face& face(const SupplementInput& in);
 
     TextMeasures& measures_ = TextMeasures::Shared();
     std::map<std::pair<TBlankSide, TClassMode>, Face> faces_;
@@ -569,7 +586,7 @@ private:
     std::vector<size_t> hits_;
 };
 
-const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
+FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
     Face& c = faces_[{in.options.Side == bsBack ? bsBack : bsSpread, in.options.ClassMode}];
     if (!c.canvas) {
         c.spans = std::make_unique<LineSpans>(in.layout, in.options.ClassMode, in.options.Side == bsBack);
@@ -577,7 +594,8 @@ const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
         c.canvas->setCenterXmm(in.layout.CenterXmm);
         DrawEffects effects;
         DrawFaceBlank(*c.canvas, in, effects);
-        c.canvas->placed(c.captions);
+        std::vector<Turn> turns;
+        c.canvas->placed(c.captions, turns);
         c.captionRows = std::make_unique<RowIndex>(c.captions);
     }
     return c;
@@ -595,9 +613,9 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
     effects_ = DrawEffects{};
     effects_.MarkerVisible = std::move(markers);
     DrawFaceData(data_, in, effects_);
-    data_.placed(printed_);
+    Face& blank = face(in);
+    data_.placed(printed_, blank.turns);
     const std::vector<Placed>& printed = printed_;
-    const Face& blank = face(in);
 
     const Layout& layout = in.layout;
     const double fold = layout.PageWidth / 2.0;
