@@ -1,5 +1,7 @@
 #include "data/Wording.h"
 
+#include <QHash>
+
 namespace Wording {
 
 namespace {
@@ -29,7 +31,17 @@ const std::vector<MarkWordEntry>& MarkWords() {
 }
 
 QString MarkWordValue(const QString& mark) {
+    // No two names differ in letter case alone, so a name spelt exactly as the key is the one the
+    // search below finds; marks mostly are (digits), and every graduate's drawing asks for each.
+    static const QHash<QString, QString> exact = [] {
+        QHash<QString, QString> names;
+        for (const auto& [name, value] : MarkWords())
+            names.insert(name, value);
+        return names;
+    }();
     const QString key = mark.trimmed();
+    if (const auto found = exact.constFind(key); found != exact.cend())
+        return *found;
     if (key.contains(QLatin1Char('=')))
         return {};
     // Letter case is folded one code unit for one, so only names of the key's length can match.

@@ -16,6 +16,19 @@ TEST(MarkWords, HoldsTheFortyFiveEntriesInStoredOrder) {
     EXPECT_EQ(MarkWordValue("5"), QString("п'ять")); // plain ASCII apostrophe
 }
 
+// A mark spelt exactly as a name is looked up first: that is the name a case-blind search finds
+// only while no two names differ in letter case alone.
+TEST(MarkWords, NoTwoNamesDifferInCaseAlone) {
+    const auto& words = MarkWords();
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j)
+            EXPECT_NE(words[i].first.compare(words[j].first, Qt::CaseInsensitive), 0)
+                << words[i].first.toStdString() << " " << words[j].first.toStdString();
+    EXPECT_EQ(MarkWordValue(QStringLiteral("ЗВ.")), QStringLiteral("звільнен"));
+    EXPECT_EQ(MarkWordValue(QStringLiteral(" Зарах ")), QStringLiteral("зараховано"));
+    EXPECT_EQ(MarkWordValue(QStringLiteral("10=")), QString());
+}
+
 TEST(MarkWords, MarkInWordsPrintsWordsOrTheMarkUnchanged) {
     struct Case {
         const char* mark;
