@@ -1,6 +1,6 @@
 #include "data/Wording.h"
 
-#include <QHash>
+#include <algorithm>
 
 namespace Wording {
 
@@ -31,17 +31,16 @@ const std::vector<MarkWordEntry>& MarkWords() {
 }
 
 QString MarkWordValue(const QString& mark) {
-    // No two names differ in letter case alone, so a name spelt exactly as the key is the one the
-    // search below finds; marks mostly are (digits), and every graduate's drawing asks for each.
-    static const QHash<QString, QString> exact = [] {
-        QHash<QString, QString> names;
-        for (const auto& [name, value] : MarkWords())
-            names.insert(name, value);
-        return names;
-    }();
     const QString key = mark.trimmed();
-    if (const auto found = exact.constFind(key); found != exact.cend())
-        return *found;
+    // A plain mark from 1 to 12 is the name at its place among the first twelve, before which no
+    // other name stands: every graduate's drawing asks for each of its marks.
+    if (key.size() <= 2 && !key.isEmpty() && key.front() != u'0' &&
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        const int number = key.size() == 1 ? key[0].unicode() - u'0'
+                                           : (key[0].unicode() - u'0') * 10 + (key[1].unicode() - u'0');
+        if (number <= 12)
+            return MarkWords()[size_t(number - 1)].second;
+    }
     if (key.contains(QLatin1Char('=')))
         return {};
     // Letter case is folded one code unit for one, so only names of the key's length can match.

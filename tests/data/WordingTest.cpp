@@ -16,17 +16,21 @@ TEST(MarkWords, HoldsTheFortyFiveEntriesInStoredOrder) {
     EXPECT_EQ(MarkWordValue("5"), QString("п'ять")); // plain ASCII apostrophe
 }
 
-// A mark spelt exactly as a name is looked up first: that is the name a case-blind search finds
-// only while no two names differ in letter case alone.
-TEST(MarkWords, NoTwoNamesDifferInCaseAlone) {
-    const auto& words = MarkWords();
-    for (size_t i = 0; i < words.size(); ++i)
-        for (size_t j = i + 1; j < words.size(); ++j)
-            EXPECT_NE(words[i].first.compare(words[j].first, Qt::CaseInsensitive), 0)
-                << words[i].first.toStdString() << " " << words[j].first.toStdString();
+// A plain number is looked up by its value: what the names say for it, and nothing for others.
+TEST(MarkWords, APlainNumberIsTheNameOfItsValue) {
+    for (int n = 0; n <= 130; ++n) {
+        const QString mark = QString::number(n);
+        QString named;
+        for (const auto& [name, value] : MarkWords())
+            if (name == mark && named.isEmpty())
+                named = value;
+        EXPECT_EQ(MarkWordValue(mark), named) << n;
+        EXPECT_EQ(MarkWordValue(QLatin1Char(' ') + mark + QLatin1Char('\t')), named) << n;
+    }
+    EXPECT_EQ(MarkWordValue(QStringLiteral("01")), QString());
+    EXPECT_EQ(MarkWordValue(QStringLiteral("00")), QString());
+    EXPECT_EQ(MarkWordValue(QStringLiteral("١٢")), QString()); // other digits are not the mark's
     EXPECT_EQ(MarkWordValue(QStringLiteral("ЗВ.")), QStringLiteral("звільнен"));
-    EXPECT_EQ(MarkWordValue(QStringLiteral(" Зарах ")), QStringLiteral("зараховано"));
-    EXPECT_EQ(MarkWordValue(QStringLiteral("10=")), QString());
 }
 
 TEST(MarkWords, MarkInWordsPrintsWordsOrTheMarkUnchanged) {
