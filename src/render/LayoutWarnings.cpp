@@ -98,10 +98,7 @@ public:
         if (const Recent& recent = e.recentOf(text);
             recent.text.constData() == text.constData() && recent.text.size() == text.size())
             return recent.measure.advance;
-        auto it = e.advances.constFind(text);
-        if (it == e.advances.cend())
-            it = e.advances.insert(text, e.metrics.horizontalAdvance(text));
-        return *it;
+        return e.advanceOf(e.known[text], text);
     }
 
     // A face's texts measured under one lock, each run of one font finding its entry once.
@@ -137,14 +134,28 @@ private:
         QFontMetricsF metrics;
         double ascent;
         double descent;
-        QHash<QString, double> advances;
-        QHash<QString, TextMeasure> inks;
+        // A text's advance and ink under one key: a new text is hashed once, not for each.
+        struct Known {
+            double advance = 0;
+            QRectF tight;
+            bool hasAdvance = false;
+            bool hasTight = false;
+        };
+        QHash<QString, Known> known;
         // Enough slots for a face's texts to rarely meet in one.
         std::array<Recent, 256> recent;
 
         Recent& recentOf(const QString& text) {
             const quintptr at = quintptr(text.constData());
             return recent[((at >> 4) ^ (at >> 12)) % recent.size()];
+        }
+
+        double advanceOf(Known& k, const QString& text) {
+            if (!k.hasAdvance) {
+                k.advance = metrics.horizontalAdvance(text);
+                k.hasAdvance = true;
+            }
+            return k.advance;
         }
     };
 
@@ -155,15 +166,13 @@ private:
         Recent& recent = e.recentOf(text);
         if (recent.text.constData() == text.constData() && recent.text.size() == text.size())
             return recent.measure;
-        auto it = e.inks.constFind(text);
-        if (it == e.inks.cend()) {
-            auto advance = e.advances.constFind(text);
-            if (advance == e.advances.cend())
-                advance = e.advances.insert(text, e.metrics.horizontalAdvance(text));
-            it = e.inks.insert(text, {*advance, e.metrics.tightBoundingRect(text)});
-        }
-        recent = {text, *it};
-        return *it;
+        Entry::Known& k = e.known[text];
+        const TextMeasure measure{e.advanceOf(k, text),
+                                  k.hasTight ? k.tight : e.metrics.tightBoundingRect(text)};
+        k.tight = measure.tight;
+        k.hasTight = true;
+        recent = {text, measure};
+        return measure;
     }
 
     TextMeasures()
@@ -190,14 +199,13 @@ private:
         }
         const QFontMetricsF metrics(MmCanvas::DeviceFontFor(font, mapping_), &probe_);
         entries_.push_back(
-            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}, {}}));
+            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}}));
         return *(last_ = entries_.back().get());
     }
 
     Entry& fresh(Entry& e) {
-        if (e.advances.size() + e.inks.size() > kMaxTexts) {
-            e.advances.clear();
-            e.inks.clear();
+        if (e.known.size() > kMaxTexts) {
+            e.known.clear();
             e.recent = {};
         }
         return e;
