@@ -57,8 +57,8 @@
 // only what they measure (no font copy per text), held overlaps within the height window, measured
 // a text first as the same turn of the last face and hashed a new one once, and the drawing read
 // plain marks by their value and layout keys without decoding, against the build before through
-// MARVUTA_BENCH_BINARY (three sessions; ms per graduate, the start included; `check --json`
-// output unchanged):
+// MARVUTA_BENCH_BINARY (three sessions, the first two before a new text was hashed once; ms per
+// graduate, the start included; `check --json` output unchanged):
 //   check, 36 graduates        0.647, 0.600, 0.573   ->   0.639, 0.603, 0.545
 //   check, 1,000 graduates     0.076, 0.071, 0.073   ->   0.060, 0.058, 0.056
 //   check, 5,000 graduates     0.056, 0.056, 0.054   ->   0.042, 0.041, 0.041
