@@ -53,6 +53,18 @@
 //   check, 1,000 graduates     0.093, 0.081   ->   0.072, 0.070
 //   check, 5,000 graduates     0.067, 0.066   ->   0.055, 0.056
 // And of 2,000 graduates (perf stat, five runs): .xlsx 145 -> 124 ms, .ods 166 -> 146 ms, .xls 92 ms.
+// Then, before and after the layout warnings drew every graduate's faces on one canvas that keeps
+// only what they measure (no font copy per text), held overlaps within the height window, measured
+// a text first as the same turn of the last face and hashed a new one once, and the drawing read
+// plain marks by their value and layout keys without decoding, against the build before through
+// MARVUTA_BENCH_BINARY (three sessions, the first two before a new text was hashed once; ms per
+// graduate, the start included; `check --json` output unchanged):
+//   check, 36 graduates        0.647, 0.600, 0.573   ->   0.639, 0.603, 0.545
+//   check, 1,000 graduates     0.076, 0.071, 0.073   ->   0.060, 0.058, 0.056
+//   check, 5,000 graduates     0.056, 0.056, 0.054   ->   0.042, 0.041, 0.041
+// With the sheet reader's work since then besides, 1,000 graduates took 0.051, 5,000 took 0.033
+// (that reader alone 0.063 and 0.047); of the 1,000, the start is some 21 ms and loading the
+// measured fonts' engines 4 ms.
 
 namespace {
 

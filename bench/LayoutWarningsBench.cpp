@@ -11,6 +11,12 @@
 //
 // Medians of CPU time here (2 cores, shared): 28.3 ms before the measures were kept (every run
 // alike), 2.3 ms after; Fresh 2.4 ms.
+// Then, before and after the faces were drawn on one canvas that keeps only what is measured, with
+// overlaps held within the height window, each turn's text compared with the last face's before
+// hashing, a new text hashed once, plain marks read by their value and layout keys compared without
+// decoding (the build before and this one back to back, same loaded machine, two sessions):
+//   LayoutWarnings40        1.23, 1.16 ms -> 0.56, 0.55 ms
+//   LayoutWarnings40Fresh   1.32, 1.22 ms -> 0.60, 0.56 ms
 
 namespace {
 

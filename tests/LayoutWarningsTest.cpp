@@ -211,6 +211,9 @@ TEST(LayoutWarnings, AClassIsJudgedAsEachOfItsFacesAlone) {
     e.sheet.Pupils[1].Facults[1] =
         QStringLiteral("Основи підприємницької діяльності та фінансової грамотності");
     e.sheet.Pupils[3].Award = QStringLiteral("історії*географії*біології*хімії*фізики");
+    // A subject without a mark takes no row: this graduate's texts stand a row higher than the
+    // others' texts drawn in the same turn.
+    e.sheet.Pupils[2].Marks[0].clear();
     RenderOptions options;
     options.ClassMode = e.mode;
     for (const std::optional<QRectF>& printable :
@@ -234,6 +237,25 @@ TEST(LayoutWarnings, AClassIsJudgedAsEachOfItsFacesAlone) {
                 EXPECT_EQ(together[k].side, alone[k].side);
                 EXPECT_EQ(together[k].warning, alone[k].warning) << Listed({alone[k].warning});
             }
+        }
+        // Faces one after another in any order, each side after the other and the graduates
+        // backwards, find what each finds alone: nothing of one face is left for the next.
+        std::vector<FacePage> pages;
+        for (size_t i = e.sheet.Pupils.size(); i-- > 0;)
+            for (TBlankSide side : {bsBack, bsSpread})
+                pages.push_back({int(i), side});
+        const auto mixed =
+            FindClassLayoutWarnings(layout, e.sheet, e.shared, fonts, options, pages, printable);
+        std::vector<PupilLayoutWarning> expected;
+        for (const FacePage& page : pages)
+            for (const PupilLayoutWarning& w : alone)
+                if (w.pupilIndex == page.pupilIndex && w.side == page.side)
+                    expected.push_back(w);
+        ASSERT_EQ(mixed.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(mixed[k].pupilIndex, expected[k].pupilIndex);
+            EXPECT_EQ(mixed[k].side, expected[k].side);
+            EXPECT_EQ(mixed[k].warning, expected[k].warning) << Listed({expected[k].warning});
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <limits>
 
 namespace TextUtils {
@@ -50,6 +51,10 @@ int DigitsToInt(const QString& s, int def) {
     if (value > std::numeric_limits<qint32>::max())
         return def;
     return static_cast<int>(value);
+}
+
+bool IsBlank(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 double StrToFloatAnySep(const QString& s, double def) {

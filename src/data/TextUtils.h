@@ -17,6 +17,10 @@ QString HeadBefore(const QString& sep, QString& s, bool consume);
 // The part of `s` after the first `sep`; empty when there is none.
 QString TailAfter(const QString& sep, const QString& s);
 
+// Whether the text is empty or nothing but blanks: what trimming would leave empty, without
+// making the trimmed copy.
+bool IsBlank(QStringView text);
+
 // The number formed by the decimal digits of `s`, every other character dropped; `def` when no
 // digit is left or the number does not fit 32 bits.
 int DigitsToInt(const QString& s, int def);

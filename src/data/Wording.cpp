@@ -1,5 +1,7 @@
 #include "data/Wording.h"
 
+#include <algorithm>
+
 namespace Wording {
 
 namespace {
@@ -30,10 +32,20 @@ const std::vector<MarkWordEntry>& MarkWords() {
 
 QString MarkWordValue(const QString& mark) {
     const QString key = mark.trimmed();
+    // A plain mark from 1 to 12 is the name at its place among the first twelve, before which no
+    // other name stands: every graduate's drawing asks for each of its marks.
+    if (key.size() <= 2 && !key.isEmpty() && key.front() != u'0' &&
+        std::all_of(key.begin(), key.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        const int number = key.size() == 1 ? key[0].unicode() - u'0'
+                                           : (key[0].unicode() - u'0') * 10 + (key[1].unicode() - u'0');
+        if (number <= 12)
+            return MarkWords()[size_t(number - 1)].second;
+    }
     if (key.contains(QLatin1Char('=')))
         return {};
+    // Letter case is folded one code unit for one, so only names of the key's length can match.
     for (const auto& [name, value] : MarkWords())
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
+        if (name.size() == key.size() && name.compare(key, Qt::CaseInsensitive) == 0)
             return value;
     return {};
 }

@@ -78,21 +78,26 @@ QString Text(const char* s) {
     return s ? QString::fromLatin1(s) : QString();
 }
 
-int IndexOfUtf16(const std::vector<TImgLine>& lines, QStringView key) {
+// Only a key of the same length is compared: most lines are passed by their length alone.
+template <typename View> int IndexOfSameLength(const std::vector<TImgLine>& lines, View key) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].Key == key)
+        if (lines[i].Key.size() == key.size() && lines[i].Key == key)
             return static_cast<int>(i);
     return -1;
 }
 
-// The keys are UTF-16 and most callers give 8-bit literals: decoding such a key once, not against
-// every line, is what keeps the lookups of every graduate's faces cheap.
+// The keys are UTF-16 and most callers give 8-bit literals of plain ASCII, which are compared as
+// they are, a character a byte; any other key is decoded once, not against every line.
 int IndexOf(const std::vector<TImgLine>& lines, QAnyStringView key) {
     return key.visit([&](auto view) {
-        if constexpr (std::is_same_v<decltype(view), QStringView>)
-            return IndexOfUtf16(lines, view);
-        else
-            return IndexOfUtf16(lines, QStringView(view.toString()));
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            return IndexOfSameLength(lines, view);
+        } else {
+            const bool ascii = std::all_of(view.begin(), view.end(), [](auto c) { return uchar(c) < 0x80; });
+            if (ascii)
+                return IndexOfSameLength(lines, QLatin1StringView(view.data(), view.size()));
+            return IndexOfSameLength(lines, QStringView(view.toString()));
+        }
     });
 }
 

@@ -3,7 +3,6 @@
 #include "data/TextUtils.h"
 #include "layout/MarkerRules.h"
 #include "render/FaceNames.h"
-#include "render/RecordingCanvas.h"
 #include "render/TextPlacement.h"
 
 #include <QFontMetricsF>
@@ -18,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -26,16 +26,27 @@ constexpr double kOverrunMm = 2.0;
 constexpr double kOverlapMm = 0.2;
 constexpr double kSameMm = 0.01;
 
-bool IsBlank(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
+// A text the drawing recorded for measuring: where and how it stands, in the font it was given.
+struct MeasuredText {
+    QString text;
+    bool centred = false; // else left-anchored
+    // The anchor (left end or centre) and the bottom, as the primitive was called.
+    double Xmm = 0;
+    double Ymm = 0;
+    int font = 0;                  // into MeasuredCanvas::fonts()
+    std::optional<TLineGeom> line; // the layout line of TextInLine
+};
 
 struct Placed {
-    QString text;
-    QRectF ink;     // tight glyph box
+    const MeasuredText* item;
+    QRectF ink; // tight glyph box
+    // The ink's edges as QRectF gives them, worked out once: every text is held against many.
+    double left;
+    double top;
+    double right;
+    double bottom;
     double penLeft; // the advance's left and right ends
     double penRight;
-    const RecordedItem* item;
 };
 
 // What the warnings know of a text in one font, in device pixels: its advance and its ink box
@@ -45,11 +56,22 @@ struct TextMeasure {
     QRectF tight;
 };
 
+// The text a face drew at one turn of its drawing, and its measure: the next graduate's face
+// mostly draws the same text there (a subject, an ending, the date), found by comparing before
+// any hashing.
+struct Turn {
+    int font = -1;
+    QString text;
+    TextMeasure measure;
+};
+
 // Text measures at the printer's resolution, kept for the whole process: shaping a text and
 // finding its ink is nearly all a face's cost, and the same subject names, marks, dates and
 // captions come back on every graduate's faces. Each text of a font is measured once, for the
 // drawing's layout and for its ink alike.
 class TextMeasures {
+    struct Entry;
+
 public:
     struct FontMeasure {
         double ascent = 0;
@@ -76,33 +98,26 @@ public:
         if (const Recent& recent = e.recentOf(text);
             recent.text.constData() == text.constData() && recent.text.size() == text.size())
             return recent.measure.advance;
-        auto it = e.advances.constFind(text);
-        if (it == e.advances.cend())
-            it = e.advances.insert(text, e.metrics.horizontalAdvance(text));
-        return *it;
+        return e.advanceOf(e.known[text], text);
     }
 
-    TextMeasure measure(const QFont& font, const QString& text, FontMeasure* fontMeasure = nullptr) {
-        const QMutexLocker lock(&mutex_);
-        Entry& e = entry(font);
-        if (fontMeasure)
-            *fontMeasure = {e.ascent, e.descent};
-        // Most texts are the very strings drawn for the graduate before (subjects, marks in words):
-        // found by their data before their hash. A slot keeps its string, so its data cannot be
-        // freed and reused for another text while the slot names it.
-        Recent& recent = e.recentOf(text);
-        if (recent.text.constData() == text.constData() && recent.text.size() == text.size())
-            return recent.measure;
-        auto it = e.inks.constFind(text);
-        if (it == e.inks.cend()) {
-            auto advance = e.advances.constFind(text);
-            if (advance == e.advances.cend())
-                advance = e.advances.insert(text, e.metrics.horizontalAdvance(text));
-            it = e.inks.insert(text, {*advance, e.metrics.tightBoundingRect(text)});
+    // A face's texts measured under one lock, each run of one font finding its entry once.
+    class Batch {
+    public:
+        explicit Batch(TextMeasures& measures) : measures_(measures), lock_(&measures.mutex_) {}
+
+        // The font of the texts measured next.
+        FontMeasure setFont(const QFont& font) {
+            entry_ = &measures_.entry(font);
+            return {entry_->ascent, entry_->descent};
         }
-        recent = {text, *it};
-        return *it;
-    }
+        TextMeasure measure(const QString& text) { return measures_.measureIn(*entry_, text); }
+
+    private:
+        TextMeasures& measures_;
+        QMutexLocker<QMutex> lock_;
+        Entry* entry_ = nullptr;
+    };
 
 private:
     // A crafted sheet of ever new texts must not grow the cache without end; real classes reuse
@@ -119,14 +134,46 @@ private:
         QFontMetricsF metrics;
         double ascent;
         double descent;
-        QHash<QString, double> advances;
-        QHash<QString, TextMeasure> inks;
-        std::array<Recent, 64> recent;
+        // A text's advance and ink under one key: a new text is hashed once, not for each.
+        struct Known {
+            double advance = 0;
+            QRectF tight;
+            bool hasAdvance = false;
+            bool hasTight = false;
+        };
+        QHash<QString, Known> known;
+        // Enough slots for a face's texts to rarely meet in one.
+        std::array<Recent, 256> recent;
 
         Recent& recentOf(const QString& text) {
-            return recent[(quintptr(text.constData()) >> 4) % recent.size()];
+            const quintptr at = quintptr(text.constData());
+            return recent[((at >> 4) ^ (at >> 12)) % recent.size()];
+        }
+
+        double advanceOf(Known& k, const QString& text) {
+            if (!k.hasAdvance) {
+                k.advance = metrics.horizontalAdvance(text);
+                k.hasAdvance = true;
+            }
+            return k.advance;
         }
     };
+
+    TextMeasure measureIn(Entry& e, const QString& text) {
+        // Most texts are the very strings drawn for the graduate before (subjects, marks in words):
+        // found by their data before their hash. A slot keeps its string, so its data cannot be
+        // freed and reused for another text while the slot names it.
+        Recent& recent = e.recentOf(text);
+        if (recent.text.constData() == text.constData() && recent.text.size() == text.size())
+            return recent.measure;
+        Entry::Known& k = e.known[text];
+        const TextMeasure measure{e.advanceOf(k, text),
+                                  k.hasTight ? k.tight : e.metrics.tightBoundingRect(text)};
+        k.tight = measure.tight;
+        k.hasTight = true;
+        recent = {text, measure};
+        return measure;
+    }
 
     TextMeasures()
         : mapping_(CanvasMapping::ForPrinter(PrinterMapping{})), probe_(1, 1, QImage::Format_RGB32) {
@@ -152,14 +199,13 @@ private:
         }
         const QFontMetricsF metrics(MmCanvas::DeviceFontFor(font, mapping_), &probe_);
         entries_.push_back(
-            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}, {}}));
+            std::make_unique<Entry>(Entry{font, metrics, metrics.ascent(), metrics.descent(), {}, {}}));
         return *(last_ = entries_.back().get());
     }
 
     Entry& fresh(Entry& e) {
-        if (e.advances.size() + e.inks.size() > kMaxTexts) {
-            e.advances.clear();
-            e.inks.clear();
+        if (e.known.size() > kMaxTexts) {
+            e.known.clear();
             e.recent = {};
         }
         return e;
@@ -172,12 +218,26 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
 };
 
-// Records a face as the printer would draw it, measuring with the shared measures, and keeps the
-// layout line of each text drawn in a line, so its place is found as the printer finds it.
-class MeasuredCanvas : public RecordingCanvas {
+// Takes a face's texts as the printer would draw them, measuring with the shared measures: only
+// what the warnings read of each (strokes and erasures are no business of theirs, and a blank
+// text shows nothing), the font as an index into the few the face uses. One canvas serves a
+// class's faces one after another.
+class MeasuredCanvas : public MmCanvas {
 public:
     explicit MeasuredCanvas(TextMeasures& measures)
-        : RecordingCanvas(measures.mapping()), measures_(measures) {}
+        : MmCanvas(measures.mapping()), measures_(measures), initialFont_(font()) {
+        texts_.reserve(128); // a face's texts
+    }
+
+    // As a new canvas: no texts, the font a new canvas has. The fonts seen are kept, so that an
+    // index names one font for the canvas's life.
+    void restart(int centerXmm) {
+        texts_.clear();
+        setFont(initialFont_);
+        setCenterXmm(centerXmm);
+    }
+
+    const std::vector<MeasuredText>& texts() const { return texts_; }
 
     double TextWidth(const QString& text) const override { return measures_.advance(font(), text); }
     double TextHeight(const QString& text) const override {
@@ -185,32 +245,51 @@ public:
         const TextMeasures::FontMeasure f = measures_.font(font());
         return f.ascent + f.descent;
     }
+
+    void TextLeft(int X, const QString& text, double Y) override { add(text, false, X, Y); }
+    void TextCentered(int X, const QString& text, double Y) override { add(text, true, X, Y); }
+    void TextAtCenter(const QString& text, double Y) override { add(text, true, CenterXmm(), Y); }
     void TextInLine(const TLineGeom& g, const QString& text) override {
-        const size_t before = items().size();
-        RecordingCanvas::TextInLine(g, text);
-        if (items().size() > before)
-            inLine_.emplace(before, g);
+        if (MeasuredText* t = add(text, true, g.Xmm + g.Lmm / 2.0, g.Ymm))
+            t->line = g;
     }
 
-    // The texts, each with its ink and pen placed where the printer puts them (TextPlacement).
-    std::vector<Placed> placed() const {
-        std::vector<Placed> out;
+    void DrawSegment(const TLineGeom&) override {}
+    void DrawLineMm(int, int, double, double) override {}
+    void MoveToMm(int, double) override {}
+    void LineToMm(int, double) override {}
+    void EraseBand(int, int, double) override {}
+    void EraseTextLeft(int, const QString&, double) override {}
+    void EraseTextCentered(int, const QString&, double) override {}
+
+    // The texts, each with its ink and pen placed where the printer puts them (TextPlacement),
+    // into `out`. `turns` are those of the last face drawn like this one (the same side), and
+    // become this face's.
+    void placed(std::vector<Placed>& out, std::vector<Turn>& turns) const {
+        out.clear();
         const CanvasMapping& m = mapping();
         const double perMmX = m.Printer.PrinterDpiX / 25.4;
         const double perMmY = m.Printer.PrinterDpiY / 25.4;
         const double leftMm = m.Printer.PrinterOffsetLeft * 25.4 - double(m.Printer.Xcorr);
         const double topMm = m.Printer.PrinterOffsetTop * 25.4 - double(m.Printer.Ycorr);
-        for (size_t i = 0; i < items().size(); ++i) {
-            const RecordedItem& item = items()[i];
-            if (item.kind != RecordedItem::Kind::Text || IsBlank(item.text))
-                continue;
-            TextMeasures::FontMeasure f;
-            const TextMeasure t = measures_.measure(item.font, item.text, &f);
+        TextMeasures::Batch batch(measures_);
+        int font = -1;
+        TextMeasures::FontMeasure f;
+        if (turns.size() < texts_.size())
+            turns.resize(texts_.size());
+        for (size_t k = 0; k < texts_.size(); ++k) {
+            const MeasuredText& item = texts_[k];
+            if (item.font != font)
+                f = batch.setFont(fonts_[size_t(font = item.font)]);
+            Turn& turn = turns[k];
+            if (turn.font != item.font || turn.text != item.text)
+                turn = {item.font, item.text, batch.measure(item.text)};
+            const TextMeasure& t = turn.measure;
             const double height = f.ascent + f.descent;
             std::optional<QPointF> cell;
-            if (const auto line = inLine_.find(i); line != inLine_.end())
-                cell = TextPlacement::TextInLine(m, line->second, t.advance, height);
-            else if (item.anchor == RecordedItem::Anchor::Centre)
+            if (item.line)
+                cell = TextPlacement::TextInLine(m, *item.line, t.advance, height);
+            else if (item.centred)
                 cell = TextPlacement::TextCentered(m, int(item.Xmm), item.Ymm, t.advance, height);
             else
                 cell = TextPlacement::TextLeft(m, int(item.Xmm), item.Ymm, t.advance, height);
@@ -218,17 +297,36 @@ public:
                 continue;
             const double baseline = cell->y() + f.ascent;
             const QRectF ink = t.tight.translated(cell->x(), baseline);
-            out.push_back({item.text,
-                           QRectF(ink.left() / perMmX + leftMm, ink.top() / perMmY + topMm,
-                                  ink.width() / perMmX, ink.height() / perMmY),
-                           cell->x() / perMmX + leftMm, (cell->x() + t.advance) / perMmX + leftMm, &item});
+            const QRectF inkMm(ink.left() / perMmX + leftMm, ink.top() / perMmY + topMm, ink.width() / perMmX,
+                               ink.height() / perMmY);
+            out.push_back({&item, inkMm, inkMm.left(), inkMm.top(), inkMm.right(), inkMm.bottom(),
+                           cell->x() / perMmX + leftMm, (cell->x() + t.advance) / perMmX + leftMm});
         }
-        return out;
     }
 
 private:
+    MeasuredText* add(const QString& text, bool centred, double x, double y) {
+        if (!mapping().IsValid() || TextUtils::IsBlank(text))
+            return nullptr;
+        return &texts_.emplace_back(MeasuredText{text, centred, x, y, fontIndex(), std::nullopt});
+    }
+
+    // The drawing sets a font and draws several texts in it: the last font is asked first.
+    int fontIndex() {
+        if (!fonts_.empty() && fonts_[size_t(lastFont_)].isCopyOf(font()))
+            return lastFont_;
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i].isCopyOf(font()))
+                return lastFont_ = int(i);
+        fonts_.push_back(font());
+        return lastFont_ = int(fonts_.size() - 1);
+    }
+
     TextMeasures& measures_;
-    std::map<size_t, TLineGeom> inLine_;
+    const QFont initialFont_;
+    std::vector<MeasuredText> texts_;
+    std::vector<QFont> fonts_;
+    int lastFont_ = 0;
 };
 
 // The layout lines a face's texts may stand on, each with the span a text on it may use: from the
@@ -258,22 +356,30 @@ public:
         }
     }
 
+    using Span = std::optional<std::pair<double, double>>;
+
     // The span of the line the text stands on, found from where the drawing put it; nullopt for a
     // text on no line (the averages). Every graduate's texts stand at the same few places, so each
-    // place is looked up once.
-    std::optional<std::pair<double, double>> of(const RecordedItem& t) const {
-        const Place place{t.anchor == RecordedItem::Anchor::Centre, t.Xmm, t.Ymm};
+    // place is looked up once; and mostly in the same order, so the place the face's text `at` had
+    // last time is asked first.
+    Span of(const MeasuredText& t, size_t at) const {
+        const Place place{t.centred, t.Xmm, t.Ymm};
+        if (at < byOrder_.size() && byOrder_[at].first == place)
+            return byOrder_[at].second;
         auto found = known_.find(place);
         if (found == known_.end())
             found = known_.emplace(place, find(t)).first;
+        if (at >= byOrder_.size())
+            byOrder_.resize(at + 1);
+        byOrder_[at] = *found;
         return found->second;
     }
 
 private:
     using Place = std::tuple<bool, double, double>;
 
-    std::optional<std::pair<double, double>> find(const RecordedItem& t) const {
-        if (t.anchor == RecordedItem::Anchor::Centre) {
+    Span find(const MeasuredText& t) const {
+        if (t.centred) {
             for (const Served& s : lines_)
                 if (std::abs(s.line->Y - t.Ymm) < kSameMm &&
                     std::abs(s.line->X + s.line->Length / 2.0 - t.Xmm) <= 1.0)
@@ -301,59 +407,77 @@ private:
         std::pair<double, double> span;
     };
     std::vector<Served> lines_;
-    mutable std::map<Place, std::optional<std::pair<double, double>>> known_;
+    mutable std::map<Place, Span> known_;
+    mutable std::vector<std::pair<Place, Span>> byOrder_;
 };
 
-bool Overlaps(const QRectF& a, const QRectF& b) {
-    const double w = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
-    const double h = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+bool Overlaps(const Placed& a, const Placed& b) {
+    const double w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const double h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
     return w > kOverlapMm && h > kOverlapMm;
 }
 
 // The texts of a face by the height of their ink, so that each is held only against those near it
 // in height, not against every other: a face has a hundred texts and a class a thousand faces.
-// near() gives a superset of the texts that can overlap a box, in their order on the face, so the
-// warnings and their order are those of holding every pair.
 class RowIndex {
 public:
-    explicit RowIndex(const std::vector<Placed>& placed) {
+    RowIndex() = default;
+    explicit RowIndex(const std::vector<Placed>& placed) { rebuild(placed); }
+
+    // For another face's texts, keeping the room of the last.
+    void rebuild(const std::vector<Placed>& placed) {
+        placed_ = &placed;
+        byTop_.clear();
+        always_.clear();
+        tallest_ = 0;
         for (size_t i = 0; i < placed.size(); ++i) {
-            const QRectF& ink = placed[i].ink;
-            if (std::isfinite(ink.top()) && std::isfinite(ink.bottom())) {
-                byTop_.push_back({ink.top(), i});
-                tallest_ = std::max(tallest_, ink.bottom() - ink.top());
+            const Placed& p = placed[i];
+            if (std::isfinite(p.top) && std::isfinite(p.bottom)) {
+                byTop_.push_back({p.top, i});
+                tallest_ = std::max(tallest_, p.bottom - p.top);
             } else {
                 always_.push_back(i); // no order holds it; it is held against every box
             }
         }
-        std::sort(byTop_.begin(), byTop_.end());
-        everything_.resize(placed.size());
-        for (size_t i = 0; i < placed.size(); ++i)
-            everything_[i] = i;
+        std::sort(byTop_.begin(), byTop_.end(), [](const ByTop& a, const ByTop& b) { return a.top < b.top; });
     }
 
-    // Into `found`, which is reused from box to box.
-    void near(const QRectF& box, std::vector<size_t>& found) const {
-        if (!std::isfinite(box.top()) || !std::isfinite(box.bottom()) || !std::isfinite(tallest_)) {
-            found = everything_;
+    // Into `hits`: the texts whose ink overlaps `box`'s but the one at `self`, in their order on the
+    // face. Only those near it in height are held against it, the few found put in order.
+    void overlapping(const Placed& box, size_t self, std::vector<size_t>& hits) const {
+        const std::vector<Placed>& placed = *placed_;
+        hits.clear();
+        const auto hold = [&](size_t j) {
+            if (j != self && Overlaps(box, placed[j]))
+                hits.push_back(j);
+        };
+        if (!std::isfinite(box.top) || !std::isfinite(box.bottom) || !std::isfinite(tallest_)) {
+            for (size_t j = 0; j < placed.size(); ++j)
+                hold(j);
             return;
         }
         // Overlapping needs other.top < box.bottom - kOverlapMm and other.bottom > box.top +
         // kOverlapMm, so other.top > box.top + kOverlapMm - tallest; a millimetre's slack each way
         // keeps rounding from ever leaving one out.
-        const double from = box.top() + kOverlapMm - tallest_ - 1.0;
-        const double to = box.bottom() - kOverlapMm + 1.0;
-        found.assign(always_.begin(), always_.end());
-        auto it = std::lower_bound(byTop_.begin(), byTop_.end(), std::pair<double, size_t>(from, 0));
-        for (; it != byTop_.end() && it->first <= to; ++it)
-            found.push_back(it->second);
-        std::sort(found.begin(), found.end());
+        const double from = box.top + kOverlapMm - tallest_ - 1.0;
+        const double to = box.bottom - kOverlapMm + 1.0;
+        for (const size_t j : always_)
+            hold(j);
+        auto it = std::lower_bound(byTop_.begin(), byTop_.end(), from,
+                                   [](const ByTop& e, double top) { return e.top < top; });
+        for (; it != byTop_.end() && it->top <= to; ++it)
+            hold(it->index);
+        std::sort(hits.begin(), hits.end());
     }
 
 private:
-    std::vector<std::pair<double, size_t>> byTop_;
+    struct ByTop {
+        double top;
+        size_t index;
+    };
+    const std::vector<Placed>* placed_ = nullptr;
+    std::vector<ByTop> byTop_;
     std::vector<size_t> always_;
-    std::vector<size_t> everything_;
     double tallest_ = 0;
 };
 
@@ -444,7 +568,8 @@ void FrameWarnings(QPainter& painter, const PreviewScale& scale, const std::vect
 namespace {
 
 // Judges faces one after another. The blank's captions depend on the face and the class, not on
-// the graduate: they are drawn and placed once per face of a class.
+// the graduate: they are drawn and placed once per face of a class. The graduates' faces are drawn
+// on one canvas, into room kept from face to face.
 class FaceJudge {
 public:
     std::vector<LayoutWarning> judge(const SupplementInput& in, const std::optional<QRectF>& printableMm);
@@ -456,14 +581,20 @@ private:
         std::vector<Placed> captions;
         std::unique_ptr<RowIndex> captionRows;
         std::unique_ptr<LineSpans> spans;
+        std::vector<Turn> turns; // of the graduates' data drawn on this face
     };
-    const Face& face(const SupplementInput& in);
+    Face& face(const SupplementInput& in);
 
     TextMeasures& measures_ = TextMeasures::Shared();
     std::map<std::pair<TBlankSide, TClassMode>, Face> faces_;
+    MeasuredCanvas data_{measures_};
+    DrawEffects effects_;
+    std::vector<Placed> printed_;
+    RowIndex rows_;
+    std::vector<size_t> hits_;
 };
 
-const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
+FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
     Face& c = faces_[{in.options.Side == bsBack ? bsBack : bsSpread, in.options.ClassMode}];
     if (!c.canvas) {
         c.spans = std::make_unique<LineSpans>(in.layout, in.options.ClassMode, in.options.Side == bsBack);
@@ -471,7 +602,8 @@ const FaceJudge::Face& FaceJudge::face(const SupplementInput& in) {
         c.canvas->setCenterXmm(in.layout.CenterXmm);
         DrawEffects effects;
         DrawFaceBlank(*c.canvas, in, effects);
-        c.captions = c.canvas->placed();
+        std::vector<Turn> turns;
+        c.canvas->placed(c.captions, turns);
         c.captionRows = std::make_unique<RowIndex>(c.captions);
     }
     return c;
@@ -482,44 +614,45 @@ std::vector<LayoutWarning> FaceJudge::judge(const SupplementInput& in,
     std::vector<LayoutWarning> warnings;
     if (!in.pupil)
         return warnings;
-    MeasuredCanvas data(measures_);
-    data.setCenterXmm(in.layout.CenterXmm);
-    DrawEffects effects;
-    DrawFaceData(data, in, effects);
-    const std::vector<Placed> printed = data.placed();
-    const Face& blank = face(in);
+    data_.restart(in.layout.CenterXmm);
+    // As new effects, but with the markers' table kept: its keys come back on every face, and
+    // nothing here reads it.
+    QHash<QString, bool> markers = std::move(effects_.MarkerVisible);
+    effects_ = DrawEffects{};
+    effects_.MarkerVisible = std::move(markers);
+    DrawFaceData(data_, in, effects_);
+    Face& blank = face(in);
+    data_.placed(printed_, blank.turns);
+    const std::vector<Placed>& printed = printed_;
 
     const Layout& layout = in.layout;
     const double fold = layout.PageWidth / 2.0;
     const QRectF paper(0, 0, layout.PageWidth, layout.PageHeight);
     const auto add = [&](LayoutWarning::Kind kind, const Placed& p, const QString& other = {}) {
         for (const LayoutWarning& w : warnings)
-            if (w.kind == kind && w.text == p.text && w.inkMm == p.ink)
+            if (w.kind == kind && w.text == p.item->text && w.inkMm == p.ink)
                 return;
-        warnings.push_back({kind, p.text, p.ink, other});
+        warnings.push_back({kind, p.item->text, p.ink, other});
     };
-    const RowIndex rows(printed);
-    std::vector<size_t> near;
+    rows_.rebuild(printed);
     for (size_t i = 0; i < printed.size(); ++i) {
         const Placed& p = printed[i];
-        const RecordedItem& t = *p.item;
-        const double anchorX = t.anchor == RecordedItem::Anchor::Centre ? t.Xmm : p.penLeft;
-        bool overrun = anchorX < fold && p.ink.right() > fold;
-        if (const auto span = blank.spans->of(t))
-            overrun = overrun || p.ink.right() > span->second + kOverrunMm ||
-                      (t.anchor == RecordedItem::Anchor::Centre && p.ink.left() < span->first - kOverrunMm);
+        const MeasuredText& t = *p.item;
+        const double anchorX = t.centred ? t.Xmm : p.penLeft;
+        bool overrun = anchorX < fold && p.right > fold;
+        if (const auto span = blank.spans->of(t, i))
+            overrun = overrun || p.right > span->second + kOverrunMm ||
+                      (t.centred && p.left < span->first - kOverrunMm);
         if (overrun)
             add(LayoutWarning::Kind::Overrun, p);
         if (!paper.contains(p.ink))
             add(LayoutWarning::Kind::Offpage, p);
-        rows.near(p.ink, near);
-        for (const size_t j : near)
-            if (j != i && Overlaps(p.ink, printed[j].ink))
-                add(LayoutWarning::Kind::Overlap, p, printed[j].text);
-        blank.captionRows->near(p.ink, near);
-        for (const size_t j : near)
-            if (Overlaps(p.ink, blank.captions[j].ink))
-                add(LayoutWarning::Kind::Overlap, p, blank.captions[j].text);
+        rows_.overlapping(p, i, hits_);
+        for (const size_t j : hits_)
+            add(LayoutWarning::Kind::Overlap, p, printed[j].item->text);
+        blank.captionRows->overlapping(p, SIZE_MAX, hits_);
+        for (const size_t j : hits_)
+            add(LayoutWarning::Kind::Overlap, p, blank.captions[j].item->text);
         if (printableMm && !printableMm->contains(p.ink))
             add(LayoutWarning::Kind::Margin, p);
     }

@@ -61,9 +61,7 @@ using Wording::Stem;
 const QString Star = QStringLiteral("*");
 
 // A cell of nothing but blanks is as empty as the import counts it.
-bool IsBlank(const QString& text) {
-    return text.trimmed().isEmpty();
-}
+using TextUtils::IsBlank;
 
 // An empty text leaves no trace on paper, so it is not drawn at all.
 void TextLeft(MmCanvas& canvas, int x, const QString& text, double y) {
@@ -126,13 +124,14 @@ public:
 
     void DrawAverages() {
         const RenderOptions& o = in_.options;
-        if (pupil_.Average12.isEmpty())
+        const bool shown = o.ClassMode == cm9 ? o.ShowAvg9 : o.ShowAvg12;
+        // Read only when shown: reading a number asks the locale for its separator.
+        if (pupil_.Average12.isEmpty() || !shown)
             return;
         const double v12 = SpreadNumbers::AverageValue(pupil_.Average12);
-        const double v200 = SpreadNumbers::AverageValue(pupil_.Average200);
-        const bool shown = o.ClassMode == cm9 ? o.ShowAvg9 : o.ShowAvg12;
-        if (!shown || v12 == 0)
+        if (v12 == 0)
             return;
+        const double v200 = SpreadNumbers::AverageValue(pupil_.Average200);
 
         // The blocks above leave the mark font; set it for the case that none of them ran.
         canvas_.setFont(in_.fonts.FontSubjMark);

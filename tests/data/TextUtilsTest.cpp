@@ -40,6 +40,22 @@ TEST(TextUtils, HeadBeforeAndTailAfter) {
     }
 }
 
+// Blank is what trimming leaves empty, for every kind of blank the import meets.
+TEST(TextUtils, IsBlank) {
+    struct Case {
+        const char16_t* text;
+        bool blank;
+    } cases[] = {
+        {u"", true},    {u" ", true},     {u" \t\r\n", true}, {u"\u00a0", true}, {u"\u2003\u3000", true},
+        {u"10", false}, {u" 10 ", false}, {u"\u200b", false}, {u"_", false},     {u" \t*", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(IsBlank(text), c.blank) << text.toStdString();
+        EXPECT_EQ(IsBlank(text), text.trimmed().isEmpty()) << text.toStdString();
+    }
+}
+
 TEST(TextUtils, DigitsToInt) {
     struct Case {
         const char* text;

@@ -16,6 +16,23 @@ TEST(MarkWords, HoldsTheFortyFiveEntriesInStoredOrder) {
     EXPECT_EQ(MarkWordValue("5"), QString("п'ять")); // plain ASCII apostrophe
 }
 
+// A plain number is looked up by its value: what the names say for it, and nothing for others.
+TEST(MarkWords, APlainNumberIsTheNameOfItsValue) {
+    for (int n = 0; n <= 130; ++n) {
+        const QString mark = QString::number(n);
+        QString named;
+        for (const auto& [name, value] : MarkWords())
+            if (name == mark && named.isEmpty())
+                named = value;
+        EXPECT_EQ(MarkWordValue(mark), named) << n;
+        EXPECT_EQ(MarkWordValue(QLatin1Char(' ') + mark + QLatin1Char('\t')), named) << n;
+    }
+    EXPECT_EQ(MarkWordValue(QStringLiteral("01")), QString());
+    EXPECT_EQ(MarkWordValue(QStringLiteral("00")), QString());
+    EXPECT_EQ(MarkWordValue(QStringLiteral("١٢")), QString()); // other digits are not the mark's
+    EXPECT_EQ(MarkWordValue(QStringLiteral("ЗВ.")), QStringLiteral("звільнен"));
+}
+
 TEST(MarkWords, MarkInWordsPrintsWordsOrTheMarkUnchanged) {
     struct Case {
         const char* mark;

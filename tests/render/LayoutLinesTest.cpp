@@ -201,6 +201,23 @@ TEST(LayoutLines, UnknownKeyIsNotFound) {
     EXPECT_THROW(layout.Line(u"NoSuchLine"), std::out_of_range);
 }
 
+// A key is found alike however the caller spells it: UTF-16, Latin-1 or UTF-8 (an 8-bit literal).
+TEST(LayoutLines, AKeyIsFoundInEveryEncoding) {
+    Layout layout;
+    for (const TImgLine& line : layout.SpreadLines()) {
+        const QByteArray key = line.Key.toLatin1();
+        EXPECT_EQ(layout.Find(QStringView(line.Key)), &line);
+        EXPECT_EQ(layout.Find(QLatin1StringView(key)), &line);
+        EXPECT_EQ(layout.Find(QUtf8StringView(key)), &line);
+        EXPECT_EQ(layout.Find(key.constData()), &line);
+        EXPECT_EQ(layout.Find(key.chopped(1).constData()), nullptr) << "only the whole key";
+    }
+    EXPECT_EQ(layout.Find("SeriaLine"), &layout.Line(u"SeriaLine"));
+    EXPECT_EQ(layout.Find("SeriaLineЖ"), nullptr); // not ASCII
+    EXPECT_EQ(layout.Find(QLatin1StringView("Seria\xe9")), nullptr);
+    EXPECT_EQ(layout.Find(""), nullptr);
+}
+
 TEST(LayoutLines, FieldsAreThoseTheLinesAreBoundTo) {
     const Layout layout;
     QStringList expected;
