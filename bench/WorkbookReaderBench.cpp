@@ -32,6 +32,13 @@
 //   ods import, 2,000  50.3, 50.7 ms -> 45.6, 44.6 ms   (ImportBench)
 // What is paid before any cell: unpacking (6 ms), the attribute count check (7 ms) and the UTF-8
 // check (1.5 ms); the lane's reading of each tag's names and attributes is most of the rest.
+// With the .xlsx cells read in a lane of their own too, and the attribute count checked by the
+// scanner as it reads, the separate pass left for what it does not read (the build before all of
+// these lanes, d14c09d, and the merged build in turn, two runs of three):
+//   xlsx, 2,000 rows   36.6, 36.5 ms -> 19.8, 18.3 ms   (floor 5.6 ms: 6.5x -> 3.3x to 3.5x)
+//   ods, 2,000 rows    74.0, 73.7 ms -> 38.2, 36.9 ms   (floor 6.1 ms: 12x -> 6.1x to 6.3x)
+// Of the .xlsx read, the kernel's first touch of the memory is a fifth (the unpacked part and the
+// cells' array); the cells' own bytes, their texts and the grid's entries most of the rest.
 
 namespace {
 

@@ -66,31 +66,52 @@ QJsonObject ToJson(const TPupil& p) {
     };
 }
 
-QString Quoted(const QStringList& list) {
-    QStringList quoted;
-    for (const QString& s : list)
-        quoted << QStringLiteral("«%1»").arg(s);
-    return quoted.join(QStringLiteral(", "));
+// Report lines made in place: a report of thousands of graduates holds tens of thousands of texts.
+template <typename... Pieces> void Append(QString& out, const Pieces&... pieces) {
+    ((out += QStringView(pieces)), ...);
+}
+
+// «a», «b»
+template <typename List> void AppendQuoted(QString& out, const List& list) {
+    bool first = true;
+    for (const QString& s : list) {
+        Append(out, first ? u"«" : u", «", s, u"»");
+        first = false;
+    }
 }
 
 void PrintText(const ImportOutcome& outcome, QTextStream& out) {
     const GradeSheet& sheet = outcome.sheet;
     out << "Клас: " << outcome.classNumber << " (" << ClassModes::NameOf(outcome.classMode) << ")\n";
-    out << "Предмети (" << sheet.Subjects.size() << "): " << Quoted(sheet.Subjects) << "\n";
-    out << "Предмети ДПА (" << sheet.DpaSubjects.size() << "): " << Quoted(sheet.DpaSubjects)
-        << (sheet.HasDpaSubjects ? "" : " — назв немає") << "\n";
-    out << "Випускників: " << sheet.Pupils.size() << "\n";
+    QString text;
+    Append(text, u"Предмети (", QString::number(sheet.Subjects.size()), u"): ");
+    AppendQuoted(text, sheet.Subjects);
+    Append(text, u"\nПредмети ДПА (", QString::number(sheet.DpaSubjects.size()), u"): ");
+    AppendQuoted(text, sheet.DpaSubjects);
+    Append(text, sheet.HasDpaSubjects ? u"\n" : u" — назв немає\n", u"Випускників: ",
+           QString::number(sheet.Pupils.size()), u"\n");
+    out << text;
     int n = 0;
+    // Each graduate's lines go to the stream as one text: it encodes what it is given piece by piece.
     for (const TPupil& p : sheet.Pupils) {
-        out << "\n" << ++n << ". " << p.FIO << " (" << (p.IsFemale ? "ж" : "ч") << ")\n";
-        out << "   Серія і номер: «" << p.Seria << "» «" << p.Number << "»; реєстраційний номер: «"
-            << p.RegNum << "»\n";
-        out << "   Оцінки (" << p.SubjCount << "): " << Quoted(p.Marks) << "\n";
-        out << "   ДПА: " << (p.bDpaWasEmpty ? QStringLiteral("не заповнено") : Quoted(p.DPA)) << "\n";
-        out << "   Середній бал: «" << p.Average12 << "», за 200-бальною шкалою: «" << p.Average200 << "»\n";
-        out << "   Факультативи: " << Quoted(QStringList(p.Facults.begin(), p.Facults.end())) << "\n";
-        out << "   Отримав / досягнення: «" << p.Get << "»; медаль: «" << p.Medal << "»; грамота: «"
-            << p.Award << "»\n";
+        text.resize(0);
+        Append(text, u"\n", QString::number(++n), u". ", p.FIO, p.IsFemale ? u" (ж)\n" : u" (ч)\n");
+        Append(text, u"   Серія і номер: «", p.Seria, u"» «", p.Number, u"»; реєстраційний номер: «",
+               p.RegNum, u"»\n");
+        Append(text, u"   Оцінки (", QString::number(p.SubjCount), u"): ");
+        AppendQuoted(text, p.Marks);
+        Append(text, u"\n   ДПА: ");
+        if (p.bDpaWasEmpty)
+            Append(text, u"не заповнено");
+        else
+            AppendQuoted(text, p.DPA);
+        Append(text, u"\n   Середній бал: «", p.Average12, u"», за 200-бальною шкалою: «", p.Average200,
+               u"»\n");
+        Append(text, u"   Факультативи: ");
+        AppendQuoted(text, p.Facults);
+        Append(text, u"\n   Отримав / досягнення: «", p.Get, u"»; медаль: «", p.Medal, u"»; грамота: «",
+               p.Award, u"»\n");
+        out << text;
     }
 }
 
