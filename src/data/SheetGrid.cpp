@@ -7,16 +7,21 @@ const SheetCell* SheetGrid::at(int row, int column) const {
         return nullptr;
     settle();
     const quint64 k = key(row, column);
-    // The import reads along rows: the entry after the last one found is the likely next.
-    if (const size_t next = lastFound_ + 1; next < cells_.size() && cells_[next].key == k) {
-        lastFound_ = next;
-        return &cells_[next].cell;
+    // The import reads along rows: the entry after the last one found is the likely next, and a
+    // cell between the two holds no single entry.
+    const size_t after = lastFound_ + 1;
+    const bool between = after < cells_.size() && cells_[lastFound_].key < k && k <= cells_[after].key;
+    if (between && cells_[after].key == k) {
+        lastFound_ = after;
+        return &cells_[after].cell;
     }
-    const auto found = std::lower_bound(cells_.cbegin(), cells_.cend(), k,
-                                        [](const Entry& e, quint64 x) { return e.key < x; });
-    if (found != cells_.cend() && found->key == k) {
-        lastFound_ = static_cast<size_t>(found - cells_.cbegin());
-        return &found->cell;
+    if (!between) {
+        const auto found = std::lower_bound(cells_.cbegin(), cells_.cend(), k,
+                                            [](const Entry& e, quint64 x) { return e.key < x; });
+        if (found != cells_.cend() && found->key == k) {
+            lastFound_ = static_cast<size_t>(found - cells_.cbegin());
+            return &found->cell;
+        }
     }
     if (blocks_.empty())
         return nullptr;

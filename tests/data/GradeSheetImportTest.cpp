@@ -1,8 +1,10 @@
 #include "data/GradeSheetImport.h"
+#include "data/SheetGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -544,4 +546,43 @@ TEST(GradeSheetImport, MarkersMayCarryBlanks) {
     EXPECT_EQ(out.ending, Ending::Success);
     EXPECT_EQ(S(out.sheet.Subjects), S(UL({"Алгебра", "", "Фізика"})));
     EXPECT_EQ(S(out.sheet.DpaSubjects), S(UL({"Українська мова", "Історія України"})));
+}
+
+// Every position of a grid of single cells, blocks and gaps gives what was put there, read along
+// the rows as the import reads, backwards, and after a cell was put in again.
+TEST(SheetGrid, GivesEachPositionItsCellInAnyOrderOfLookups) {
+    SheetGrid grid;
+    std::map<std::pair<int, int>, QString> expected;
+    const auto put = [&](int r, int c, const QString& text) {
+        grid.setCell(r, c, text);
+        expected[{r, c}] = text;
+    };
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 9; ++c)
+            if ((r * 7 + c * 3) % 4 != 0)
+                put(r, c, QStringLiteral("%1:%2").arg(r).arg(c));
+    ASSERT_TRUE(grid.setBlock(8, 2, 2, 3, SheetCell{QStringLiteral("block")}));
+    for (int r = 8; r <= 9; ++r)
+        for (int c = 2; c <= 4; ++c)
+            expected[{r, c}] = QStringLiteral("block");
+    put(12, 5, QStringLiteral("last"));
+    const auto expectAt = [&](int r, int c) {
+        const auto it = expected.find({r, c});
+        const SheetCell* found = grid.at(r, c);
+        ASSERT_EQ(found != nullptr, it != expected.end()) << r << ":" << c;
+        if (found) {
+            EXPECT_EQ(found->text, it->second) << r << ":" << c;
+        }
+    };
+    for (int r = 1; r <= 13; ++r)
+        for (int c = 1; c <= 10; ++c)
+            expectAt(r, c);
+    for (int r = 13; r >= 1; --r)
+        for (int c = 10; c >= 1; --c)
+            expectAt(r, c);
+    put(3, 4, QStringLiteral("again"));
+    put(2, 8, QStringLiteral("new"));
+    for (int r = 1; r <= 13; ++r)
+        for (int c = 1; c <= 10; ++c)
+            expectAt(r, c);
 }
