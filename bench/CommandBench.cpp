@@ -65,6 +65,17 @@
 // With the sheet reader's work since then besides, 1,000 graduates took 0.051, 5,000 took 0.033
 // (that reader alone 0.063 and 0.047); of the 1,000, the start is some 21 ms and loading the
 // measured fonts' engines 4 ms.
+// All of it merged, with the cells of .xlsx and .ods read in lanes of their own, the report's lines
+// made in place and a grid's lookup along a row without a search, against the build before all of
+// this (d14c09d) through MARVUTA_BENCH_BINARY (two sessions; ms per graduate, the start included):
+//   check, 36 graduates        0.549, 0.546   ->   0.545, 0.536   (bare start 11.7, 12.1 -> 12.5, 12.7 ms)
+//   check, 1,000 graduates     0.072, 0.074   ->   0.049, 0.046
+//   check, 5,000 graduates     0.056, 0.055   ->   0.030, 0.030
+//   check --json, 5,000        0.080, 0.070   ->   0.048, 0.048   (peak 41.2 MiB, as the text report)
+// The same sheets through an office suite as .ods and .xls (not kept: made to measure), seven runs
+// each, the two builds in turn: .ods 1,000 0.089 -> 0.059, 5,000 0.069 -> 0.042; .xls 1,000
+// 0.060 -> 0.047, 5,000 0.041 -> 0.024. Of the .ods sheet of 1,000 the read is still some 20 ms: its
+// content is 4 MB, two and a half times the .xlsx sheet's.
 
 namespace {
 

@@ -12,6 +12,10 @@
 // Medians of processor time here, 2,000 graduates, before and after the scanner (floor: unpacking
 // and finding the tags): xlsx 134 -> 64 ms (0.067 -> 0.032 ms a graduate; floor 7 ms),
 // ods 170 -> 84 ms (0.085 -> 0.042; floor 8 ms), xls 10.2 -> 9.8 ms (0.005; floor 0.2 ms).
+// Then with the cells of .xlsx and .ods read in lanes of their own and the attribute count checked
+// as the scanner reads (the build before them, d14c09d, and after, in turn, two runs of three):
+//   xlsx 34.7, 34.9 ms -> 19.9, 20.6 ms (floor 5.6 ms), ods 55.1, 55.6 ms -> 33.1, 35.3 ms
+//   (floor 5.8 ms), xls 9.2, 9.5 ms -> 9.0, 9.1 ms (untouched).
 
 namespace {
 
