@@ -102,8 +102,8 @@ TEST(ImportWindow, StopDuringTheRowsKeepsWhatWasRead) {
 
 namespace {
 
-// A valid three-graduate sheet followed by three million formatted empty cells: a second or so
-// of reading.
+// A valid three-graduate sheet followed by three million formatted empty cells: a tenth of a second
+// of reading or more, longer than the gap the window's events may have.
 const QString kSlowSheet = QStringLiteral(MARVUTA_FIXTURES "/reader/sheets/slow.xlsx");
 
 // The longest stretch between two timeouts of a 10 ms timer while it runs.
@@ -137,7 +137,8 @@ TEST(ImportWindow, EventsRunWhileALargeSheetIsRead) {
     QElapsedTimer took;
     took.start();
     w.window.ImportGradeSheetFile(kSlowSheet);
-    EXPECT_GT(took.elapsed(), 200) << "the sheet is meant to take a while";
+    // Read on the window's thread, the sheet would leave a gap as long as the read.
+    EXPECT_GT(took.elapsed(), 100) << "the sheet is meant to take a while";
     EXPECT_LE(gaps.longest, 100);
     EXPECT_TRUE(panelSeen);
     EXPECT_TRUE(w.prompts.messages().empty()) << w.prompts.lastMessage().toStdString();
@@ -154,7 +155,7 @@ TEST(ImportWindow, StopWhileReadingKeepsThePreviousGraduates) {
     const size_t messages = w.prompts.messages().size();
 
     QElapsedTimer sinceStop;
-    QTimer::singleShot(150, [&] {
+    QTimer::singleShot(40, [&] {
         auto* stop = w.window.findChild<QPushButton*>("btnStop");
         ASSERT_TRUE(stop != nullptr && stop->isVisible());
         sinceStop.start();
