@@ -9,16 +9,6 @@ namespace workbook {
 
 namespace {
 
-// A lane's names and values are a few bytes: compared by hand, they cost no call each.
-bool Same(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 constexpr std::array<bool, 256> Marks(std::initializer_list<char> marks) {
     std::array<bool, 256> table{};
     for (const char c : marks)
@@ -39,7 +29,7 @@ bool Marked(const std::array<bool, 256>& table, char c) {
 
 bool LaneCursor::startTag(QByteArrayView name) {
     const qsizetype after = i_ + 1 + name.size();
-    if (after >= bytes_.size() || bytes_[i_] != '<' || !Same(bytes_.sliced(i_ + 1, name.size()), name))
+    if (after >= bytes_.size() || bytes_[i_] != '<' || !SameBytes(bytes_.sliced(i_ + 1, name.size()), name))
         return false;
     const char next = bytes_[after];
     if (next != '>' && next != '/' && !IsXmlBlank(next))
@@ -65,9 +55,9 @@ bool LaneCursor::attributes(Attributes& out, bool& empty) {
             }
         }
         const QByteArrayView found = bytes_.sliced(from, i - from);
-        if (found.size() > 64 || Same(found, "xmlns") ||
-            (colon >= 0 &&
-             (!Same(found.first(colon - from), "xml") || colon + 1 >= i || !IsNameStart(bytes_[colon + 1]))))
+        if (found.size() > 64 || SameBytes(found, "xmlns") ||
+            (colon >= 0 && (!SameBytes(found.first(colon - from), "xml") || colon + 1 >= i ||
+                            !IsNameStart(bytes_[colon + 1]))))
             throw GiveUp{};
         return found;
     };
@@ -78,7 +68,7 @@ bool LaneCursor::attributes(Attributes& out, bool& empty) {
             if (Marked(kNotPlainInValue, c))
                 throw GiveUp{};
         for (const Attribute& a : out)
-            if (Same(a.name, attribute))
+            if (SameBytes(a.name, attribute))
                 throw GiveUp{};
         out.append({attribute, value});
     };
@@ -94,7 +84,7 @@ bool LaneCursor::attributes(Attributes& out, bool& empty) {
 bool LaneCursor::endTag(QByteArrayView name) {
     const qsizetype n = bytes_.size();
     if (i_ + 2 + name.size() > n || bytes_[i_] != '<' || bytes_[i_ + 1] != '/' ||
-        !Same(bytes_.sliced(i_ + 2, name.size()), name))
+        !SameBytes(bytes_.sliced(i_ + 2, name.size()), name))
         return false;
     qsizetype at = i_ + 2 + name.size();
     while (at < n && IsXmlBlank(bytes_[at]))

@@ -20,10 +20,6 @@ constexpr qsizetype kMaxLaneAttributes = 16;
     throw XmlLane::Unsure{};
 }
 
-bool Same(QByteArrayView a, QByteArrayView b) {
-    return SameName(QLatin1StringView(a), QLatin1StringView(b));
-}
-
 // Every byte of every name is looked up here: 1 for a name's characters, 2 for its colon.
 constexpr std::array<quint8, 256> kNameBytes = [] {
     std::array<quint8, 256> table{};
@@ -162,7 +158,7 @@ XmlLane::TokenType XmlLane::startTag() {
             xml_->appendText(checked, value);
         }
         for (const Raw& a : raw_)
-            if (Same(a.qualifiedName, attribute))
+            if (SameBytes(a.qualifiedName, attribute))
                 GiveUp();
         raw_.append({attribute, value, {}, {}});
     };
@@ -176,7 +172,7 @@ XmlLane::TokenType XmlLane::startTag() {
         Raw& a = raw_[k];
         a.namespaceUri = resolve(a.qualifiedName, true, &a.name);
         for (qsizetype j = 0; j < k; ++j)
-            if (Same(raw_[j].namespaceUri, a.namespaceUri) && Same(raw_[j].name, a.name))
+            if (SameBytes(raw_[j].namespaceUri, a.namespaceUri) && SameBytes(raw_[j].name, a.name))
                 GiveUp();
     }
     open_.append(qname);
@@ -192,7 +188,7 @@ XmlLane::TokenType XmlLane::endTag() {
         GiveUp();
     const QByteArrayView qname = open_.back();
     qsizetype i = pos_ + 2;
-    if (!Same(bytes_.sliced(i, std::min(qname.size(), bytes_.size() - i)), qname))
+    if (!SameBytes(bytes_.sliced(i, std::min(qname.size(), bytes_.size() - i)), qname))
         GiveUp();
     i += qname.size();
     while (IsXmlBlank(at(i)))
@@ -253,7 +249,7 @@ QByteArrayView XmlLane::namespaceOf(QByteArrayView prefix) const {
         prefixes_.clear();
     }
     for (const Prefix& p : prefixes_)
-        if (Same(p.prefix, prefix))
+        if (SameBytes(p.prefix, prefix))
             return p.uri;
     QByteArrayView uri = xml_->namespaceOf(prefix);
     for (const QLatin1StringView known : known_)

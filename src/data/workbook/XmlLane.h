@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/workbook/XmlScanner.h"
+#include "data/workbook/XmlUtils.h"
 
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -10,18 +11,17 @@
 #include <QXmlStreamReader>
 
 #include <initializer_list>
-#include <type_traits>
 
 namespace workbook {
 
-// Names compared by hand, at a look when they are the same view: they are a few bytes, and the
-// library's comparison is a call each.
-template <typename Other> bool SameName(QLatin1StringView a, Other b) {
+// The scanner's and the lane's names, compared by hand (SameBytes).
+inline bool SameName(QLatin1StringView a, QLatin1StringView b) {
+    return SameBytes(QByteArrayView(a.data(), a.size()), QByteArrayView(b.data(), b.size()));
+}
+
+inline bool SameName(QLatin1StringView a, QStringView b) {
     if (a.size() != b.size())
         return false;
-    if constexpr (std::is_same_v<Other, QLatin1StringView>)
-        if (a.data() == b.data())
-            return true;
     for (qsizetype k = 0; k < a.size(); ++k)
         if (a[k] != b[k])
             return false;

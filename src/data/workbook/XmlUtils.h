@@ -88,6 +88,19 @@ inline qsizetype FindByte(QByteArrayView bytes, char c, qsizetype from = 0) {
     return hit ? static_cast<const char*>(hit) - data : -1;
 }
 
+// Names and values of a tag are a few bytes: compared by hand, they cost no call each, and a view
+// of the same bytes is the same at a look.
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    if (a.data() == b.data())
+        return true;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 inline bool IsXmlBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
