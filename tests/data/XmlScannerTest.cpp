@@ -394,6 +394,21 @@ TEST(XmlScanner, ReadsOdsCellsAsTheParserDoes) {
         "<table:table-cell><text:p>a</text:p><foo:bar><text:p>b</text:p></foo:bar></table:table-cell>",
         "<table:table-cell><text:p>a&#x1F600;</text:p><text:p>" + QByteArray(40000, 'z') +
             "</text:p></table:table-cell>",
+        // a cell read before taken again only where it is the same: the same tag with another
+        // text, a '>' in a value, the same bytes where a prefix stands for another namespace
+        "<table:table-cell office:value-type=\"string\"><text:p>a</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>b</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>a</text:p></table:table-cell>",
+        "<table:table-cell table:formula=\"of:=[.A1]>0\" office:value-type=\"float\" office:value=\"1\"/>"
+        "<table:table-cell table:formula=\"of:=[.A1]>0\" office:value-type=\"float\" office:value=\"2\"/>",
+        "<table:table-cell office:value-type=\"float\" "
+        "office:value=\"3\"><text:p>three</text:p></table:table-cell>"
+        "</table:table-row><table:table-row xmlns:office=\"urn:x\"><table:table-cell "
+        "office:value-type=\"float\" "
+        "office:value=\"3\"><text:p>three</text:p></table:table-cell></table:table-row><table:table-row "
+        "xmlns:text=\"urn:x\"><table:table-cell office:value-type=\"float\" "
+        "office:value=\"3\"><text:p>three</text:p></table:table-cell><table:table-cell><text:p>shown</text:p>"
+        "</table:table-cell>",
         // left to the scanner
         "<table:table-cell><text:p>x" + manyElements + "y</text:p></table:table-cell>",
         manyAttributes,

@@ -27,37 +27,56 @@ bool Marked(const std::array<bool, 256>& table, char c) {
 
 } // namespace
 
+QByteArrayView LaneCursor::nameAt(qsizetype& i, Names names) const {
+    const qsizetype n = bytes_.size();
+    const qsizetype from = i;
+    if (i >= n || !IsNameStart(bytes_[i]))
+        return {};
+    qsizetype colon = -1;
+    for (; i < n && IsNameChar(bytes_[i]); ++i) {
+        if (bytes_[i] == ':') {
+            if (colon >= 0)
+                return {};
+            colon = i;
+        }
+    }
+    const QByteArrayView found = bytes_.sliced(from, i - from);
+    if (found.size() > 64 || IsNamespaceDeclaration(found))
+        return {};
+    if (colon >= 0 && (colon + 1 >= i || !IsNameStart(bytes_[colon + 1]) ||
+                       (names == Names::Plain && !SameBytes(found.first(colon - from), "xml"))))
+        return {};
+    return found;
+}
+
 bool LaneCursor::startTag(QByteArrayView name) {
     const qsizetype after = i_ + 1 + name.size();
     if (after >= bytes_.size() || bytes_[i_] != '<' || !SameBytes(bytes_.sliced(i_ + 1, name.size()), name))
         return false;
-    const char next = bytes_[after];
+    return nameEndsAt(after);
+}
+
+bool LaneCursor::nameEndsAt(qsizetype at) {
+    const char next = bytes_[at];
     if (next != '>' && next != '/' && !IsXmlBlank(next))
         return false;
-    i_ = after;
+    i_ = at;
     return true;
 }
 
-bool LaneCursor::attributes(Attributes& out, bool& empty) {
+bool LaneCursor::startTag(Names names, QByteArrayView& name) {
+    qsizetype at = i_ + 1;
+    if (i_ >= bytes_.size() || bytes_[i_] != '<')
+        return false;
+    name = nameAt(at, names);
+    return !name.isEmpty() && at < bytes_.size() && nameEndsAt(at);
+}
+
+bool LaneCursor::attributes(Attributes& out, bool& empty, Names names) {
     struct GiveUp {};
-    const qsizetype n = bytes_.size();
-    // Names without a prefix, but for the one that needs no declaration; "xmlns" declares one.
     const auto name = [&](qsizetype& i) {
-        const qsizetype from = i;
-        if (i >= n || !IsNameStart(bytes_[i]))
-            throw GiveUp{};
-        qsizetype colon = -1;
-        for (; i < n && IsNameChar(bytes_[i]); ++i) {
-            if (bytes_[i] == ':') {
-                if (colon >= 0)
-                    throw GiveUp{};
-                colon = i;
-            }
-        }
-        const QByteArrayView found = bytes_.sliced(from, i - from);
-        if (found.size() > 64 || SameBytes(found, "xmlns") ||
-            (colon >= 0 && (!SameBytes(found.first(colon - from), "xml") || colon + 1 >= i ||
-                            !IsNameStart(bytes_[colon + 1]))))
+        const QByteArrayView found = nameAt(i, names);
+        if (found.isEmpty())
             throw GiveUp{};
         return found;
     };

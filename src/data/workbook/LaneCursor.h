@@ -37,13 +37,21 @@ public:
     explicit LaneCursor(QByteArrayView bytes) : bytes_(bytes) {}
 
     qsizetype consumed() const { return i_; }
+    // Moves past bytes the caller knows to be what a read of them would pass.
+    void advance(qsizetype n) { i_ += n; }
     bool startsWith(QByteArrayView s) const { return bytes_.sliced(i_).startsWith(s); }
+
+    // How a lane's names may be written: without a prefix (but for xml:, which needs no
+    // declaration), or with one the lane resolves itself.
+    enum class Names { Plain, Prefixed };
 
     // "<name" and then a blank, '>' or '/'.
     bool startTag(QByteArrayView name);
-    // The rest of a start tag: at most eight attributes without a prefix (xml: aside), of plain
+    // "<" and any name of the kind, then a blank, '>' or '/'.
+    bool startTag(Names names, QByteArrayView& name);
+    // The rest of a start tag: at most eight attributes, never a namespace declaration, of plain
     // values (no reference, no blank but the space), each name once; `empty` for "/>".
-    bool attributes(Attributes& out, bool& empty);
+    bool attributes(Attributes& out, bool& empty, Names names = Names::Plain);
     // "</name", blanks, '>'.
     bool endTag(QByteArrayView name);
     // Character data up to the next tag, never "]]>"; `plain` when it holds no reference and no
@@ -53,6 +61,11 @@ public:
     bool blanks();
 
 private:
+    // A name at `i`, at most 64 bytes, of at most one colon between two names; an empty view
+    // where the lane does not follow it.
+    QByteArrayView nameAt(qsizetype& i, Names names) const;
+    // A tag's name ends at `at` (with a blank, '>' or '/'): the cursor moves there.
+    bool nameEndsAt(qsizetype at);
     bool blank() const { return i_ < bytes_.size() && IsXmlBlank(bytes_[i_]); }
     QByteArrayView bytes_;
     qsizetype i_ = 0;

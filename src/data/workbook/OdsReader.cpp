@@ -1,9 +1,9 @@
 #include "data/workbook/OdsReader.h"
 
 #include "data/workbook/CellText.h"
+#include "data/workbook/LaneCursor.h"
 #include "data/workbook/ReadFailure.h"
 #include "data/workbook/SheetBuilder.h"
-#include "data/workbook/XmlLane.h"
 #include "data/workbook/XmlScanner.h"
 #include "data/workbook/XmlUtils.h"
 #include "data/workbook/ZipArchive.h"
@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <array>
+#include <cstring>
 #include <type_traits>
 
 namespace workbook {
@@ -29,17 +31,20 @@ constexpr QLatin1StringView kConfig("urn:oasis:names:tc:opendocument:xmlns:confi
 constexpr qint64 kMaxRepeat = 1LL << 30;
 
 template <typename Xml> bool IsIn(const Xml& xml, QLatin1StringView ns, QStringView name) {
-    return SameName(xml.namespaceUri(), ns) && SameName(xml.name(), name);
+    return xml.namespaceUri() == ns && xml.name() == name;
 }
 
-template <typename Attributes> qint64 Repeat(const Attributes& attrs, QLatin1StringView name) {
-    const QStringView text = attrs.value(kTable, name);
+qint64 RepeatOf(QStringView text) {
     if (text.isEmpty())
         return 1;
     const qint64 n = ParseNonNegative(text, -1);
     if (n < 1 || n > kMaxRepeat)
         FailCorrupt();
     return n;
+}
+
+template <typename Attributes> qint64 Repeat(const Attributes& attrs, QLatin1StringView name) {
+    return RepeatOf(attrs.value(kTable, name));
 }
 
 // The name of the table the document was showing when saved; empty when the settings do not say.
@@ -80,7 +85,7 @@ template <typename Xml> QString ReadCellText(Xml& xml) {
         const int depth = xml.depth() - cellDepth + 1; // 1 inside the cell itself
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement: {
-            const bool isText = SameName(xml.namespaceUri(), kText);
+            const bool isText = xml.namespaceUri() == kText;
             const auto name = xml.name();
             if (depth == 1) {
                 if (isText && (name == u"p" || name == u"h")) {
@@ -101,7 +106,7 @@ template <typename Xml> QString ReadCellText(Xml& xml) {
                 xml.skipCurrentElement();
             } else if (isText && (name == u"note" || name == u"ruby-text")) {
                 xml.skipCurrentElement();
-            } else if (SameName(xml.namespaceUri(), kOffice) && name == u"annotation") {
+            } else if (xml.namespaceUri() == kOffice && name == u"annotation") {
                 xml.skipCurrentElement();
             }
             break;
@@ -153,48 +158,420 @@ struct CellValue {
     SheetCell cell;
 };
 
-// The reader stands on the cell's start with `attrs` its attributes. A scanner's attributes last
-// only until the next element's are asked for, so what the cell's text decides is taken first; a
-// skip asks for none.
-template <typename Xml, typename Attributes>
-CellValue ReadCellValue(Xml& xml, const Attributes& attrs, RecentTexts& recent) {
-    const QStringView type = attrs.value(kOffice, QLatin1StringView("value-type"));
-    const QStringView stringValue = attrs.value(kOffice, QLatin1StringView("string-value"));
-    const bool isError = attrs.value(kCalcExt, QLatin1StringView("value-type")) == u"error";
+// The namespaces a cell's rules name, in the order of kNamespaces.
+enum class Ns : qint8 { Office, Table, Text, CalcExt, Other, None };
+constexpr QLatin1StringView kNamespaces[] = {kOffice, kTable, kText, kCalcExt};
+
+// What a cell's attributes say, as the cell's rules read them: an attribute the cell lacks is a
+// null view, one given empty an empty one. The views last while the reader stands on the cell (a
+// scanner's, until another element's attributes are asked for).
+struct CellAttributes {
+    QStringView repeat, style, formula;
+    QStringView type, stringValue, value, dateValue, timeValue, booleanValue;
+    QStringView calcextType;
+};
+
+struct CellAttributeName {
+    Ns ns;
+    QLatin1StringView name;
+    QStringView CellAttributes::*field;
+};
+constexpr CellAttributeName kCellAttributes[] = {
+    {Ns::Table, QLatin1StringView("number-columns-repeated"), &CellAttributes::repeat},
+    {Ns::Table, QLatin1StringView("style-name"), &CellAttributes::style},
+    {Ns::Table, QLatin1StringView("formula"), &CellAttributes::formula},
+    {Ns::Office, QLatin1StringView("value-type"), &CellAttributes::type},
+    {Ns::Office, QLatin1StringView("string-value"), &CellAttributes::stringValue},
+    {Ns::Office, QLatin1StringView("value"), &CellAttributes::value},
+    {Ns::Office, QLatin1StringView("date-value"), &CellAttributes::dateValue},
+    {Ns::Office, QLatin1StringView("time-value"), &CellAttributes::timeValue},
+    {Ns::Office, QLatin1StringView("boolean-value"), &CellAttributes::booleanValue},
+    {Ns::CalcExt, QLatin1StringView("value-type"), &CellAttributes::calcextType},
+};
+
+template <typename Attributes> CellAttributes CellAttributesOf(const Attributes& attrs) {
+    CellAttributes cell;
+    for (const CellAttributeName& known : kCellAttributes)
+        cell.*known.field = attrs.value(kNamespaces[int(known.ns)], known.name);
+    return cell;
+}
+
+// The value of the cell the reader stands on, read to its end: `shown()` reads the text the cell
+// shows, `skip()` passes the cell by. What the shown text decides is taken from `a` first.
+template <typename Shown, typename Skip>
+CellValue CellValueOf(const CellAttributes& a, Shown&& shown, Skip&& skip, RecentTexts& recent) {
+    const QStringView type = a.type;
+    const bool isError = a.calcextType == u"error";
     // Typed values stand in the attributes; the paragraphs only show them formatted, so they are
     // read only for texts and errors.
     const bool textShown =
-        type.isEmpty() || type == u"void" || (type == u"string" && stringValue.isNull()) || isError;
+        type.isEmpty() || type == u"void" || (type == u"string" && a.stringValue.isNull()) || isError;
     if (textShown) {
         const bool untyped = type.isEmpty() || type == u"void";
-        const bool hasFormula = !attrs.value(kTable, QLatin1StringView("formula")).isEmpty();
-        const QString shown = ReadCellText(xml);
+        const bool hasFormula = !a.formula.isEmpty();
+        const QString text = shown();
         if (isError)
-            return {true, {shown.trimmed(), SheetCell::Kind::Error}};
-        if (untyped && shown.isEmpty() && hasFormula)
+            return {true, {text.trimmed(), SheetCell::Kind::Error}};
+        if (untyped && text.isEmpty() && hasFormula)
             return {true, {QString(), SheetCell::Kind::FormulaWithoutValue}};
-        return {!untyped || !shown.isEmpty(), {shown}};
+        return {!untyped || !text.isEmpty(), {text}};
     }
-    xml.skipCurrentElement();
-    if (type == u"float" || type == u"percentage" || type == u"currency") {
-        const QStringView value = attrs.value(kOffice, QLatin1StringView("value"));
-        return {true, {recent.text(value, false, [&] { return NumberText(ParseXmlDouble(value)); })}};
-    }
-    if (type == u"date") {
-        const QStringView value = attrs.value(kOffice, QLatin1StringView("date-value"));
-        return {true, {recent.text(value, true, [&] { return DateValueText(value); })}};
-    }
+    skip();
+    if (type == u"float" || type == u"percentage" || type == u"currency")
+        return {true, {recent.text(a.value, false, [&] { return NumberText(ParseXmlDouble(a.value)); })}};
+    if (type == u"date")
+        return {true, {recent.text(a.dateValue, true, [&] { return DateValueText(a.dateValue); })}};
     if (type == u"time")
-        return {true,
-                {SerialDateText(
-                    static_cast<double>(DurationMsec(attrs.value(kOffice, QLatin1StringView("time-value")))) /
-                        86400000.0,
-                    false)}};
+        return {true, {SerialDateText(static_cast<double>(DurationMsec(a.timeValue)) / 86400000.0, false)}};
     if (type == u"boolean")
-        return {true, {BoolText(IsXmlTrue(attrs.value(kOffice, QLatin1StringView("boolean-value"))))}};
+        return {true, {BoolText(IsXmlTrue(a.booleanValue))}};
     if (type == u"string")
-        return {true, {stringValue.left(kMaxCellText).toString()}};
+        return {true, {a.stringValue.left(kMaxCellText).toString()}};
     FailCorrupt();
+}
+
+// A table cell read: how many columns it spans, whether it is formatted, and what it holds.
+struct TableCell {
+    qint64 columns = 1;
+    bool formatted = false;
+    CellValue value;
+};
+
+// Reads a plain table cell whole, in place, from where the scanner stands, with the checks the
+// scanner makes on the same bytes: the cell's attributes, its paragraphs of character data, spaces,
+// tabs, line breaks, spans and links. At anything else it gives up (false) having kept nothing,
+// and the scanner reads the cell as it always does.
+class CellLane {
+public:
+    bool read(XmlScanner& xml);
+
+    bool covered() const { return covered_; }
+    const CellAttributes& attributes() const { return *attributes_; }
+    // The text the cell shows, its paragraphs joined by line breaks.
+    QString shown() const;
+    // The cell as read before, when the same bytes were: null when it is to be worked out from
+    // the above, and then given to remember().
+    const TableCell* known() const { return known_ ? &tag_->cell : nullptr; }
+    void remember(const TableCell& cell) {
+        tag_->cell = cell;
+        tag_->hasCell = true;
+    }
+    // Moves the scanner past the cell.
+    void pass(XmlScanner& xml) const { xml.passElements(consumed_, elements_); }
+
+private:
+    // Few elements deep and few in all, so a cell read in the lane is a short step between the
+    // scanner's stop checks.
+    static constexpr int kMaxNesting = 5;
+    static constexpr int kMaxElements = 64;
+
+    struct Resolved {
+        Ns ns = Ns::None;
+        QByteArrayView uri;
+        QByteArrayView local;
+    };
+    struct Piece {
+        qsizetype from = 0; // in the bytes, or with `decoded` in decoded_
+        qsizetype size = 0;
+        qint64 blanks = 0; // text:s: that many spaces instead
+        bool decoded = false;
+    };
+
+    struct StartTag {
+        QByteArrayView bytes; // '<' to '>', in the part
+        quint64 scope = ~quint64(0);
+        QByteArrayView name;
+        bool empty = false;
+        bool covered = false;
+        CellAttributes attributes; // in `values`
+        QString values;
+        // What followed the tag to the cell's end when last read, and the cell it made.
+        QByteArrayView content;
+        int elements = 0;
+        bool hasCell = false;
+        TableCell cell;
+    };
+    static constexpr int kTagSlotBits = 8;
+
+    // The cell's start tag, from where `in` stands.
+    StartTag* startTag(XmlScanner& xml, LaneCursor& in);
+    bool resolve(XmlScanner& xml, QByteArrayView qualified, Resolved& out);
+    bool resolveAll(XmlScanner& xml, const LaneCursor::Attributes& attrs);
+    bool addText(XmlScanner& xml, QByteArrayView raw, bool plain);
+    void addChar(char16_t c) {
+        pieces_.append({decoded_.size(), 1, 0, true});
+        decoded_.append(QChar(c));
+    }
+
+    struct Prefix {
+        QByteArrayView prefix;
+        QByteArrayView uri;
+        Ns ns;
+    };
+    // The prefixes met while the scanner's scope stays the same.
+    QVarLengthArray<Prefix, 8> prefixes_;
+    quint64 prefixesFor_ = ~quint64(0);
+
+    QByteArrayView bytes_;
+    QVarLengthArray<Resolved, LaneCursor::Attributes::kMax> resolved_;
+    std::array<StartTag, 1 << kTagSlotBits> tags_;
+    StartTag* tag_ = nullptr;
+    bool known_ = false;
+    bool covered_ = false;
+    const CellAttributes* attributes_ = nullptr;
+    QVarLengthArray<Piece, 8> pieces_;
+    QString decoded_;
+    qsizetype consumed_ = 0;
+    int elements_ = 0;
+};
+
+bool CellLane::resolve(XmlScanner& xml, QByteArrayView qualified, Resolved& out) {
+    const qsizetype colon = FindByte(qualified, ':');
+    if (colon < 0) {
+        out = {Ns::None, {}, qualified};
+        return true;
+    }
+    const QByteArrayView prefix = qualified.first(colon);
+    out.local = qualified.sliced(colon + 1);
+    if (prefixesFor_ != xml.scopeChanges()) {
+        prefixesFor_ = xml.scopeChanges();
+        prefixes_.clear();
+    }
+    for (const Prefix& p : prefixes_) {
+        if (SameBytes(p.prefix, prefix)) {
+            out.ns = p.ns;
+            out.uri = p.uri;
+            return true;
+        }
+    }
+    try {
+        out.uri = xml.namespaceOf(prefix);
+    } catch (const NotPlainXml&) {
+        return false; // the scanner refuses it where it meets it
+    }
+    out.ns = Ns::Other;
+    for (int k = 0; k < int(std::size(kNamespaces)); ++k)
+        if (SameBytes(out.uri, QByteArrayView(kNamespaces[k].data(), kNamespaces[k].size())))
+            out.ns = Ns(k);
+    if (prefixes_.size() < 16)
+        prefixes_.append({prefix, out.uri, out.ns});
+    return true;
+}
+
+// Resolves the attributes' prefixes into resolved_; false where two name the same attribute.
+bool CellLane::resolveAll(XmlScanner& xml, const LaneCursor::Attributes& attrs) {
+    resolved_.clear();
+    for (const LaneCursor::Attribute& a : attrs) {
+        Resolved r;
+        if (!resolve(xml, a.name, r))
+            return false;
+        for (const Resolved& before : resolved_)
+            if (r.ns != Ns::None && before.ns != Ns::None && SameBytes(before.local, r.local) &&
+                SameBytes(before.uri, r.uri))
+                return false;
+        resolved_.append(r);
+    }
+    return true;
+}
+
+bool CellLane::addText(XmlScanner& xml, QByteArrayView raw, bool plain) {
+    if (raw.isEmpty())
+        return true;
+    if (plain) {
+        pieces_.append({raw.data() - bytes_.data(), raw.size(), 0, false});
+        return true;
+    }
+    // References are checked as they are met, whether or not the text is wanted.
+    const qsizetype from = decoded_.size();
+    try {
+        xml.appendText(decoded_, raw);
+    } catch (const NotPlainXml&) {
+        return false;
+    }
+    pieces_.append({from, decoded_.size() - from, 0, true});
+    return true;
+}
+
+// A tag's bytes, hashed a word at a time.
+quint64 TagHash(QByteArrayView tag) {
+    quint64 h = quint64(tag.size());
+    qsizetype i = 0;
+    for (; i + 8 <= tag.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, tag.data() + i, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; i < tag.size(); ++i)
+        h = (h ^ quint8(tag[i])) * 0x100000001B3ull;
+    return h * 0x9E3779B97F4A7C15ull;
+}
+
+CellLane::StartTag* CellLane::startTag(XmlScanner& xml, LaneCursor& in) {
+    // A table's cells repeat a few start tags over and over: one read before, in the same scope,
+    // is taken again by its bytes. The first '>' ends a tag but for one with a '>' in a value,
+    // which is never kept.
+    const qsizetype from = in.consumed();
+    const qsizetype close = FindByte(bytes_, '>', from);
+    if (close < 0)
+        return nullptr;
+    const QByteArrayView bytes = bytes_.sliced(from, close + 1 - from);
+    StartTag& tag = tags_[TagHash(bytes) >> (64 - kTagSlotBits)];
+    if (tag.scope == xml.scopeChanges() && tag.bytes.size() == bytes.size() &&
+        std::memcmp(tag.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
+        in.advance(bytes.size());
+        return &tag;
+    }
+
+    tag.scope = ~quint64(0);
+    tag.hasCell = false;
+    LaneCursor::Attributes attrs;
+    Resolved element;
+    if (!in.startTag(LaneCursor::Names::Prefixed, tag.name) ||
+        !in.attributes(attrs, tag.empty, LaneCursor::Names::Prefixed) || !resolve(xml, tag.name, element) ||
+        element.ns != Ns::Table || !resolveAll(xml, attrs))
+        return nullptr;
+    tag.covered = SameBytes(element.local, "covered-table-cell");
+    if (!tag.covered && !SameBytes(element.local, "table-cell"))
+        return nullptr;
+
+    // The values the cell's rules read, as text: offsets first, views once all are in.
+    struct Taken {
+        QStringView CellAttributes::*field;
+        qsizetype from, size;
+    };
+    QVarLengthArray<Taken, LaneCursor::Attributes::kMax> taken;
+    tag.values.resize(0);
+    tag.values.append(QLatin1Char(' ')); // never empty, so an empty value is no null view
+    for (qsizetype k = 0; k < attrs.size(); ++k) {
+        const Resolved& r = resolved_[k];
+        if (r.ns == Ns::None || r.ns == Ns::Other)
+            continue;
+        for (const CellAttributeName& known : kCellAttributes) {
+            if (known.ns == r.ns &&
+                SameBytes(r.local, QByteArrayView(known.name.data(), known.name.size()))) {
+                const QByteArrayView value = attrs.begin()[k].value;
+                const qsizetype at = tag.values.size();
+                AppendUtf8(tag.values, value);
+                taken.append({known.field, at, tag.values.size() - at});
+                break;
+            }
+        }
+    }
+    tag.attributes = {};
+    for (const Taken& t : taken)
+        tag.attributes.*t.field = QStringView(tag.values).sliced(t.from, t.size);
+    if (in.consumed() == close + 1) {
+        tag.bytes = bytes;
+        tag.scope = xml.scopeChanges();
+    }
+    return &tag;
+}
+
+bool CellLane::read(XmlScanner& xml) {
+    bytes_ = xml.rest();
+    if (bytes_.isEmpty() || xml.depth() + kMaxNesting > kMaxXmlDepth)
+        return false;
+    LaneCursor in(bytes_);
+    if (!in.blanks())
+        return false;
+    StartTag* cell = startTag(xml, in);
+    if (cell == nullptr)
+        return false;
+    tag_ = cell;
+    covered_ = cell->covered;
+    attributes_ = &cell->attributes;
+    // Most cells repeat one read before whole, tag and content: a number of the same value.
+    const qsizetype contentFrom = in.consumed();
+    const QByteArrayView before = cell->content;
+    known_ = cell->hasCell && before.size() <= bytes_.size() - contentFrom &&
+             std::memcmp(before.data(), bytes_.data() + contentFrom, size_t(before.size())) == 0;
+    if (known_) {
+        consumed_ = contentFrom + before.size();
+        elements_ = cell->elements;
+        return true;
+    }
+    cell->hasCell = false;
+
+    LaneCursor::Attributes attrs;
+    QByteArrayView name = cell->name;
+    Resolved element;
+    bool empty = cell->empty;
+
+    pieces_.clear();
+    decoded_.resize(0);
+    elements_ = 1;
+    QVarLengthArray<QByteArrayView, kMaxNesting> open;
+    if (!empty)
+        open.append(name);
+    int paragraphs = 0;
+    while (!open.isEmpty()) {
+        QByteArrayView raw;
+        bool plain = false;
+        if (!in.text(raw, plain))
+            return false;
+        if (open.size() > 1) {
+            if (!addText(xml, raw, plain))
+                return false;
+        } else if (!plain) {
+            return false; // between paragraphs: nothing a reader keeps
+        }
+        if (in.endTag(open.back())) {
+            open.pop_back();
+            continue;
+        }
+        if (!in.startTag(LaneCursor::Names::Prefixed, name) ||
+            !in.attributes(attrs, empty, LaneCursor::Names::Prefixed) || !resolve(xml, name, element) ||
+            element.ns != Ns::Text || !resolveAll(xml, attrs) || ++elements_ > kMaxElements)
+            return false;
+        const QByteArrayView local = element.local;
+        if (open.size() == 1) {
+            if (!SameBytes(local, "p") && !SameBytes(local, "h"))
+                return false;
+            if (paragraphs++ > 0)
+                addChar(u'\n');
+        } else if (SameBytes(local, "s") || SameBytes(local, "tab") || SameBytes(local, "line-break")) {
+            if (!empty)
+                return false;
+            if (local.size() == 1) {
+                QString count;
+                for (qsizetype k = 0; k < attrs.size(); ++k)
+                    if (resolved_[k].ns == Ns::Text && SameBytes(resolved_[k].local, "c"))
+                        count = QString::fromUtf8(attrs.begin()[k].value);
+                pieces_.append({0, 0, ParseNonNegative(count, 1), false});
+            } else {
+                addChar(local.size() == 3 ? u'\t' : u'\n');
+            }
+        } else if (!SameBytes(local, "span") && !SameBytes(local, "a")) {
+            return false;
+        }
+        if (!empty) {
+            if (open.size() == kMaxNesting)
+                return false;
+            open.append(name);
+        }
+    }
+    consumed_ = in.consumed();
+    cell->content = bytes_.sliced(contentFrom, consumed_ - contentFrom);
+    cell->elements = elements_;
+    return true;
+}
+
+QString CellLane::shown() const {
+    QString text;
+    for (const Piece& p : pieces_) {
+        if (p.blanks > 0) {
+            AppendBlanks(text, p.blanks);
+        } else if (text.size() < kMaxCellText) {
+            if (p.decoded)
+                text.append(QStringView(decoded_).sliced(p.from, p.size));
+            else
+                AppendUtf8(text, bytes_.sliced(p.from, p.size));
+            if (text.size() > kMaxCellText)
+                text.truncate(kMaxCellText);
+        }
+    }
+    return text;
 }
 
 class TableReader {
@@ -255,48 +632,43 @@ private:
     }
 
     // Nearly all of a table is its cells: the lane reads a plain one whole from the scanner's
-    // bytes, by the same code, and leaves any other to the scanner having kept nothing of it.
+    // bytes and leaves any other to the scanner, having kept nothing of it.
     bool readCellInLane(XmlScanner& xml, qint64 rows, qint64& column) {
-        if (!lane_.start(xml))
+        if (!lane_.read(xml))
             return false;
-        Cell cell;
-        try {
-            lane_.readNext();
-            const bool covered = IsIn(lane_, kTable, u"covered-table-cell");
-            if (!covered && !IsIn(lane_, kTable, u"table-cell"))
-                return false;
-            cell = readCell(lane_, covered);
-            if (!lane_.finished())
-                return false;
-        } catch (const XmlLane::Unsure&) {
-            return false;
-        }
-        lane_.pass();
+        const TableCell* known = lane_.known();
+        const TableCell cell =
+            known ? *known
+                  : cellOf(
+                        lane_.attributes(), lane_.covered(), [&] { return lane_.shown(); }, [] {});
+        if (!known)
+            lane_.remember(cell);
+        lane_.pass(xml);
         putCell(cell, rows, column);
         return true;
     }
 
-    struct Cell {
-        qint64 columns = 1;
-        bool formatted = false;
-        CellValue value;
-    };
-
     // Reads the cell the reader stands on, to its end.
-    template <typename Xml> Cell readCell(Xml& xml, bool covered) {
-        const auto& attrs = xml.attributes();
-        Cell cell;
-        cell.columns = Repeat(attrs, QLatin1StringView("number-columns-repeated"));
-        const QStringView style = attrs.value(kTable, QLatin1StringView("style-name"));
-        cell.formatted = covered || (!style.isEmpty() && style != u"Default");
+    template <typename Xml> TableCell readCell(Xml& xml, bool covered) {
+        const auto& attrs = xml.attributes(); // the parser's are a value: kept while the views are
+        return cellOf(
+            CellAttributesOf(attrs), covered, [&] { return ReadCellText(xml); },
+            [&] { xml.skipCurrentElement(); });
+    }
+
+    template <typename Shown, typename Skip>
+    TableCell cellOf(const CellAttributes& a, bool covered, Shown&& shown, Skip&& skip) {
+        TableCell cell;
+        cell.columns = RepeatOf(a.repeat);
+        cell.formatted = covered || (!a.style.isEmpty() && a.style != u"Default");
         if (covered)
-            xml.skipCurrentElement();
+            skip();
         else
-            cell.value = ReadCellValue(xml, attrs, recentTexts_);
+            cell.value = CellValueOf(a, shown, skip, recentTexts_);
         return cell;
     }
 
-    void putCell(const Cell& cell, qint64 rows, qint64& column) {
+    void putCell(const TableCell& cell, qint64 rows, qint64& column) {
         if (cell.value.hasValue)
             sheet_.setValues(row_, column, rows, cell.columns, cell.value.cell);
         else if (cell.formatted)
@@ -315,7 +687,7 @@ private:
     }
 
     SheetBuilder& sheet_;
-    XmlLane lane_{kOffice, kTable, kText, kCalcExt};
+    CellLane lane_;
     RecentTexts recentTexts_;
     qint64 row_ = 1;
     qint64 width_ = 0;

@@ -70,14 +70,6 @@ bool IsXmlUtf8(QByteArrayView bytes) {
     return true;
 }
 
-// Most texts of a workbook are ASCII (numbers, references, styles): those need no decoding.
-void AppendUtf8(QString& out, QByteArrayView piece) {
-    if (QtPrivate::isAscii(QLatin1StringView(piece)))
-        out.append(QLatin1StringView(piece));
-    else
-        out.append(QString::fromUtf8(piece));
-}
-
 bool IsXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);

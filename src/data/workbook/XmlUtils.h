@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -99,6 +100,14 @@ inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// Most texts of a workbook are ASCII (numbers, references, styles): those need no decoding.
+inline void AppendUtf8(QString& out, QByteArrayView piece) {
+    if (QtPrivate::isAscii(QLatin1StringView(piece)))
+        out.append(QLatin1StringView(piece));
+    else
+        out.append(QString::fromUtf8(piece));
 }
 
 inline bool IsXmlBlank(char c) {
