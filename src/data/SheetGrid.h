@@ -49,6 +49,8 @@ public:
     // block out of that order is refused (false), since kept cell by cell it could cost the
     // whole sheet's extent.
     bool setBlock(int row, int column, int rows, int columns, const SheetCell& cell);
+    // Room for that many single cells ahead, so that the array is not moved as it grows.
+    void reserve(qsizetype cells) { cells_.reserve(static_cast<size_t>(cells)); }
     // Widens the used range without a value (a formatted empty cell).
     void extend(int lastRow, int lastColumn);
 

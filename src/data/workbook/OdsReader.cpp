@@ -280,6 +280,7 @@ private:
     struct StartTag {
         QByteArrayView bytes; // '<' to '>', in the part
         quint64 scope = ~quint64(0);
+        quint32 uses = 0;
         QByteArrayView name;
         bool empty = false;
         bool covered = false;
@@ -291,7 +292,7 @@ private:
         bool hasCell = false;
         TableCell cell;
     };
-    static constexpr int kTagSlotBits = 8;
+    static constexpr int kTagSetBits = 8;
 
     // The cell's start tag, from where `in` stands.
     StartTag* startTag(XmlScanner& xml, LaneCursor& in);
@@ -314,7 +315,7 @@ private:
 
     QByteArrayView bytes_;
     QVarLengthArray<Resolved, LaneCursor::Attributes::kMax> resolved_;
-    std::array<StartTag, 1 << kTagSlotBits> tags_;
+    std::array<StartTag, 2 << kTagSetBits> tags_;
     StartTag* tag_ = nullptr;
     bool known_ = false;
     bool covered_ = false;
@@ -416,13 +417,21 @@ CellLane::StartTag* CellLane::startTag(XmlScanner& xml, LaneCursor& in) {
     if (close < 0)
         return nullptr;
     const QByteArrayView bytes = bytes_.sliced(from, close + 1 - from);
-    StartTag& tag = tags_[TagHash(bytes) >> (64 - kTagSlotBits)];
-    if (tag.scope == xml.scopeChanges() && tag.bytes.size() == bytes.size() &&
-        std::memcmp(tag.bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
-        in.advance(bytes.size());
-        return &tag;
+    // Two ways to a set: a tag seen once (a number of its own) takes the way of the two less in
+    // use, so the few tags most cells share stay while such ones come and go.
+    StartTag* const set = &tags_[(TagHash(bytes) >> (64 - kTagSetBits)) * 2];
+    for (StartTag* way : {set, set + 1}) {
+        if (way->scope == xml.scopeChanges() && way->bytes.size() == bytes.size() &&
+            std::memcmp(way->bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
+            ++way->uses;
+            in.advance(bytes.size());
+            return way;
+        }
     }
-
+    const bool first = set[0].uses <= set[1].uses;
+    StartTag& tag = set[first ? 0 : 1];
+    set[first ? 1 : 0].uses /= 2; // what is no longer met makes way in time
+    tag.uses = 0;
     tag.scope = ~quint64(0);
     tag.hasCell = false;
     LaneCursor::Attributes attrs;
@@ -722,6 +731,7 @@ bool ReadTable(const QByteArray& content, const QString& name, SheetBuilder& she
         try {
             XmlScanner xml(content);
             SheetBuilder scanned(sheet.lastRow());
+            scanned.reserveFor(content.size(), 40); // a cell of a number and its style at the least
             bool found = false;
             ScanPart(xml, [&] {
                 found = ReadTableFrom(xml, name, scanned);

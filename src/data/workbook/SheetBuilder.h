@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,13 @@ public:
     void setValues(qint64 row, qint64 column, qint64 rows, qint64 columns, const SheetCell& cell);
     // A cell without a value that still belongs to the used range (it carries a format).
     void touch(qint64 row, qint64 column);
+
+    // Room for the cells a part of that many bytes may hold, each written in `bytesPerCell` or
+    // more: most of a sheet's part is its cells, and an array moved as it grows costs each cell a
+    // copy and the memory twice. Bounded by the cells a sheet may hold.
+    void reserveFor(qsizetype bytes, qsizetype bytesPerCell) {
+        grid_.reserve(std::min<qsizetype>(bytes / bytesPerCell + 16, kMaxCells));
+    }
 
     int rowCount() const { return grid_.rowCount(); }
     int columnCount() const { return grid_.columnCount(); }

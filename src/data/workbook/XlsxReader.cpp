@@ -652,6 +652,7 @@ void ReadWorksheet(const QByteArray& bytes, SheetContext& ctx, SheetBuilder& she
             throw NotPlainXml{};
         XmlScanner xml(bytes);
         SheetBuilder scanned(sheet.lastRow());
+        scanned.reserveFor(bytes.size(), 24); // <c r="A1"><v>1</v></c> and a little more
         ScanPart(xml, [&] { ReadWorksheetCells(xml, ctx, scanned); });
         sheet = std::move(scanned);
         return;
