@@ -299,6 +299,13 @@ TEST(XmlScanner, ReadsEveryKindOfCellAsTheParserDoes) {
         R"(<row r="1"><c r="A1"><v>1</v></c>text<c r="B1"><v>2</v></c> <c r="C1" s="x"><v>3</v></c></row><row r="3"><c><v>4</v></c></row>)",
         R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a</t><t>b</t></is></c><c r="B1" t="inlineStr"><is><t>a</t></is><is><t>b</t></is></c></row>)",
         R"(<row r="1"><c r="A1"><v>1</v><f>x</f><is><t>t</t></is></c><c r="XFE1"><v>1</v></c></row>)",
+        // cells that repeat what follows their reference: each in its own place, with its own value
+        R"(<row r="1"><c r="A1" t="n"><v>8</v></c><c r="B1" t="n"><v>8</v></c><c r="C1" t="n"><v>9</v></c><c r="D1" t="n"><v>8</v></c></row><row r="2"><c r="A2" t="n"><v>8</v></c><c r="$C$2" t="n"><v>8</v></c><c r="" t="n"><v>8</v></c><c r="E2" t="n"><v>8</v></c><c t="n"><v>8</v></c></row>)",
+        R"(<row r="1"><c r="A1" s="1"><v>45443</v></c><c r="B1"><v>45443</v></c><c r="C1" s="1"><v>45443</v></c><c r="D1" t="s"><v>0</v></c><c r="E1" t="s"><v>0</v></c><c r="F1" s="3"/><c r="G1" s="3"/></row>)",
+        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Іван</t></is></c><c r="B1" t="inlineStr"><is><t>Іван</t></is></c><c r="C1"><f>NA()</f></c><c r="D1"><f>NA()</f></c><c r="E1" t="e"><v>#N/A</v></c><c r="F1" t="e"><v>#N/A</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1</v></c ><c><v>2</v></c><c r="C1"><v>1</v></c ><c><v>2</v></c><c r="E1" s="1>"><v>1</v></c><c r="F1" s="1>"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>1.234567890123456789012345</v></c><c r="B1"><v>1.234567890123456789012345</v></c><c r="C1"><v>3</v></c><c r="C1"><v>3</v></c><c r="A1"><v>3</v></c></row>)",
+        R"(<row r="1"><c r="A1"><v>5</v></c></row><row r="2"><c r="A2"><v>5</v></c></row><row r="3"><c r="A3"><v>5</v></c><c r="B3"><v>&bogus;</v></c></row>)",
     };
     // Too many attributes in one element refuse the sheet before anything else does, wherever the
     // read ends: after the last row wanted, at a bad reference, at markup only the parser reads.

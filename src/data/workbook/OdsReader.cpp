@@ -1,5 +1,6 @@
 #include "data/workbook/OdsReader.h"
 
+#include "data/workbook/BytesMemo.h"
 #include "data/workbook/CellText.h"
 #include "data/workbook/LaneCursor.h"
 #include "data/workbook/ReadFailure.h"
@@ -277,10 +278,8 @@ private:
         bool decoded = false;
     };
 
+    // A cell's start tag, '<' to '>', read before.
     struct StartTag {
-        QByteArrayView bytes; // '<' to '>', in the part
-        quint64 scope = ~quint64(0);
-        quint32 uses = 0;
         QByteArrayView name;
         bool empty = false;
         bool covered = false;
@@ -292,7 +291,6 @@ private:
         bool hasCell = false;
         TableCell cell;
     };
-    static constexpr int kTagSetBits = 8;
 
     // The cell's start tag, from where `in` stands.
     StartTag* startTag(XmlScanner& xml, LaneCursor& in);
@@ -315,7 +313,7 @@ private:
 
     QByteArrayView bytes_;
     QVarLengthArray<Resolved, LaneCursor::Attributes::kMax> resolved_;
-    std::array<StartTag, 2 << kTagSetBits> tags_;
+    BytesMemo<StartTag> tags_{8};
     StartTag* tag_ = nullptr;
     bool known_ = false;
     bool covered_ = false;
@@ -393,46 +391,19 @@ bool CellLane::addText(XmlScanner& xml, QByteArrayView raw, bool plain) {
     return true;
 }
 
-// A tag's bytes, hashed a word at a time.
-quint64 TagHash(QByteArrayView tag) {
-    quint64 h = quint64(tag.size());
-    qsizetype i = 0;
-    for (; i + 8 <= tag.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, tag.data() + i, 8);
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    for (; i < tag.size(); ++i)
-        h = (h ^ quint8(tag[i])) * 0x100000001B3ull;
-    return h * 0x9E3779B97F4A7C15ull;
-}
-
 CellLane::StartTag* CellLane::startTag(XmlScanner& xml, LaneCursor& in) {
-    // A table's cells repeat a few start tags over and over: one read before, in the same scope,
-    // is taken again by its bytes. The first '>' ends a tag but for one with a '>' in a value,
-    // which is never kept.
+    // A table's cells repeat a few start tags over and over. The first '>' ends a tag but for one
+    // with a '>' in a value, which is never kept.
     const qsizetype from = in.consumed();
     const qsizetype close = FindByte(bytes_, '>', from);
     if (close < 0)
         return nullptr;
     const QByteArrayView bytes = bytes_.sliced(from, close + 1 - from);
-    // Two ways to a set: a tag seen once (a number of its own) takes the way of the two less in
-    // use, so the few tags most cells share stay while such ones come and go.
-    StartTag* const set = &tags_[(TagHash(bytes) >> (64 - kTagSetBits)) * 2];
-    for (StartTag* way : {set, set + 1}) {
-        if (way->scope == xml.scopeChanges() && way->bytes.size() == bytes.size() &&
-            std::memcmp(way->bytes.data(), bytes.data(), size_t(bytes.size())) == 0) {
-            ++way->uses;
-            in.advance(bytes.size());
-            return way;
-        }
+    if (StartTag* known = tags_.find(bytes, xml.scopeChanges())) {
+        in.advance(bytes.size());
+        return known;
     }
-    const bool first = set[0].uses <= set[1].uses;
-    StartTag& tag = set[first ? 0 : 1];
-    set[first ? 1 : 0].uses /= 2; // what is no longer met makes way in time
-    tag.uses = 0;
-    tag.scope = ~quint64(0);
+    StartTag& tag = tags_.claim(bytes);
     tag.hasCell = false;
     LaneCursor::Attributes attrs;
     Resolved element;
@@ -470,10 +441,8 @@ CellLane::StartTag* CellLane::startTag(XmlScanner& xml, LaneCursor& in) {
     tag.attributes = {};
     for (const Taken& t : taken)
         tag.attributes.*t.field = QStringView(tag.values).sliced(t.from, t.size);
-    if (in.consumed() == close + 1) {
-        tag.bytes = bytes;
-        tag.scope = xml.scopeChanges();
-    }
+    if (in.consumed() == close + 1)
+        tags_.keep(bytes, xml.scopeChanges());
     return &tag;
 }
 

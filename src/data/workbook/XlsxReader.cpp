@@ -1,5 +1,6 @@
 #include "data/workbook/XlsxReader.h"
 
+#include "data/workbook/BytesMemo.h"
 #include "data/workbook/CellText.h"
 #include "data/workbook/LaneCursor.h"
 #include "data/workbook/ReadFailure.h"
@@ -315,19 +316,6 @@ QString IsoDateText(QStringView iso) {
     FailCorrupt();
 }
 
-struct SheetContext {
-    const std::vector<bool>& dateStyles;
-    bool date1904;
-    RecentTexts numberTexts;
-
-    const QString& numberText(QStringView raw, bool isDate) {
-        return numberTexts.text(raw, isDate, [&] {
-            const double value = ParseXmlDouble(raw);
-            return isDate ? SerialDateText(value, date1904) : NumberText(value);
-        });
-    }
-};
-
 // A cell's t attribute.
 enum class CellType { Number, Shared, Str, Inline, Error, Bool, Date, Other };
 
@@ -366,6 +354,28 @@ struct CellFacts {
     bool hasInline = false;
     QStringView raw;
     QString inlineText;
+};
+
+// What follows a cell's reference to the cell's end, as read before: its facts, the value's few
+// characters kept with them.
+struct CellTail {
+    int elements = 0;
+    CellFacts facts;
+    char16_t raw[24];
+};
+
+struct SheetContext {
+    const std::vector<bool>& dateStyles;
+    bool date1904;
+    RecentTexts numberTexts;
+    BytesMemo<CellTail> tails{9};
+
+    const QString& numberText(QStringView raw, bool isDate) {
+        return numberTexts.text(raw, isDate, [&] {
+            const double value = ParseXmlDouble(raw);
+            return isDate ? SerialDateText(value, date1904) : NumberText(value);
+        });
+    }
 };
 
 void StoreCell(const CellFacts& cell, SheetContext& ctx, qint64 row, qint64 column, SheetBuilder& sheet) {
@@ -495,6 +505,37 @@ private:
     bool ok_ = false;
 };
 
+// The bytes of a cell from the closing quote of its reference to its end, where the cell starts
+// `<c r="` with a plain reference, its tag ends at the first '>', and it is empty or ends "</c>"
+// within a few tags: what a cell read before may be taken again for (CellTail). Empty otherwise.
+QByteArrayView CellTailAt(QByteArrayView rest, qsizetype open) {
+    if (!rest.sliced(open).startsWith("<c r=\""))
+        return {};
+    qsizetype quote = open + 6;
+    for (; quote < rest.size() && quote - open < 6 + 16; ++quote) {
+        const char c = rest[quote];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$'))
+            break;
+    }
+    if (quote >= rest.size() || rest[quote] != '"')
+        return {};
+    const qsizetype close = FindByte(rest, '>', quote);
+    if (close < 0)
+        return {};
+    if (rest[close - 1] == '/')
+        return rest.sliced(quote, close + 1 - quote);
+    qsizetype at = close + 1;
+    for (int tags = 0; tags < 8; ++tags) {
+        const qsizetype lt = FindByte(rest, '<', at);
+        if (lt < 0 || lt + 4 > rest.size())
+            return {};
+        if (rest[lt + 1] == '/' && rest[lt + 2] == 'c' && rest[lt + 3] == '>')
+            return rest.sliced(quote, lt + 4 - quote);
+        at = lt + 1;
+    }
+    return {};
+}
+
 // The cells' lane: a <c> element as sheets are written, with its value, formula or plain inline
 // string, read in place without the scanner's tokens. Whatever else a cell holds is the scanner's
 // to read: false, with nothing read or stored.
@@ -503,9 +544,24 @@ bool ReadCellInLane(XmlScanner& xml, SheetContext& ctx, qint64& row, qint64& col
     if (rest.isEmpty() || xml.depth() + 3 > kMaxXmlDepth)
         return false;
     LaneCursor in(rest);
+    if (!in.blanks())
+        return false;
+    // A cell whose bytes after its reference were read before: only its place is new.
+    const QByteArrayView tail = CellTailAt(rest, in.consumed());
+    const qsizetype tailFrom = tail.isEmpty() ? 0 : tail.data() - rest.data();
+    if (const CellTail* known = tail.isEmpty() ? nullptr : ctx.tails.find(tail, 0)) {
+        const AsciiView refChars(rest.sliced(in.consumed() + 6, tailFrom - in.consumed() - 6));
+        qint64 cellRow = row, cellColumn = column;
+        CellPlace(refChars.view(), cellRow, cellColumn);
+        StoreCell(known->facts, ctx, cellRow, cellColumn, sheet);
+        row = cellRow;
+        column = cellColumn;
+        xml.passElements(tailFrom + tail.size(), known->elements);
+        return true;
+    }
     LaneCursor::Attributes attrs;
     bool empty = false;
-    if (!in.blanks() || !in.startTag("c") || !in.attributes(attrs, empty))
+    if (!in.startTag("c") || !in.attributes(attrs, empty))
         return false;
     QByteArrayView ref, type, style;
     for (const LaneCursor::Attribute& a : attrs) {
@@ -601,6 +657,15 @@ bool ReadCellInLane(XmlScanner& xml, SheetContext& ctx, qint64& row, qint64& col
     row = cellRow;
     column = cellColumn;
     xml.passElements(in.consumed(), elements);
+    if (!tail.isEmpty() && in.consumed() == tailFrom + tail.size() &&
+        cell.raw.size() <= qsizetype(std::size(CellTail{}.raw))) {
+        CellTail& kept = ctx.tails.claim(tail);
+        kept.elements = elements;
+        kept.facts = cell;
+        std::copy(cell.raw.utf16(), cell.raw.utf16() + cell.raw.size(), kept.raw);
+        kept.facts.raw = QStringView(kept.raw, cell.raw.size());
+        ctx.tails.keep(tail, 0);
+    }
     return true;
 }
 
