@@ -23,18 +23,25 @@ bool IsXmlUtf8(QByteArrayView bytes) {
     const auto* end = p + bytes.size();
     constexpr quint64 kHigh = 0x8080808080808080ull;
     constexpr quint64 kSpaces = 0x2020202020202020ull;
+    // Whether eight bytes are all ASCII at or above the space: nearly all of a part is.
+    const auto plain = [&](const unsigned char* at) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        return ((word | (word - kSpaces)) & kHigh) == 0;
+    };
     while (p != end) {
-        // Eight bytes at a time while they are ASCII at or above the space: nearly all of a part.
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((word & kHigh) != 0 || ((word - kSpaces) & kHigh) != 0)
-                break;
+        while (end - p >= 32 && plain(p) && plain(p + 8) && plain(p + 16) && plain(p + 24))
+            p += 32;
+        while (end - p >= 8 && plain(p))
             p += 8;
-        }
         if (p == end)
             break;
         const unsigned char c = *p;
+        // Two bytes stand for U+0080 to U+07FF, all characters XML allows: Cyrillic is made of them.
+        if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            p += 2;
+            continue;
+        }
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
                 return false;
