@@ -359,9 +359,10 @@ struct CellFacts {
 // What follows a cell's reference to the cell's end, as read before: its facts, the value's few
 // characters kept with them.
 struct CellTail {
+    static constexpr qsizetype kRawChars = 24;
     int elements = 0;
     CellFacts facts;
-    char16_t raw[24];
+    char16_t raw[kRawChars];
 };
 
 struct SheetContext {
@@ -658,7 +659,7 @@ bool ReadCellInLane(XmlScanner& xml, SheetContext& ctx, qint64& row, qint64& col
     column = cellColumn;
     xml.passElements(in.consumed(), elements);
     if (!tail.isEmpty() && in.consumed() == tailFrom + tail.size() &&
-        cell.raw.size() <= qsizetype(std::size(CellTail{}.raw))) {
+        cell.raw.size() <= CellTail::kRawChars) {
         CellTail& kept = ctx.tails.claim(tail);
         kept.elements = elements;
         kept.facts = cell;
