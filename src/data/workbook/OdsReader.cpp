@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <array>
 #include <cstring>
 #include <type_traits>
 
