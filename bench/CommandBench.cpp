@@ -76,6 +76,18 @@
 // each, the two builds in turn: .ods 1,000 0.089 -> 0.059, 5,000 0.069 -> 0.042; .xls 1,000
 // 0.060 -> 0.047, 5,000 0.041 -> 0.024. Of the .ods sheet of 1,000 the read is still some 20 ms: its
 // content is 4 MB, two and a half times the .xlsx sheet's.
+// Then with a cell read before taken again by its bytes (.ods: its start tag and the whole cell;
+// .xlsx: what follows its reference), the .ods cells read from their bytes, room for a part's cells
+// made once and UTF-8 checked 32 bytes at a time, against the build before (75fe8fd) through
+// MARVUTA_BENCH_BINARY (two sessions; ms per graduate, the start included):
+//   check, 36 graduates        0.556, 0.564   ->   0.574, 0.578   (bare start 12.4, 12.8 -> 12.7, 15.3
+//                              ms; eleven runs of each build in turn: 20.4 -> 20.1 ms in all)
+//   check, 1,000 graduates     0.048, 0.049   ->   0.045, 0.044
+//   check, 5,000 graduates     0.031, 0.030   ->   0.026, 0.026
+//   check --json, 5,000        0.049, 0.049   ->   0.045, 0.044   (peak 41.2 -> 35.2 MiB, as the text report)
+// And through the office suite's .ods and .xls of the same sheets, eleven runs each, the builds in
+// turn (two sessions for the .ods of 1,000): .ods 1,000 0.057, 0.060 -> 0.048, 0.050; 5,000 0.039
+// -> 0.030; .xls 1,000 0.044 -> 0.043, 5,000 0.026 -> 0.024.
 
 namespace {
 

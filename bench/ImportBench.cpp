@@ -16,6 +16,9 @@
 // as the scanner reads (the build before them, d14c09d, and after, in turn, two runs of three):
 //   xlsx 34.7, 34.9 ms -> 19.9, 20.6 ms (floor 5.6 ms), ods 55.1, 55.6 ms -> 33.1, 35.3 ms
 //   (floor 5.8 ms), xls 9.2, 9.5 ms -> 9.0, 9.1 ms (untouched).
+// Then with a cell read before taken again by its bytes and room for a part's cells made once
+// (75fe8fd and this build in turn, two runs of five): xlsx 20.6, 20.2 ms -> 13.1, 13.2 ms (floor
+// 5.55 ms), ods 36.1, 36.1 ms -> 17.0, 16.7 ms (floor 5.75 ms), xls 8.9 ms (untouched).
 
 namespace {
 

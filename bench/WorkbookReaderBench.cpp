@@ -39,6 +39,15 @@
 //   ods, 2,000 rows    74.0, 73.7 ms -> 38.2, 36.9 ms   (floor 6.1 ms: 12x -> 6.1x to 6.3x)
 // Of the .xlsx read, the kernel's first touch of the memory is a fifth (the unpacked part and the
 // cells' array); the cells' own bytes, their texts and the grid's entries most of the rest.
+// Then with a cell read before taken again by its bytes (.ods: its start tag, and the whole cell;
+// .xlsx: what follows its reference), the .ods cells read from their bytes, room for a part's cells
+// made once and UTF-8 checked 32 bytes at a time (75fe8fd and this build in turn, three runs of five):
+//   xlsx, 2,000 rows   19.8, 19.2, 18.9 ms -> 11.9, 12.4, 11.3 ms   (floor 5.55 ms: 2.0x to 2.2x)
+//   ods, 2,000 rows    41.1, 38.7, 41.2 ms -> 19.1, 18.5, 19.1 ms   (floor 5.95 ms: 3.1x to 3.2x)
+//   xlsx, 36 rows      0.48, 0.45, 0.44 ms -> 0.39 ms;  ods, 36 rows  0.85 ms -> 0.45 ms
+// Of the .ods read, unpacking with its CRC is a fifth and the kernel's first touch of the 10 MB
+// part and the cells another; each cell still pays for finding its tag's end, hashing and comparing
+// some 130 bytes.
 
 namespace {
 
