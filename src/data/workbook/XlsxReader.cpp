@@ -319,29 +319,27 @@ QString IsoDateText(QStringView iso) {
 // A cell's t attribute.
 enum class CellType { Number, Shared, Str, Inline, Error, Bool, Date, Other };
 
+struct CellTypeName {
+    QLatin1StringView name;
+    CellType type;
+};
+constexpr CellTypeName kCellTypes[] = {
+    {QLatin1StringView(""), CellType::Number},          {QLatin1StringView("n"), CellType::Number},
+    {QLatin1StringView("s"), CellType::Shared},         {QLatin1StringView("str"), CellType::Str},
+    {QLatin1StringView("inlineStr"), CellType::Inline}, {QLatin1StringView("e"), CellType::Error},
+    {QLatin1StringView("b"), CellType::Bool},           {QLatin1StringView("d"), CellType::Date},
+};
+
 template <typename View> CellType CellTypeOf(View t) {
-    const auto is = [&](const char* name, qsizetype size) {
-        if (t.size() != size)
-            return false;
-        for (qsizetype i = 0; i < size; ++i)
-            if (Code(t[i]) != char16_t(name[i]))
-                return false;
-        return true;
-    };
-    if (t.isEmpty() || is("n", 1))
-        return CellType::Number;
-    if (is("s", 1))
-        return CellType::Shared;
-    if (is("str", 3))
-        return CellType::Str;
-    if (is("inlineStr", 9))
-        return CellType::Inline;
-    if (is("e", 1))
-        return CellType::Error;
-    if (is("b", 1))
-        return CellType::Bool;
-    if (is("d", 1))
-        return CellType::Date;
+    for (const CellTypeName& known : kCellTypes) {
+        if (t.size() != known.name.size())
+            continue;
+        qsizetype i = 0;
+        while (i < t.size() && Code(t[i]) == char16_t(known.name[i].unicode()))
+            ++i;
+        if (i == t.size())
+            return known.type;
+    }
     return CellType::Other;
 }
 
